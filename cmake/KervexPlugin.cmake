@@ -1,0 +1,78 @@
+# One deliverable: a JUCE plug-in target whose shared-code library holds the whole system, built
+# for one variant of the build switch, and its VST3 bundle. Tests and tools link the shared-code
+# library, so the system compiles once per variant.
+file(GLOB_RECURSE KERVEX_SOURCES CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/src/*.cpp"
+    "${CMAKE_SOURCE_DIR}/src/*.h")
+list(FILTER KERVEX_SOURCES INCLUDE REGEX ".*\\.(cpp|h)$")
+set(KERVEX_CPP_SOURCES ${KERVEX_SOURCES})
+list(FILTER KERVEX_CPP_SOURCES INCLUDE REGEX ".*\\.cpp$")
+kervex_enable_warnings(${KERVEX_CPP_SOURCES})
+
+function(kervex_add_deliverable target)
+    cmake_parse_arguments(ARG "" "CONTROL_BUILD;PLUGIN_CODE;IS_SYNTH" "CATEGORIES" ${ARGN})
+
+    juce_add_plugin(${target}
+        PRODUCT_NAME "${target}"
+        COMPANY_NAME "Kervex"
+        BUNDLE_ID "org.kervex.${target}"
+        VERSION "3.1.0"
+        PLUGIN_MANUFACTURER_CODE Mwvx
+        PLUGIN_CODE ${ARG_PLUGIN_CODE}
+        FORMATS VST3
+        IS_SYNTH ${ARG_IS_SYNTH}
+        NEEDS_MIDI_INPUT TRUE
+        NEEDS_MIDI_OUTPUT TRUE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+        VST3_CATEGORIES ${ARG_CATEGORIES}
+        COPY_PLUGIN_AFTER_BUILD FALSE)
+
+    target_sources(${target} PRIVATE ${KERVEX_SOURCES})
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+
+    if(ARG_CONTROL_BUILD)
+        set(control 1)
+    else()
+        set(control 0)
+    endif()
+
+    target_compile_definitions(${target}
+        PRIVATE
+            # The build switch: 1 builds the control variant, 0 the instrument.
+            KERVEX_CONTROL_BUILD=${control}
+            JUCE_VST3_CAN_REPLACE_VST2=0
+            JUCE_WEB_BROWSER=0
+            JUCE_USE_CURL=0
+            JUCE_DISPLAY_SPLASH_SCREEN=0
+            JUCE_REPORT_APP_USAGE=0
+            JUCE_MODAL_LOOPS_PERMITTED=1
+            JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+    # JUCE's modules are interface libraries that carry their sources: linked privately they compile
+    # once, here; consumers take the include paths and definitions via kervex_use_system().
+    target_link_libraries(${target}
+        PRIVATE
+            juce::juce_audio_processors
+            juce::juce_audio_devices
+            juce::juce_gui_basics
+            juce::juce_graphics
+            juce::juce_data_structures
+            juce::juce_events
+            juce::juce_core
+            juce::juce_recommended_config_flags)
+
+    if(KERVEX_HAVE_ASSETS)
+        target_link_libraries(${target} PRIVATE KervexAssets)
+        target_compile_definitions(${target} PUBLIC KERVEX_HAVE_ASSETS=1)
+    endif()
+endfunction()
+
+# Lets a test, tool or benchmark executable use the system built for one deliverable: it links the
+# deliverable's shared code and compiles with the same include paths and definitions.
+function(kervex_use_system consumer deliverable)
+    target_link_libraries(${consumer} PRIVATE ${deliverable})
+    target_include_directories(${consumer} PRIVATE $<TARGET_PROPERTY:${deliverable},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${consumer} PRIVATE $<TARGET_PROPERTY:${deliverable},COMPILE_DEFINITIONS>)
+    target_compile_options(${consumer} PRIVATE $<TARGET_PROPERTY:${deliverable},COMPILE_OPTIONS>)
+endfunction()

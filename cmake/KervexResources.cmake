@@ -1,0 +1,15 @@
+# The art and the factory sound image, compiled in with JUCE's binary data. Built once and linked
+# into both deliverables, the tests and the tools.
+file(GLOB KERVEX_RESOURCE_FILES CONFIGURE_DEPENDS
+    "${CMAKE_SOURCE_DIR}/resources/*.png"
+    "${CMAKE_SOURCE_DIR}/resources/*.bin")
+
+if(KERVEX_RESOURCE_FILES)
+    juce_add_binary_data(KervexAssets
+        HEADER_NAME KervexAssets.h
+        NAMESPACE KervexAssets
+        SOURCES ${KERVEX_RESOURCE_FILES})
+    set(KERVEX_HAVE_ASSETS ON)
+else()
+    set(KERVEX_HAVE_ASSETS OFF)
+endif()

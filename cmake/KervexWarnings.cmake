@@ -1,0 +1,7 @@
+# Warnings apply to the system's own sources only: JUCE's module sources compile in the same
+# targets and are not ours to fix.
+function(kervex_enable_warnings)
+    foreach(source IN LISTS ARGN)
+        set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_OPTIONS -Wall -Wextra)
+    endforeach()
+endfunction()

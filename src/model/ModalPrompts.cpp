@@ -1,0 +1,56 @@
+#include "ModalPrompts.h"
+
+namespace
+{
+struct SystemModalPrompts final : ModalPrompts
+{
+    int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+       #if JUCE_MODAL_LOOPS_PERMITTED
+        return juce::PopupMenu (menu).showMenu (options);
+       #else
+        juce::ignoreUnused (menu, options);
+        return 0;
+       #endif
+    }
+
+    bool chooseFile (bool save, const juce::String& title, const juce::File& initial,
+                     const juce::String& patterns, juce::File& chosen) override
+    {
+       #if JUCE_MODAL_LOOPS_PERMITTED
+        juce::FileChooser chooser (title, initial, patterns);
+        const bool ok = save ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
+        if (ok)
+            chosen = chooser.getResult();
+        return ok;
+       #else
+        juce::ignoreUnused (save, title, initial, patterns, chosen);
+        return false;
+       #endif
+    }
+};
+
+// Reached from the message thread only.
+ModalPrompts* currentPrompts = nullptr;
+} // namespace
+
+ModalPrompts& ModalPrompts::system()
+{
+    static SystemModalPrompts prompts;
+    return prompts;
+}
+
+ModalPrompts& ModalPrompts::current()
+{
+    return currentPrompts != nullptr ? *currentPrompts : system();
+}
+
+ModalPrompts::ScopedOverride::ScopedOverride (ModalPrompts& replacement) : previous (currentPrompts)
+{
+    currentPrompts = &replacement;
+}
+
+ModalPrompts::ScopedOverride::~ScopedOverride()
+{
+    currentPrompts = previous;
+}
