@@ -21,120 +21,120 @@ struct ShortName
 };
 
 constexpr ShortName shortNames[] {
-        { 0, "OSC1 Freq" },
-        { 6, "OSC2 Freq" },
-        { 18, "Feedback Vol" },
-        { 20, "Filter Freq" },
-        { 22, "Filt Kbd Amt" },
-        { 23, "Filt Audio Mod" },
-        { 24, "Filt Poles" },
-        { 25, "Filt Env Amt" },
-        { 26, "Filt Vel Amt" },
-        { 27, "Filt Env Dly" },
-        { 28, "Filt Env Attk" },
-        { 29, "Filt Env Dec" },
-        { 30, "Filt Env Sust" },
-        { 31, "Filt Env Rel" },
-        { 33, "VCA Env Amt" },
-        { 34, "VCA Vel Amt" },
-        { 35, "VCA Env Dly" },
-        { 36, "VCA Env Attk" },
-        { 37, "VCA Env Dec" },
-        { 38, "VCA Env Sust" },
-        { 39, "VCA Env Rel" },
-        { 41, "Program Vol" },
-        { 45, "LFO 1 Mod Dst" },
-        { 50, "LFO 2 Mod Dest" },
-        { 55, "LFO 3 Mod Dest" },
-        { 60, "LFO 4 Mod Dest" },
-        { 62, "Env 3 Mod Dest" },
-        { 64, "Env 3 Vel Amt" },
-        { 65, "Env 3 Dly" },
-        { 66, "Env 3 Attk" },
-        { 67, "Env 3 Dec" },
-        { 68, "Env 3 Sust" },
-        { 69, "Env 3 Rel" },
-        { 71, "Mod 1 Src" },
-        { 72, "Mod 1 Amt" },
-        { 73, "Mod 1 Dest" },
-        { 74, "Mod 2 Src" },
-        { 75, "Mod 2 Amt" },
-        { 76, "Mod 2 Dest" },
-        { 77, "Mod 3 Src" },
-        { 78, "Mod 3 Amt" },
-        { 79, "Mod 3 Dest" },
-        { 80, "Mod 4 Src" },
-        { 81, "Mod 4 Amt" },
-        { 82, "Mod 4 Dest" },
-        { 83, "Mod Wh. Amt" },
-        { 84, "Mod Wh. Dest" },
-        { 85, "Press Amt" },
-        { 86, "Press Dest" },
-        { 87, "Breath Amt" },
-        { 88, "Breath Dest" },
-        { 89, "Veloc Amt" },
-        { 90, "Veloc Dest" },
-        { 91, "FootCntr Amt" },
-        { 92, "FootCntr Dest" },
-        { 97, "PushIt Sw Vel" },
-        { 102, "Clock Div" },
-        { 105, "Sequen Trig" },
-        { 106, "Sequen On/Off" },
-        { 107, "Sequen 1 Dest" },
-        { 108, "Sequen 2 Dest" },
-        { 109, "Sequen 3 Dest" },
-        { 110, "Sequen 4 Dest" },
+    { 0, "OSC1 Freq" },
+    { 6, "OSC2 Freq" },
+    { 18, "Feedback Vol" },
+    { 20, "Filter Freq" },
+    { 22, "Filt Kbd Amt" },
+    { 23, "Filt Audio Mod" },
+    { 24, "Filt Poles" },
+    { 25, "Filt Env Amt" },
+    { 26, "Filt Vel Amt" },
+    { 27, "Filt Env Dly" },
+    { 28, "Filt Env Attk" },
+    { 29, "Filt Env Dec" },
+    { 30, "Filt Env Sust" },
+    { 31, "Filt Env Rel" },
+    { 33, "VCA Env Amt" },
+    { 34, "VCA Vel Amt" },
+    { 35, "VCA Env Dly" },
+    { 36, "VCA Env Attk" },
+    { 37, "VCA Env Dec" },
+    { 38, "VCA Env Sust" },
+    { 39, "VCA Env Rel" },
+    { 41, "Program Vol" },
+    { 45, "LFO 1 Mod Dst" },
+    { 50, "LFO 2 Mod Dest" },
+    { 55, "LFO 3 Mod Dest" },
+    { 60, "LFO 4 Mod Dest" },
+    { 62, "Env 3 Mod Dest" },
+    { 64, "Env 3 Vel Amt" },
+    { 65, "Env 3 Dly" },
+    { 66, "Env 3 Attk" },
+    { 67, "Env 3 Dec" },
+    { 68, "Env 3 Sust" },
+    { 69, "Env 3 Rel" },
+    { 71, "Mod 1 Src" },
+    { 72, "Mod 1 Amt" },
+    { 73, "Mod 1 Dest" },
+    { 74, "Mod 2 Src" },
+    { 75, "Mod 2 Amt" },
+    { 76, "Mod 2 Dest" },
+    { 77, "Mod 3 Src" },
+    { 78, "Mod 3 Amt" },
+    { 79, "Mod 3 Dest" },
+    { 80, "Mod 4 Src" },
+    { 81, "Mod 4 Amt" },
+    { 82, "Mod 4 Dest" },
+    { 83, "Mod Wh. Amt" },
+    { 84, "Mod Wh. Dest" },
+    { 85, "Press Amt" },
+    { 86, "Press Dest" },
+    { 87, "Breath Amt" },
+    { 88, "Breath Dest" },
+    { 89, "Veloc Amt" },
+    { 90, "Veloc Dest" },
+    { 91, "FootCntr Amt" },
+    { 92, "FootCntr Dest" },
+    { 97, "PushIt Sw Vel" },
+    { 102, "Clock Div" },
+    { 105, "Sequen Trig" },
+    { 106, "Sequen On/Off" },
+    { 107, "Sequen 1 Dest" },
+    { 108, "Sequen 2 Dest" },
+    { 109, "Sequen 3 Dest" },
+    { 110, "Sequen 4 Dest" },
 };
 
 constexpr const char* modDestinations[] {
-        "Off", // 0
-        "Osc 1 Freq", // 1
-        "Osc 2 Freq", // 2
-        "Osc All Freq", // 3
-        "Osc Mix", // 4
-        "Noise Level", // 5
-        "Osc 1 Pulse Width", // 6
-        "Osc 2 Pulse Width", // 7
-        "Osc All PW", // 8
-        "Low Pass", // 9
-        "Resonance", // 10
-        "Audio Mod", // 11
-        "VCA Level", // 12
-        "Output Pan", // 13
-        "LFO 1 Freq", // 14
-        "LFO 2 Freq", // 15
-        "LFO 3 Freq", // 16
-        "LFO 4 Freq", // 17
-        "LFO All Freq", // 18
-        "LFO 1 Amt", // 19
-        "LFO 2 Amt", // 20
-        "LFO 3 Amt", // 21
-        "LFO 4 Amt", // 22
-        "LFO All Amt", // 23
-        "Env 1 Amt", // 24
-        "Env 2 Amt", // 25
-        "Env 3 Amt", // 26
-        "Env All Amounts", // 27
-        "Env 1 Attack", // 28
-        "Env 2 Attack", // 29
-        "Env 3 Attack", // 30
-        "Env All Attacks", // 31
-        "Env 1 Decay", // 32
-        "Env 2 Decay", // 33
-        "Env 3 Decay", // 34
-        "Env All Decays", // 35
-        "Env 1 Release", // 36
-        "Env 2 Release", // 37
-        "Env 3 Release", // 38
-        "Env All Releases", // 39
-        "Mod 1 Amt", // 40
-        "Mod 2 Amt", // 41
-        "Mod 3 Amt", // 42
-        "Mod 4 Amt", // 43
-        "Feedback Vol", // 44
-        "Sub Osc 1", // 45
-        "Sub Osc 2", // 46
-        "Feedback Gain", // 47
+    "Off", // 0
+    "Osc 1 Freq", // 1
+    "Osc 2 Freq", // 2
+    "Osc All Freq", // 3
+    "Osc Mix", // 4
+    "Noise Level", // 5
+    "Osc 1 Pulse Width", // 6
+    "Osc 2 Pulse Width", // 7
+    "Osc All PW", // 8
+    "Low Pass", // 9
+    "Resonance", // 10
+    "Audio Mod", // 11
+    "VCA Level", // 12
+    "Output Pan", // 13
+    "LFO 1 Freq", // 14
+    "LFO 2 Freq", // 15
+    "LFO 3 Freq", // 16
+    "LFO 4 Freq", // 17
+    "LFO All Freq", // 18
+    "LFO 1 Amt", // 19
+    "LFO 2 Amt", // 20
+    "LFO 3 Amt", // 21
+    "LFO 4 Amt", // 22
+    "LFO All Amt", // 23
+    "Env 1 Amt", // 24
+    "Env 2 Amt", // 25
+    "Env 3 Amt", // 26
+    "Env All Amounts", // 27
+    "Env 1 Attack", // 28
+    "Env 2 Attack", // 29
+    "Env 3 Attack", // 30
+    "Env All Attacks", // 31
+    "Env 1 Decay", // 32
+    "Env 2 Decay", // 33
+    "Env 3 Decay", // 34
+    "Env All Decays", // 35
+    "Env 1 Release", // 36
+    "Env 2 Release", // 37
+    "Env 3 Release", // 38
+    "Env All Releases", // 39
+    "Mod 1 Amt", // 40
+    "Mod 2 Amt", // 41
+    "Mod 3 Amt", // 42
+    "Mod 4 Amt", // 43
+    "Feedback Vol", // 44
+    "Sub Osc 1", // 45
+    "Sub Osc 2", // 46
+    "Feedback Gain", // 47
 };
 static_assert (std::size (modDestinations) == 48);
 
@@ -182,8 +182,8 @@ constexpr const char* syncedLfoFrequencies[] {
 constexpr int firstPulseWidthShape = (int) std::size (oscillatorShapes);
 constexpr int firstTwoDigitPulseWidthShape = firstPulseWidthShape + 10;
 
-// The extra destination of sequencer tracks 2 and 4: the step value of track 1 or 3.
-constexpr int sequencerSlewDestination = 48;
+// The one destination that sequencer tracks 2 and 4 add to the shared list.
+constexpr int sequencerExtraDestination = 48;
 
 constexpr int amountMiddle = 127;
 constexpr int fineTuneMiddle = 50;
@@ -226,9 +226,9 @@ juce::String lfoFrequencyText (int value)
     return plainNumber (value);
 }
 
-juce::String sequencerDestinationText (int value, const char* slewText)
+juce::String sequencerDestinationText (int value, const char* extraText)
 {
-    return value == sequencerSlewDestination ? juce::String (slewText)
+    return value == sequencerExtraDestination ? juce::String (extraText)
                                              : modDestinationName ((juce::uint32) value);
 }
 } // namespace
