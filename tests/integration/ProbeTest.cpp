@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <set>
+
+namespace
+{
+struct Deliverable
+{
+    const char* bundle;
+    const char* name;
+    const char* subCategories;
+    int classFlags;
+    const char* pluginCode;
+    bool instrument;
+};
+
+const Deliverable instrument { KERVEX_INSTRUMENT_BUNDLE, "KervexInstrument", "Instrument|Synth", 2, "Qz4a", true };
+const Deliverable control { KERVEX_CONTROL_BUNDLE, "KervexControl", "Fx", 0, "Qz4c", false };
+
+juce::String runProbe (juce::StringArray args, int* exitCode = nullptr)
+{
+    args.insert (0, KERVEX_PROBE);
+    juce::ChildProcess probe;
+    if (! probe.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {};
+
+    auto output = probe.readAllProcessOutput();
+    probe.waitForProcessToFinish (120000);
+    if (exitCode != nullptr)
+        *exitCode = (int) probe.getExitCode();
+    return output;
+}
+
+/** The value after "key: " on the line that starts with it. */
+juce::String valueOf (const juce::String& output, const juce::String& key)
+{
+    for (auto& line : juce::StringArray::fromLines (output))
+        if (line.startsWith (key + ": "))
+            return line.fromFirstOccurrenceOf (": ", false, false);
+    return {};
+}
+
+} // namespace
+
+void PrintTo (const Deliverable& d, std::ostream* os)
+{
+    *os << d.name;
+}
+
+namespace
+{
+class ProbeOnBundle : public testing::TestWithParam<Deliverable>
+{
+};
+} // namespace
+
+TEST_P (ProbeOnBundle, ShowsTheIdentityOfTheDeliverable)
+{
+    const auto& d = GetParam();
+    int exitCode = -1;
+    const auto output = runProbe ({ d.bundle }, &exitCode);
+    ASSERT_EQ (exitCode, 0) << output;
+
+    EXPECT_EQ (valueOf (output, "name"), d.name);
+    EXPECT_EQ (valueOf (output, "version"), "3.1.0");
+    EXPECT_EQ (valueOf (output, "category"), d.subCategories);
+    EXPECT_EQ (valueOf (output, "instrument"), d.instrument ? "yes" : "no");
+    EXPECT_EQ (valueOf (output, "audio inputs"), "2");
+    EXPECT_EQ (valueOf (output, "audio outputs"), "2");
+    EXPECT_EQ (valueOf (output, "midi input"), "yes");
+    EXPECT_EQ (valueOf (output, "midi output"), "yes");
+    EXPECT_EQ (valueOf (output, "state round trip"), "identical");
+
+    // Both classes of the factory carry the codes in their class id, the sub-categories and flags.
+    const auto audioClass = valueOf (output, "class 0");
+    const auto controllerClass = valueOf (output, "class 1");
+    for (const auto& classLine : { audioClass, controllerClass })
+    {
+        EXPECT_TRUE (classLine.contains ("(manufacturer Mwvx, plug-in " + juce::String (d.pluginCode) + ")")) << classLine;
+        EXPECT_TRUE (classLine.contains ("sub-categories \"" + juce::String (d.subCategories) + "\"")) << classLine;
+        EXPECT_TRUE (classLine.contains ("flags " + juce::String (d.classFlags) + " ")) << classLine;
+        EXPECT_TRUE (classLine.contains ("version \"3.1.0\" sdk \"VST 3.7.2\"")) << classLine;
+        EXPECT_TRUE (classLine.startsWith ("\"" + juce::String (d.name) + "\"")) << classLine;
+    }
+    EXPECT_TRUE (audioClass.contains ("category \"Audio Module Class\""));
+}
+
+TEST_P (ProbeOnBundle, ScreenshotOfTheEditorIsARealPicture)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display";
+
+    const auto& d = GetParam();
+    const auto png = juce::File::createTempFile (".png");
+    int exitCode = -1;
+    const auto output = runProbe ({ d.bundle, "--screenshot", png.getFullPathName() }, &exitCode);
+    ASSERT_EQ (exitCode, 0) << output;
+
+    const auto image = juce::ImageFileFormat::loadFrom (png);
+    png.deleteFile();
+    ASSERT_TRUE (image.isValid()) << output;
+    EXPECT_GE (image.getWidth(), 975);
+    EXPECT_GE (image.getHeight(), 596);
+
+    // A blank or single-colour capture has almost no distinct colours; a drawn editor has many.
+    std::set<juce::uint32> colours;
+    for (int y = 0; y < image.getHeight(); y += 3)
+        for (int x = 0; x < image.getWidth(); x += 3)
+            colours.insert (image.getPixelAt (x, y).getARGB());
+    EXPECT_GT (colours.size(), 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P (Deliverables, ProbeOnBundle, testing::Values (instrument, control),
+                          [] (const testing::TestParamInfo<Deliverable>& info) { return std::string (info.param.name); });

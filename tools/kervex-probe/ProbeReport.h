@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** The class information a VST3 bundle's factory publishes, read straight from its module. */
+struct FactoryClass
+{
+    juce::String name, category, subCategories, vendor, version, sdkVersion, classIdHex;
+    juce::String manufacturerCode, pluginCode; // the four-character codes inside the class id
+    juce::uint32 classFlags = 0;
+};
+
+/** Loads the bundle's module, reads every class of its factory and unloads it. */
+juce::Array<FactoryClass> readFactoryClasses (const juce::File& bundle, juce::String& error);
+
+struct ProbeOptions
+{
+    juce::File bundle;
+    juce::Range<int> parameterRange { 0, 8 };
+    int programsToList = 4;
+    juce::File screenshot;
+    int screenshotDelayMs = 1500;
+};
+
+/** Prints the report on a created instance; returns false on a failed step. */
+bool printInstanceReport (juce::AudioPluginInstance& plugin, const ProbeOptions& options);
