@@ -41,15 +41,12 @@ juce::String valueOf (const juce::String& output, const juce::String& key)
     return {};
 }
 
-} // namespace
-
-void PrintTo (const Deliverable& d, std::ostream* os)
+// Names the deliverable in test output in place of its bytes.
+[[maybe_unused]] void PrintTo (const Deliverable& d, std::ostream* os)
 {
     *os << d.name;
 }
 
-namespace
-{
 class ProbeOnBundle : public testing::TestWithParam<Deliverable>
 {
 };
