@@ -5,6 +5,8 @@
 #include "model/Bank_Program.h"
 #include "model/ModelConstants.h"
 
+#include <cstring>
+
 using namespace kervex::model;
 
 namespace

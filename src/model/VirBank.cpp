@@ -106,9 +106,13 @@ juce::String layerProgramName (const VirBank& presetBank, int v)
 
 juce::Array<juce::uint8> layersToCombo (const VirBank& presetBank)
 {
+    return layersToCombo (presetBank.editBuffer);
+}
+
+juce::Array<juce::uint8> layersToCombo (const juce::Array<juce::uint8>& buffer)
+{
     juce::Array<juce::uint8> combo;
     combo.insertMultiple (0, 0, comboRecordSize);
-    const auto& buffer = presetBank.editBuffer;
 
     for (int v = 0; v < voicesPerCombo; ++v)
         for (int i = 0; i < layerBlockSize; ++i)

@@ -61,6 +61,7 @@ juce::String layerProgramName (const VirBank& presetBank, int v);
 /** A 1024-byte combo record from the edit buffer: for each block v, its 200 bytes (0 where the edit
     buffer is shorter) followed by 56 zero bytes. */
 juce::Array<juce::uint8> layersToCombo (const VirBank& presetBank);
+juce::Array<juce::uint8> layersToCombo (const juce::Array<juce::uint8>& editBuffer);
 
 /** Writes bytes 0 to 199 of each voice of a combo record (0 where it is shorter) into the four
     blocks of the edit buffer, growing it when needed; bytes 800 to 999 stay. */

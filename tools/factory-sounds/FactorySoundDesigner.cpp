@@ -8,6 +8,8 @@
 #include "model/TetraData.h"
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
