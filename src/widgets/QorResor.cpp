@@ -1,0 +1,21 @@
+#include "QorResor.h"
+
+#include "widgets/WidgetArt.h"
+
+QorResor::QorResor()
+    : panelStrip (loadWidgetArt (ArtCatalogue::panelStrip)),
+      whiteKeyUp (loadWidgetArt (ArtCatalogue::whiteKeyUp)),
+      whiteKeyDown (loadWidgetArt (ArtCatalogue::whiteKeyDown)),
+      blackKeyUp (loadWidgetArt (ArtCatalogue::blackKeyUp)),
+      blackKeyDown (loadWidgetArt (ArtCatalogue::blackKeyDown))
+{
+}
+
+QorResor::~QorResor()
+{
+    blackKeyDown = {};
+    blackKeyUp = {};
+    whiteKeyDown = {};
+    whiteKeyUp = {};
+    panelStrip = {};
+}

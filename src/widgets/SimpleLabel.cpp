@@ -1,0 +1,13 @@
+#include "SimpleLabel.h"
+
+void SimpleLabel::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+
+    if (text.isEmpty())
+        return;
+
+    g.setColour (textColour);
+    g.setFont (juce::Font ("Arial", fontHeight, fontStyle));
+    g.drawText (text, juce::Rectangle<int> (0, 0, getWidth(), 20), justification, true);
+}

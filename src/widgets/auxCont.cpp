@@ -1,0 +1,6 @@
+#include "auxCont.h"
+
+auxCont::auxCont()
+{
+    loadAllImages();
+}

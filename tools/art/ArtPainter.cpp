@@ -1,0 +1,825 @@
+#include "ArtPainter.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+using juce::Colour;
+namespace Colours = juce::Colours;
+using juce::Graphics;
+using juce::Image;
+using juce::Point;
+using juce::Rectangle;
+
+namespace Palette
+{
+const Colour panel { 0xff232323 };
+const Colour recess { 0xff060707 };
+const Colour metalLight { 0xffdfe2e5 };
+const Colour metalMid { 0xffa4a9ae };
+const Colour metalDark { 0xff5b6066 };
+const Colour rimLight { 0xff767c83 };
+const Colour rimDark { 0xff25282c };
+const Colour amber { 0xffe0a21a };
+const Colour amberDim { 0xff3a2a08 };
+const Colour ledRed { 0xffff4128 };
+const Colour ledRedHot { 0xffffc2a8 };
+const Colour ledRedOff { 0xff3c110d };
+const Colour ledGreen { 0xff46f06a };
+const Colour ledGreenHot { 0xffd2ffd8 };
+const Colour ledGreenOff { 0xff0d2a12 };
+const Colour lcdGlass { 0xff061309 };
+const Colour cyan { 0xff8fe9f5 };
+} // namespace Palette
+
+constexpr float pi = juce::MathConstants<float>::pi;
+
+Image blank (const ArtCatalogue::Picture& picture)
+{
+    return Image (Image::ARGB, picture.width, picture.height, true, juce::SoftwareImageType());
+}
+
+float radians (float degrees)
+{
+    return degrees * pi / 180.0f;
+}
+
+/** The point at `radius` from `centre` in the direction `angle` (radians, clockwise from 12 o'clock). */
+Point<float> onCircle (Point<float> centre, float radius, float angle)
+{
+    return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
+}
+
+juce::ColourGradient vertical (Colour top, Colour bottom, Rectangle<float> area)
+{
+    return juce::ColourGradient (top, area.getX(), area.getY(), bottom, area.getX(), area.getBottom(), false);
+}
+
+/** A soft glow: the shape filled into a scratch image around it, blurred, then laid over `target`
+    within `limit` (the picture's own cell of a strip). */
+void addGlow (Image& target, const juce::Path& shape, Colour colour, float blurRadius, Rectangle<int> limit)
+{
+    const auto margin = (int) std::ceil (blurRadius * 3.0f) + 1;
+    const auto area = shape.getBounds().getSmallestIntegerContainer().expanded (margin).getIntersection (limit);
+    if (area.isEmpty())
+        return;
+
+    Image scratch (Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    {
+        Graphics g (scratch);
+        g.setColour (colour);
+        g.fillPath (shape, juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY()));
+    }
+    juce::ImageConvolutionKernel kernel ((int) std::ceil (blurRadius * 2.0f) * 2 + 1);
+    kernel.createGaussianBlur (blurRadius);
+    kernel.applyToImage (scratch, scratch, scratch.getBounds());
+
+    Graphics g (target);
+    g.drawImageAt (scratch, area.getX(), area.getY());
+}
+
+void addGlow (Image& target, const juce::Path& shape, Colour colour, float blurRadius)
+{
+    addGlow (target, shape, colour, blurRadius, target.getBounds());
+}
+
+/** A recessed rounded well with a metal rim lit from above. */
+void drawRimmedWell (Graphics& g, Rectangle<float> area, float corner, Colour inside)
+{
+    g.setGradientFill (vertical (Palette::rimDark, Palette::rimLight, area));
+    g.fillRoundedRectangle (area, corner);
+    const auto inner = area.reduced (1.0f);
+    g.setGradientFill (vertical (Colour (0xff000000), inside, inner));
+    g.fillRoundedRectangle (inner, juce::jmax (0.0f, corner - 1.0f));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Knob: 55 frames of a metal knob on a black skirt, with a lit amber arc up to its pointer. The
+// control draws a frame 50 pixels square with its left edge 15 pixels left of the control's centre
+// and its value text below, so the knob sits in the frame's upper left, centred on the control.
+
+constexpr float knobStartDegrees = -145.0f;
+constexpr float knobDegreesPerFrame = 5.35f;
+
+void paintKnobFrame (Image& strip, int frame)
+{
+    const auto originX = (float) (ArtCatalogue::knobFrameStride * frame);
+    const Point<float> c { originX + 17.0f, 17.5f };
+    const auto angle = radians (knobStartDegrees + knobDegreesPerFrame * (float) frame);
+    const auto startAngle = radians (knobStartDegrees);
+    const auto endAngle = radians (knobStartDegrees + knobDegreesPerFrame * (float) (ArtCatalogue::knobFrameCount - 1));
+
+    // The lit arc glows onto the panel.
+    {
+        juce::Path lit;
+        lit.addCentredArc (c.x, c.y, 15.0f, 15.0f, 0.0f, startAngle, angle, true);
+        juce::Path glow;
+        juce::PathStrokeType (2.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (glow, lit);
+        const auto cell = Rectangle<int> (ArtCatalogue::knobFrameStride * frame, 0, ArtCatalogue::knobFrameSize, ArtCatalogue::knobFrameSize);
+        addGlow (strip, glow, Palette::amber.withAlpha (0.55f), 1.6f, cell);
+    }
+
+    Graphics g (strip);
+
+    // Scale: the unlit track and a dot at each tenth of the travel.
+    juce::Path track;
+    track.addCentredArc (c.x, c.y, 15.0f, 15.0f, 0.0f, startAngle, endAngle, true);
+    g.setColour (Colour (0xff0c0d0e));
+    g.strokePath (track, juce::PathStrokeType (2.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour (Palette::amberDim);
+    g.strokePath (track, juce::PathStrokeType (1.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    juce::Path lit;
+    lit.addCentredArc (c.x, c.y, 15.0f, 15.0f, 0.0f, startAngle, angle, true);
+    g.setColour (Palette::amber);
+    g.strokePath (lit, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    // Drop shadow of the knob.
+    for (int i = 4; i > 0; --i)
+    {
+        g.setColour (Colours::black.withAlpha (0.16f));
+        const auto r = 11.6f + (float) i * 0.55f;
+        g.fillEllipse (c.x - r + 0.6f, c.y - r + 1.3f, 2.0f * r, 2.0f * r);
+    }
+
+    // The black skirt with its grip, which turns with the knob.
+    const auto skirt = 12.0f;
+    g.setGradientFill (juce::ColourGradient (Colour (0xff3a3d41), c.x - 6.0f, c.y - 10.0f, Colour (0xff0d0e10), c.x + 6.0f, c.y + 11.0f, false));
+    g.fillEllipse (c.x - skirt, c.y - skirt, 2.0f * skirt, 2.0f * skirt);
+    for (int k = 0; k < 30; ++k)
+    {
+        const auto a = angle + (float) k * 2.0f * pi / 30.0f;
+        const auto lightness = 0.5f + 0.5f * std::cos (a + pi / 4.0f);
+        g.setColour (Colours::white.withAlpha (0.05f + 0.10f * lightness));
+        g.drawLine (juce::Line<float> (onCircle (c, 10.0f, a), onCircle (c, 11.7f, a)), 0.7f);
+    }
+    g.setColour (Colours::black.withAlpha (0.8f));
+    g.drawEllipse (c.x - skirt, c.y - skirt, 2.0f * skirt, 2.0f * skirt, 0.6f);
+
+    // The aluminium cap: lit from the upper left, with fine turned rings.
+    const auto cap = 8.6f;
+    g.setGradientFill (juce::ColourGradient (Palette::metalLight, c.x - 5.0f, c.y - 7.0f, Palette::metalDark, c.x + 5.0f, c.y + 8.0f, false));
+    g.fillEllipse (c.x - cap, c.y - cap, 2.0f * cap, 2.0f * cap);
+    for (float r = 1.2f; r < cap; r += 1.1f)
+    {
+        g.setColour ((((int) (r * 10.0f)) % 2 == 0 ? Colours::white : Colours::black).withAlpha (0.07f));
+        g.drawEllipse (c.x - r, c.y - r, 2.0f * r, 2.0f * r, 0.5f);
+    }
+    g.setGradientFill (juce::ColourGradient (Colours::white.withAlpha (0.55f), c.x - 3.5f, c.y - 5.5f,
+                                             Colours::white.withAlpha (0.0f), c.x + 1.0f, c.y + 1.0f, true));
+    g.fillEllipse (c.x - cap, c.y - cap, 2.0f * cap, 2.0f * cap);
+    g.setColour (Colours::black.withAlpha (0.55f));
+    g.drawEllipse (c.x - cap, c.y - cap, 2.0f * cap, 2.0f * cap, 0.7f);
+
+    // The pointer: a dark groove with a white line in it, from the cap's middle to the skirt's edge.
+    const auto inner = onCircle (c, 3.2f, angle);
+    const auto outer = onCircle (c, 11.4f, angle);
+    g.setColour (Colours::black.withAlpha (0.7f));
+    g.drawLine (juce::Line<float> (inner, outer), 2.8f);
+    g.setColour (Colour (0xfffbfbf6));
+    g.drawLine (juce::Line<float> (inner, outer), 1.6f);
+}
+
+Image paintKnobStrip()
+{
+    auto strip = blank (ArtCatalogue::knobStrip);
+    for (int frame = 0; frame < ArtCatalogue::knobFrameCount; ++frame)
+        paintKnobFrame (strip, frame);
+    return strip;
+}
+
+// ---------------------------------------------------------------------------------------------
+// List control: a dark display box, a down arrow at its right end and a rim stretched over both.
+
+Image paintListValueBox()
+{
+    auto image = blank (ArtCatalogue::listValueBox);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+    g.setGradientFill (vertical (Colour (0xff0a1113), Colour (0xff121d21), area));
+    g.fillRect (area);
+    // Shade under the rim at the top, a faint lift at the bottom.
+    g.setGradientFill (vertical (Colours::black.withAlpha (0.55f), Colours::black.withAlpha (0.0f), area.withHeight (5.0f)));
+    g.fillRect (area.withHeight (5.0f));
+    g.setColour (Colour (0xff1f2b30));
+    g.fillRect (0.0f, area.getBottom() - 2.0f, area.getWidth(), 1.0f);
+    return image;
+}
+
+Image paintListArrow()
+{
+    auto image = blank (ArtCatalogue::listArrow);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+    g.setGradientFill (vertical (Colour (0xff30363b), Colour (0xff16191c), area));
+    g.fillRect (area.withTrimmedLeft (2.0f));
+    g.setColour (Colours::black);
+    g.fillRect (0.0f, 0.0f, 1.0f, area.getHeight());
+    g.setColour (Colour (0xff454c52));
+    g.fillRect (1.0f, 0.0f, 1.0f, area.getHeight());
+
+    juce::Path arrow;
+    arrow.addTriangle (4.5f, 7.0f, 10.5f, 7.0f, 7.5f, 11.0f);
+    g.setColour (Colours::black.withAlpha (0.6f));
+    g.fillPath (arrow, juce::AffineTransform::translation (0.0f, 1.0f));
+    g.setColour (Palette::cyan);
+    g.fillPath (arrow);
+    return image;
+}
+
+Image paintListFrame()
+{
+    // The control stretches the left 100 columns over its width, so the rim ends at column 99.
+    auto image = blank (ArtCatalogue::listFrame);
+    Graphics g (image);
+    const auto rim = Rectangle<float> (0.0f, 0.0f, (float) ArtCatalogue::listFrameUsedWidth, (float) image.getHeight());
+    juce::Path ring;
+    ring.addRoundedRectangle (rim, 3.0f);
+    ring.addRoundedRectangle (rim.reduced (2.0f), 1.5f);
+    ring.setUsingNonZeroWinding (false);
+    g.setGradientFill (vertical (Palette::rimLight, Palette::rimDark, rim));
+    g.fillPath (ring);
+    g.setColour (Colours::black.withAlpha (0.9f));
+    g.drawRoundedRectangle (rim.reduced (2.0f), 1.5f, 0.8f);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Switch: a pill-shaped push button in a metal bezel, its lamp dark (x 0) or lit red (x 36).
+
+void paintSwitchCell (Image& image, float left, bool on)
+{
+    const auto bezel = Rectangle<float> (left + 1.5f, 1.0f, 34.0f, 18.0f);
+    const auto cap = Rectangle<float> (left + 5.0f, 4.0f, 27.0f, 12.0f);
+    const auto lamp = Rectangle<float> (left + 11.5f, 8.5f, 14.0f, 3.0f);
+
+    {
+        Graphics g (image);
+        g.setColour (Colours::black.withAlpha (0.5f));
+        g.fillRoundedRectangle (bezel.translated (0.0f, 0.8f), 9.0f);
+        drawRimmedWell (g, bezel, 9.0f, Colour (0xff0b0c0d));
+    }
+
+    if (on)
+    {
+        juce::Path halo;
+        halo.addRoundedRectangle (cap.reduced (1.0f), 5.0f);
+        const auto cell = Rectangle<int> ((int) left, 0, ArtCatalogue::switchCellWidth, image.getHeight());
+        addGlow (image, halo, Palette::ledRed.withAlpha (0.7f), 2.0f, cell);
+    }
+
+    Graphics g (image);
+    g.setGradientFill (vertical (on ? Colour (0xff5a3430) : Colour (0xff464b51), on ? Colour (0xff2a1412) : Colour (0xff1d2023), cap));
+    g.fillRoundedRectangle (cap, 5.5f);
+    g.setColour (Colours::white.withAlpha (on ? 0.30f : 0.22f));
+    g.drawLine (cap.getX() + 4.0f, cap.getY() + 0.8f, cap.getRight() - 4.0f, cap.getY() + 0.8f, 0.8f);
+    g.setColour (Colours::black.withAlpha (0.8f));
+    g.drawRoundedRectangle (cap, 5.5f, 0.7f);
+
+    if (on)
+    {
+        g.setGradientFill (juce::ColourGradient (Palette::ledRedHot, lamp.getCentreX(), lamp.getCentreY(),
+                                                 Palette::ledRed, lamp.getRight(), lamp.getCentreY(), true));
+        g.fillRoundedRectangle (lamp, 1.5f);
+    }
+    else
+    {
+        g.setColour (Palette::ledRedOff);
+        g.fillRoundedRectangle (lamp, 1.5f);
+        g.setColour (Colours::white.withAlpha (0.12f));
+        g.fillRect (lamp.getX() + 1.5f, lamp.getY() + 0.5f, lamp.getWidth() - 3.0f, 0.8f);
+    }
+}
+
+Image paintSwitchStates()
+{
+    // Each state keeps to the 35 columns inside its 37-wide cell, so the shared column stays clear.
+    auto image = blank (ArtCatalogue::switchStates);
+    paintSwitchCell (image, 0.0f, false);
+    paintSwitchCell (image, (float) ArtCatalogue::switchOnX, true);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// LEDs of toggle buttons (15 x 11 used of 20 x 11) and of LED switches (two 14 x 9 cells).
+
+void paintLed (Image& image, Rectangle<int> cell, Rectangle<float> lens, float corner, bool on, Colour lit, Colour hot, Colour off)
+{
+    {
+        Graphics g (image);
+        drawRimmedWell (g, lens.expanded (1.0f), corner + 1.0f, Colours::black);
+    }
+
+    if (on)
+    {
+        juce::Path halo;
+        halo.addRoundedRectangle (lens, corner);
+        addGlow (image, halo, lit.withAlpha (0.8f), 1.6f, cell);
+    }
+
+    Graphics g (image);
+    if (on)
+        g.setGradientFill (juce::ColourGradient (hot, lens.getCentreX(), lens.getCentreY() - lens.getHeight() * 0.15f,
+                                                 lit, lens.getRight(), lens.getBottom(), true));
+    else
+        g.setGradientFill (vertical (off.brighter (0.5f), off, lens));
+    g.fillRoundedRectangle (lens, corner);
+    g.setColour (Colours::white.withAlpha (on ? 0.55f : 0.18f));
+    g.fillRoundedRectangle (lens.getX() + 1.0f, lens.getY() + 0.6f, lens.getWidth() - 2.0f, lens.getHeight() * 0.3f, corner * 0.5f);
+}
+
+Image paintButtonLed (bool on)
+{
+    auto image = blank (on ? ArtCatalogue::buttonLedOn : ArtCatalogue::buttonLedOff);
+    // Only the left 15 columns are shown.
+    const auto shown = Rectangle<int> (0, 0, ArtCatalogue::buttonLedUsedWidth, image.getHeight());
+    paintLed (image, shown, { 2.0f, 3.0f, 11.0f, 5.0f }, 1.0f, on, Palette::ledRed, Palette::ledRedHot, Palette::ledRedOff);
+    return image;
+}
+
+Image paintSwitchLed()
+{
+    auto image = blank (ArtCatalogue::switchLed);
+    const auto cellWidth = ArtCatalogue::switchLedCellWidth;
+    const auto onX = ArtCatalogue::switchLedOnX;
+    paintLed (image, { 0, 0, cellWidth, image.getHeight() }, { 3.5f, 1.5f, 7.0f, 6.0f }, 3.0f, false,
+              Palette::ledRed, Palette::ledRedHot, Palette::ledRedOff);
+    paintLed (image, { onX, 0, cellWidth, image.getHeight() }, { (float) onX + 3.5f, 1.5f, 7.0f, 6.0f }, 3.0f, true,
+              Palette::ledRed, Palette::ledRedHot, Palette::ledRedOff);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Check box of the MIDI setup window: a small green-lit window with a tick.
+
+Image paintCheck (const ArtCatalogue::Picture& picture, bool ticked, bool pressed)
+{
+    auto image = blank (picture);
+    const auto box = Rectangle<float> (1.0f, 1.0f, 18.0f, 9.0f);
+
+    {
+        Graphics g (image);
+        drawRimmedWell (g, box.expanded (1.0f), 2.5f, Colours::black);
+    }
+
+    if (ticked)
+    {
+        juce::Path halo;
+        halo.addRoundedRectangle (box, 1.5f);
+        addGlow (image, halo, Palette::ledGreen.withAlpha (0.7f), 1.4f);
+    }
+
+    Graphics g (image);
+    if (pressed)
+        g.setGradientFill (vertical (Colour (0xff5a6168), Colour (0xff2c3135), box));
+    else if (ticked)
+        g.setGradientFill (juce::ColourGradient (Palette::ledGreenHot, box.getCentreX(), box.getCentreY(), Palette::ledGreen.darker (0.3f),
+                                                 box.getRight(), box.getBottom(), true));
+    else
+        g.setGradientFill (vertical (Palette::ledGreenOff.brighter (0.4f), Palette::ledGreenOff, box));
+    g.fillRoundedRectangle (box, 1.5f);
+
+    if (ticked && ! pressed)
+    {
+        juce::Path tick;
+        tick.startNewSubPath (6.3f, 5.6f);
+        tick.lineTo (8.8f, 8.0f);
+        tick.lineTo (13.7f, 2.9f);
+        g.setColour (Colour (0xff0b3514));
+        g.strokePath (tick, juce::PathStrokeType (1.6f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+    }
+
+    g.setColour (Colours::white.withAlpha (pressed ? 0.35f : 0.15f));
+    g.fillRect (box.getX() + 1.0f, box.getY() + 0.5f, box.getWidth() - 2.0f, 0.8f);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Millisecond slider: arrow buttons at both ends of a lit blue meter bar.
+
+void paintSliderArrow (Graphics& g, float left, bool pointsLeft, bool pressed)
+{
+    const auto button = Rectangle<float> (left + 0.5f, 0.5f, 17.0f, 17.0f);
+    g.setGradientFill (vertical (pressed ? Colour (0xff15181b) : Colour (0xff4a5157),
+                                 pressed ? Colour (0xff2b3035) : Colour (0xff1f2326), button));
+    g.fillRoundedRectangle (button, 2.5f);
+    g.setColour (pressed ? Colours::black.withAlpha (0.7f) : Colours::white.withAlpha (0.22f));
+    g.drawLine (button.getX() + 2.0f, 1.2f, button.getRight() - 2.0f, 1.2f, 0.8f);
+    g.setColour (Colours::black);
+    g.drawRoundedRectangle (button, 2.5f, 1.0f);
+
+    const auto cx = button.getCentreX() + (pressed ? 0.5f : 0.0f);
+    const auto cy = button.getCentreY() + (pressed ? 0.5f : 0.0f);
+    juce::Path arrow;
+    if (pointsLeft)
+        arrow.addTriangle (cx - 3.0f, cy, cx + 2.5f, cy - 4.0f, cx + 2.5f, cy + 4.0f);
+    else
+        arrow.addTriangle (cx + 3.0f, cy, cx - 2.5f, cy - 4.0f, cx - 2.5f, cy + 4.0f);
+    g.setColour (pressed ? Palette::cyan : Colour (0xffc9ced3));
+    g.fillPath (arrow);
+}
+
+Image paintRateSlider (bool pressed)
+{
+    auto image = blank (pressed ? ArtCatalogue::rateSliderPressed : ArtCatalogue::rateSliderBar);
+    Graphics g (image);
+    g.fillAll (Palette::recess);
+
+    // The bar: x 18 to 181, rows 1 to 16; the slider blacks out the part right of its value.
+    const auto bar = Rectangle<float> (18.0f, 1.0f, 164.0f, 16.0f);
+    g.setGradientFill (vertical (Colour (0xff47c3e2), Colour (0xff0f4c60), bar));
+    g.fillRect (bar);
+    g.setGradientFill (vertical (Colours::white.withAlpha (0.35f), Colours::white.withAlpha (0.0f), bar.withHeight (7.0f)));
+    g.fillRect (bar.withHeight (7.0f));
+    for (float x = bar.getX() + 4.0f; x < bar.getRight(); x += 4.0f)
+    {
+        g.setColour (Colours::black.withAlpha (0.22f));
+        g.fillRect (x, bar.getY(), 1.0f, bar.getHeight());
+    }
+
+    paintSliderArrow (g, 0.0f, true, pressed);
+    paintSliderArrow (g, 182.0f, false, pressed);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Envelope panel: an amber scope screen in a metal bezel. The envelope's baseline lies at y 65 of
+// the panel and its peak at y 11; its start at x 12.
+
+Image paintEnvelopePanel()
+{
+    auto image = blank (ArtCatalogue::envelopePanel);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+
+    g.setGradientFill (vertical (Colour (0xff6c7279), Colour (0xff1c1f22), area));
+    g.fillRoundedRectangle (area, 4.0f);
+    g.setColour (Colours::black);
+    g.drawRoundedRectangle (area.reduced (0.5f), 4.0f, 1.0f);
+
+    const auto screen = area.reduced (3.0f);
+    g.setColour (Colour (0xff050504));
+    g.fillRoundedRectangle (screen, 2.5f);
+    g.setGradientFill (juce::ColourGradient (Colour (0xff1d1607), screen.getCentreX(), screen.getCentreY(),
+                                             Colour (0x00050504), screen.getX(), screen.getY(), true));
+    g.fillRoundedRectangle (screen, 2.5f);
+
+    const auto left = 12.0f;
+    const auto top = 11.0f;
+    const auto baseline = 65.0f;
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto y = top + (baseline - top) * (float) i / 4.0f;
+        g.setColour (Palette::amber.withAlpha (0.10f));
+        g.fillRect (screen.getX() + 2.0f, y, screen.getWidth() - 4.0f, 1.0f);
+    }
+    for (float x = left; x < screen.getRight() - 2.0f; x += 16.0f)
+    {
+        g.setColour (Palette::amber.withAlpha (x == left ? 0.22f : 0.08f));
+        g.fillRect (x, screen.getY() + 3.0f, 1.0f, screen.getHeight() - 6.0f);
+    }
+    g.setColour (Palette::amber.withAlpha (0.30f));
+    g.fillRect (screen.getX() + 2.0f, baseline, screen.getWidth() - 4.0f, 1.0f);
+
+    // Inner shadow of the bezel on the screen.
+    g.setColour (Colours::black.withAlpha (0.8f));
+    g.drawRoundedRectangle (screen, 2.5f, 1.2f);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Glass: a clear pane with a sheen along its top and a darker lower edge, laid over the LCD and the
+// envelope screen at half opacity. Stretched to either, so it holds no detail that would distort.
+
+Image paintGlassOverlay()
+{
+    auto image = blank (ArtCatalogue::glassOverlay);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+
+    juce::Path sheen;
+    sheen.startNewSubPath (0.0f, 0.0f);
+    sheen.lineTo (area.getWidth(), 0.0f);
+    sheen.lineTo (area.getWidth(), area.getHeight() * 0.22f);
+    sheen.quadraticTo (area.getWidth() * 0.5f, area.getHeight() * 0.52f, 0.0f, area.getHeight() * 0.36f);
+    sheen.closeSubPath();
+    g.setGradientFill (vertical (Colours::white.withAlpha (0.42f), Colours::white.withAlpha (0.06f), area.withHeight (area.getHeight() * 0.5f)));
+    g.fillPath (sheen);
+
+    g.setColour (Colours::white.withAlpha (0.5f));
+    g.fillRect (2.0f, 0.0f, area.getWidth() - 4.0f, 1.0f);
+
+    const auto lower = area.withTrimmedTop (area.getHeight() * 0.7f);
+    g.setGradientFill (vertical (Colours::black.withAlpha (0.0f), Colours::black.withAlpha (0.45f), lower));
+    g.fillRect (lower);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// LCD: a green-black matrix screen in a thin metal bezel; the texts are drawn over it by the control.
+
+void paintMatrixScreen (Graphics& g, Rectangle<float> screen)
+{
+    g.setColour (Colour (0xff030604));
+    g.fillRect (screen);
+    g.setGradientFill (juce::ColourGradient (Colour (0xff0c2612), screen.getCentreX(), screen.getCentreY(),
+                                             Colour (0xff040a05), screen.getX(), screen.getY(), true));
+    g.fillRect (screen);
+    for (auto y = (int) screen.getY(); y < (int) screen.getBottom(); y += 2)
+        for (auto x = (int) screen.getX(); x < (int) screen.getRight(); x += 2)
+        {
+            g.setColour (Palette::lcdGlass.brighter (0.9f).withAlpha (0.35f));
+            g.fillRect (x, y, 1, 1);
+        }
+    g.setGradientFill (vertical (Colours::black.withAlpha (0.7f), Colours::black.withAlpha (0.0f), screen.withHeight (4.0f)));
+    g.fillRect (screen.withHeight (4.0f));
+}
+
+Image paintLcdBackground()
+{
+    auto image = blank (ArtCatalogue::lcdBackground);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+    g.setGradientFill (vertical (Colour (0xff5e646a), Colour (0xff1a1c1f), area));
+    g.fillRect (area);
+    g.setColour (Colours::black);
+    g.drawRect (area, 1.0f);
+    paintMatrixScreen (g, area.reduced (2.0f));
+    return image;
+}
+
+Image paintNumberBox()
+{
+    auto image = blank (ArtCatalogue::numberBox);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+    g.setGradientFill (vertical (Palette::rimDark, Palette::rimLight, area));
+    g.fillRoundedRectangle (area, 2.0f);
+    paintMatrixScreen (g, area.reduced (1.0f));
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Category button face: a bevelled metal key, even between its 2-pixel ends so that it stretches;
+// the lower half is the same key pressed in.
+
+void paintFace (Graphics& g, Rectangle<float> face, bool pressedIn)
+{
+    g.setGradientFill (vertical (pressedIn ? Colour (0xff202326) : Colour (0xff50565c),
+                                 pressedIn ? Colour (0xff363b40) : Colour (0xff2a2e32), face));
+    g.fillRect (face);
+    g.setColour (pressedIn ? Colours::black.withAlpha (0.6f) : Colour (0xff80878e));
+    g.fillRect (face.getX(), face.getY(), face.getWidth(), 1.0f);
+    g.fillRect (face.getX(), face.getY(), 1.0f, face.getHeight());
+    g.setColour (pressedIn ? Colour (0xff4a5056) : Colour (0xff111315));
+    g.fillRect (face.getX(), face.getBottom() - 1.0f, face.getWidth(), 1.0f);
+    g.fillRect (face.getRight() - 1.0f, face.getY(), 1.0f, face.getHeight());
+}
+
+Image paintCategoryButton()
+{
+    auto image = blank (ArtCatalogue::categoryButton);
+    Graphics g (image);
+    const auto half = (float) image.getHeight() / 2.0f;
+    paintFace (g, { 0.0f, 0.0f, (float) image.getWidth(), half }, false);
+    paintFace (g, { 0.0f, half, (float) image.getWidth(), half }, true);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panel strip: brushed dark metal with a lit top edge.
+
+Image paintPanelStrip()
+{
+    auto image = blank (ArtCatalogue::panelStrip);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+    g.setGradientFill (vertical (Colour (0xff2c2f33), Colour (0xff17191b), area));
+    g.fillRect (area);
+
+    // Brushing: faint streaks of fixed, seeded lengths along each row.
+    juce::Random random (0x5eed);
+    for (int y = 1; y < image.getHeight() - 1; ++y)
+    {
+        for (int x = 0; x < image.getWidth();)
+        {
+            const auto length = 20 + random.nextInt (140);
+            const auto alpha = 0.015f + 0.035f * random.nextFloat();
+            g.setColour ((random.nextBool() ? Colours::white : Colours::black).withAlpha (alpha));
+            g.fillRect (x, y, length, 1);
+            x += length;
+        }
+    }
+
+    g.setColour (Colour (0xff5a6066));
+    g.fillRect (0.0f, 0.0f, area.getWidth(), 1.0f);
+    g.setColour (Colour (0xff060708));
+    g.fillRect (0.0f, area.getBottom() - 1.0f, area.getWidth(), 1.0f);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Piano keys: ivory white keys and glossy black keys, up and held down.
+
+Image paintWhiteKey (bool down)
+{
+    auto image = blank (down ? ArtCatalogue::whiteKeyDown : ArtCatalogue::whiteKeyUp);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+    const auto body = area.reduced (0.5f, 0.0f);
+
+    juce::Path key;
+    key.addRoundedRectangle (body.getX(), body.getY(), body.getWidth(), body.getHeight(), 2.5f, 2.5f, false, false, true, true);
+    g.setGradientFill (vertical (down ? Colour (0xffd9d4c8) : Colour (0xfff6f3ec), down ? Colour (0xffc9c4b8) : Colour (0xffe4e0d5), body));
+    g.fillPath (key);
+
+    // The front lip: taller while up.
+    const auto lip = down ? 3.0f : 7.0f;
+    const auto front = body.withTop (body.getBottom() - lip);
+    g.setGradientFill (vertical (down ? Colour (0xffbdb8ac) : Colour (0xffeae6dc), down ? Colour (0xffa29d92) : Colour (0xffb9b4a8), front));
+    g.fillRect (front.withTrimmedBottom (2.5f));
+    g.setColour (Colours::black.withAlpha (0.18f));
+    g.fillRect (body.getX(), front.getY(), body.getWidth(), 1.0f);
+
+    // Shadow of the panel edge above, deeper while held down.
+    const auto shade = area.withHeight (down ? 14.0f : 8.0f);
+    g.setGradientFill (vertical (Colours::black.withAlpha (down ? 0.55f : 0.4f), Colours::black.withAlpha (0.0f), shade));
+    g.fillRect (shade);
+
+    g.setColour (Colour (0xff8d887e));
+    g.fillRect (0.0f, 0.0f, 1.0f, area.getHeight() - 2.0f);
+    g.setColour (Colour (0xff55514a));
+    g.fillRect (area.getWidth() - 1.0f, 0.0f, 1.0f, area.getHeight() - 2.0f);
+    return image;
+}
+
+Image paintBlackKey (bool down)
+{
+    auto image = blank (down ? ArtCatalogue::blackKeyDown : ArtCatalogue::blackKeyUp);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+
+    juce::Path key;
+    key.addRoundedRectangle (area.getX(), area.getY(), area.getWidth(), area.getHeight(), 2.0f, 2.0f, false, false, true, true);
+    g.setColour (Colour (0xff070708));
+    g.fillPath (key);
+
+    // Top face between bevelled sides, and a front lip that is shorter while held down.
+    const auto lip = down ? 4.0f : 9.0f;
+    const auto top = Rectangle<float> (2.0f, 0.0f, area.getWidth() - 4.0f, area.getHeight() - lip - 1.0f);
+    g.setGradientFill (vertical (down ? Colour (0xff1a1b1e) : Colour (0xff121315), down ? Colour (0xff2a2c30) : Colour (0xff34373b), top));
+    g.fillRoundedRectangle (top, 1.5f);
+    g.setGradientFill (juce::ColourGradient (Colours::white.withAlpha (down ? 0.10f : 0.22f), top.getX(), top.getY(),
+                                             Colours::white.withAlpha (0.0f), top.getRight(), top.getY(), false));
+    g.fillRect (top.withWidth (3.0f));
+
+    const auto front = Rectangle<float> (1.0f, area.getHeight() - lip, area.getWidth() - 2.0f, lip - 1.5f);
+    g.setGradientFill (vertical (Colour (0xff4a4e53), Colour (0xff1b1c1f), front));
+    g.fillRoundedRectangle (front, 1.0f);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Key strip: a miniature keyboard of 128 keys, 25 pixels to the octave.
+
+Image paintKeyStrip()
+{
+    auto image = blank (ArtCatalogue::keyStrip);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+    const auto whiteWidth = 25.0f / 7.0f;
+
+    g.setGradientFill (vertical (Colour (0xffefebe2), Colour (0xffc8c3b7), area));
+    g.fillRect (area);
+
+    for (float x = 0.0f; x < area.getWidth(); x += whiteWidth)
+    {
+        g.setColour (Colour (0xff6d6860));
+        g.fillRect (x, 0.0f, 0.6f, area.getHeight());
+    }
+
+    // Black keys sit over the boundaries after C, D, F, G and A.
+    constexpr int blackAfter[] { 0, 1, 3, 4, 5 };
+    for (int octave = 0; octave * 25 < image.getWidth(); ++octave)
+        for (auto white : blackAfter)
+        {
+            const auto x = (float) (octave * 25) + whiteWidth * (float) (white + 1) - 1.1f;
+            g.setGradientFill (vertical (Colour (0xff0a0a0b), Colour (0xff2f3135), area.withHeight (11.0f)));
+            g.fillRect (x, 0.0f, 2.2f, 11.0f);
+        }
+
+    g.setGradientFill (vertical (Colours::black.withAlpha (0.45f), Colours::black.withAlpha (0.0f), area.withHeight (4.0f)));
+    g.fillRect (area.withHeight (4.0f));
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wheel: 35 frames of a ribbed rubber wheel in its well, turning from the bottom (frame 0) to the
+// top (frame 34) with a white mark; the middle frame shows the mark at the centre. Each frame is
+// drawn squeezed to 24 x 112 pixels, so the wheel fills most of the frame's width.
+
+void paintWheelFrame (Image& strip, int frame)
+{
+    Graphics g (strip);
+    const auto left = (float) (ArtCatalogue::wheelFrameStride * frame);
+    // The last frame is cut 3 columns short; every frame keeps its right edge black alike.
+    const auto frameArea = Rectangle<float> (left, 0.0f, (float) ArtCatalogue::wheelFrameWidth - 3.0f, 200.0f);
+    g.setColour (Colours::black);
+    g.fillRect (Rectangle<float> (left, 0.0f, (float) ArtCatalogue::wheelFrameWidth, 200.0f));
+
+    const auto wheel = frameArea.reduced (6.0f, 8.0f);
+    const auto centreY = wheel.getCentreY();
+    const auto radius = wheel.getHeight() / 2.0f;
+
+    // The cylinder: dark where it turns away at the top and bottom.
+    juce::ColourGradient body (Colour (0xff050506), wheel.getX(), wheel.getY(), Colour (0xff050506), wheel.getX(), wheel.getBottom(), false);
+    body.addColour (0.5, Colour (0xff3b3e42));
+    body.addColour (0.3, Colour (0xff26282b));
+    body.addColour (0.7, Colour (0xff1c1e20));
+    g.setGradientFill (body);
+    g.fillRoundedRectangle (wheel, 6.0f);
+
+    // Ribs and the mark turn with the wheel: 75 degrees each way from the middle frame.
+    const auto middle = (float) (ArtCatalogue::wheelFrameCount - 1) / 2.0f;
+    const auto turn = radians (75.0f) * ((float) frame - middle) / middle;
+    for (int rib = -40; rib <= 40; ++rib)
+    {
+        const auto a = radians (6.0f) * (float) rib + turn;
+        if (std::abs (a) >= pi / 2.0f)
+            continue;
+        const auto y = centreY - radius * std::sin (a);
+        const auto facing = std::cos (a);
+        g.setColour (Colours::black.withAlpha (0.55f * facing));
+        g.fillRect (wheel.getX() + 2.0f, y, wheel.getWidth() - 4.0f, 1.6f * facing + 0.4f);
+        g.setColour (Colours::white.withAlpha (0.10f * facing));
+        g.fillRect (wheel.getX() + 2.0f, y - 1.0f, wheel.getWidth() - 4.0f, 0.8f * facing);
+    }
+
+    const auto markY = centreY - radius * std::sin (turn);
+    const auto markHeight = 5.0f * std::cos (turn);
+    g.setColour (Colour (0xfff2f2ee));
+    g.fillRect (wheel.getX() + 3.0f, markY - markHeight / 2.0f, wheel.getWidth() - 6.0f, markHeight);
+
+    // The well's rim shades the wheel's sides.
+    g.setGradientFill (juce::ColourGradient (Colours::black.withAlpha (0.6f), wheel.getX(), 0.0f,
+                                             Colours::black.withAlpha (0.0f), wheel.getX() + 10.0f, 0.0f, false));
+    g.fillRect (wheel.withWidth (10.0f));
+    g.setGradientFill (juce::ColourGradient (Colours::black.withAlpha (0.0f), wheel.getRight() - 10.0f, 0.0f,
+                                             Colours::black.withAlpha (0.6f), wheel.getRight(), 0.0f, false));
+    g.fillRect (wheel.withTrimmedLeft (wheel.getWidth() - 10.0f));
+    g.setColour (Palette::rimLight);
+    g.drawRoundedRectangle (wheel.expanded (2.0f), 7.0f, 1.5f);
+}
+
+Image paintWheelStrip()
+{
+    auto strip = blank (ArtCatalogue::wheelStrip);
+    for (int frame = 0; frame < ArtCatalogue::wheelFrameCount; ++frame)
+        paintWheelFrame (strip, frame);
+    return strip;
+}
+
+struct Painter
+{
+    const ArtCatalogue::Picture* picture;
+    Image (*paint)();
+};
+
+const Painter painters[] {
+    { &ArtCatalogue::listValueBox, paintListValueBox },
+    { &ArtCatalogue::listArrow, paintListArrow },
+    { &ArtCatalogue::listFrame, paintListFrame },
+    { &ArtCatalogue::switchStates, paintSwitchStates },
+    { &ArtCatalogue::knobStrip, paintKnobStrip },
+    { &ArtCatalogue::envelopePanel, paintEnvelopePanel },
+    { &ArtCatalogue::glassOverlay, paintGlassOverlay },
+    { &ArtCatalogue::lcdBackground, paintLcdBackground },
+    { &ArtCatalogue::buttonLedOff, [] { return paintButtonLed (false); } },
+    { &ArtCatalogue::buttonLedOn, [] { return paintButtonLed (true); } },
+    { &ArtCatalogue::switchLed, paintSwitchLed },
+    { &ArtCatalogue::categoryButton, paintCategoryButton },
+    { &ArtCatalogue::panelStrip, paintPanelStrip },
+    { &ArtCatalogue::whiteKeyUp, [] { return paintWhiteKey (false); } },
+    { &ArtCatalogue::whiteKeyDown, [] { return paintWhiteKey (true); } },
+    { &ArtCatalogue::blackKeyUp, [] { return paintBlackKey (false); } },
+    { &ArtCatalogue::blackKeyDown, [] { return paintBlackKey (true); } },
+    { &ArtCatalogue::checkTicked, [] { return paintCheck (ArtCatalogue::checkTicked, true, false); } },
+    { &ArtCatalogue::checkUnticked, [] { return paintCheck (ArtCatalogue::checkUnticked, false, false); } },
+    { &ArtCatalogue::checkPressed, [] { return paintCheck (ArtCatalogue::checkPressed, false, true); } },
+    { &ArtCatalogue::rateSliderBar, [] { return paintRateSlider (false); } },
+    { &ArtCatalogue::rateSliderPressed, [] { return paintRateSlider (true); } },
+    { &ArtCatalogue::keyStrip, paintKeyStrip },
+    { &ArtCatalogue::numberBox, paintNumberBox },
+    { &ArtCatalogue::wheelStrip, paintWheelStrip },
+};
+} // namespace
+
+juce::Image ArtPainter::paint (const ArtCatalogue::Picture& picture)
+{
+    for (const auto& painter : painters)
+        if (std::strcmp (painter.picture->fileName, picture.fileName) == 0)
+            return painter.paint();
+
+    return {};
+}
