@@ -1,0 +1,195 @@
+#include "MidiCntrState.h"
+
+#include "HostDetection.h"
+#include "SettingsFiles.h"
+
+using namespace kervex::link;
+
+MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (services)
+{
+}
+
+MidiCntrState::~MidiCntrState()
+{
+    // Nothing may arrive while the state is written and freed: stop the input and the timer first.
+    stopTimer();
+
+    if (ports != nullptr)
+        closePort (true);
+
+    if (initialised)
+    {
+        loadOrSaveSettings (true);
+        saveDataToFile (buildTetraDataImage(), getTetraDataFile (platform.appDataFolder));
+    }
+
+    for (int i = programBankList.size(); --i >= 0;)
+    {
+        programBanks[i] = nullptr;
+        programBankList.remove (i);
+    }
+
+    // Closes the output and releases every device entry.
+    ports.reset();
+}
+
+void MidiCntrState::initialise()
+{
+    if (initialised)
+        return;
+
+    for (int i = 0; i < numLayers; ++i)
+    {
+        layerBank.add (0);
+        layerProgram.add (0);
+    }
+
+    buildParameterOrderTable();
+    buildParameterPropertyTables();
+
+    loadOrSaveSettings (false);
+
+    const int channel = settingsBlock.getByte (PluginSettingsBlock::baseChannelByte);
+
+    if (channel >= lowestChannel && channel <= highestChannel)
+    {
+        baseChannel = channel;
+    }
+    else
+    {
+        baseChannel = lowestChannel;
+        settingsBlock.setByte (PluginSettingsBlock::baseChannelByte, (juce::uint8) lowestChannel);
+    }
+
+    loadBanks();
+
+    valueQueue = std::make_unique<HandlerComp>();
+    gestureEndQueue = std::make_unique<HandlerComp>();
+    gestureBeginQueue = std::make_unique<HandlerComp>();
+
+    touchedParameters.insertMultiple (0, 0, numLayerHostParameters);
+
+    ports = std::make_unique<MIDI_PORTS_Control> (platform.midiDevices, platform.clock);
+    loadOrSavePortSettings (false);
+    reopenSavedPorts();
+
+    clockEnabled = settingsBlock.getByte (PluginSettingsBlock::clockByte) == 1;
+    hostToPortThru = true;
+
+    // Worked out once per loaded module, at its first set-up.
+    static const int hostCode = detectHost();
+    hostUsesDelayMode = hostCode == hostCodeDelayModes;
+
+    readLatencySettings();
+    initialised = true;
+}
+
+void MidiCntrState::loadBanks()
+{
+    for (int n = 0; n < kervex::model::numProgramBanks; ++n)
+        programBanks[n] = programBankList.add (new Bank_Program (programBankNames[n]));
+
+    comboBank = std::make_unique<Bank_Combo> (comboBankName);
+
+    const auto image = readWholeFile (getTetraDataFile (platform.appDataFolder));
+
+    if ((int) image.getSize() > kervex::model::tetraDataMinimumUsableSize)
+    {
+        // A short image gives what it holds; the rest of each bank comes from the factory data.
+        for (int n = 0; n < kervex::model::numProgramBanks; ++n)
+            programBanks[n]->loadFromTetraData (n, image);
+
+        comboBank->loadFromTetraData (image);
+    }
+    else
+    {
+        for (int n = 0; n < kervex::model::numProgramBanks; ++n)
+            loadFactoryProgramBank (*programBanks[n], n);
+
+        loadFactoryCombos (*comboBank);
+    }
+}
+
+void MidiCntrState::readLatencySettings()
+{
+    settingsBlock.ensureLatencySettings();
+    delayMode = hostUsesDelayMode ? (int) settingsBlock.latencyMode() : 0;
+    sampleRateDelays.addArray (settingsBlock.latencyDelays());
+}
+
+void MidiCntrState::postEvent (juce::uint64 type, int channel, int data1, int data2)
+{
+    const auto event = stateEvent::pack (type, channel, data1, data2);
+
+    {
+        const juce::ScopedLock guard (eventLock);
+        stateEvents.append (event);
+    }
+
+    const juce::ScopedLock guard (lock);
+
+    // The last registered first; a listener that removes itself meanwhile is skipped safely.
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* listener = listeners[i])
+            listener->midiCntrStateChanged (*this);
+}
+
+void MidiCntrState::postEvent (StateEventType type, int channel, int data1, int data2)
+{
+    postEvent ((juce::uint64) type, channel, data1, data2);
+}
+
+#if ! KERVEX_CONTROL_BUILD
+void MidiCntrState::postNoteOffEvent (int channel, int note)
+{
+    if ((unsigned int) note <= 127)
+        postEvent (StateEventType::noteOff, channel, note, 0);
+}
+
+void MidiCntrState::postControllerEvent (int channel, int controller, int value)
+{
+    if ((unsigned int) controller <= 127)
+        postEvent (StateEventType::controller, channel, controller, value);
+}
+#endif
+
+juce::Array<StateEvent> MidiCntrState::takeStateEvents()
+{
+    juce::Array<StateEvent> events;
+    int queued = 0;
+
+    {
+        const juce::ScopedLock guard (eventLock);
+        queued = stateEvents.size();
+    }
+
+    // Room for what is queued now, so taking does not allocate while posters wait.
+    constexpr int slack = 256;
+    events.ensureStorageAllocated (queued + slack);
+
+    const juce::ScopedLock guard (eventLock);
+    stateEvents.takeAll (events);
+    return events;
+}
+
+void MidiCntrState::addListener (MidiCntrStateListener* listener)
+{
+    const juce::ScopedLock guard (lock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void MidiCntrState::removeListener (MidiCntrStateListener* listener)
+{
+    const juce::ScopedLock guard (lock);
+    listeners.removeFirstMatchingValue (listener);
+}
+
+void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&)
+{
+    // Filled by the incoming-MIDI handling.
+}
+
+void MidiCntrState::timerCallback()
+{
+    // Filled by the incoming-MIDI handling: it ends the gestures of incoming NRPN changes.
+}

@@ -1,0 +1,122 @@
+#include "MidiCntrState.h"
+
+#include "SettingsFiles.h"
+#include "model/TetraData.h"
+
+using namespace kervex::link;
+
+namespace
+{
+/** A port name from the bytes before its marker: UTF-8 up to the first zero byte. Bytes that are
+    not valid UTF-8 (names written one byte per character) are taken one character a byte. */
+juce::String portNameFromBytes (const juce::uint8* bytes, int count)
+{
+    int length = 0;
+
+    while (length < count && bytes[length] != 0)
+        ++length;
+
+    if (length == 0)
+        return {};
+
+    const auto* text = reinterpret_cast<const char*> (bytes);
+
+    if (juce::CharPointer_UTF8::isValidString (text, length))
+        return juce::String::fromUTF8 (text, length);
+
+    juce::String name;
+    name.preallocateBytes ((size_t) length * 2);
+
+    for (int i = 0; i < length; ++i)
+        name += juce::String::charToString ((juce::juce_wchar) bytes[i]);
+
+    return name;
+}
+
+int lastIndexOf (const juce::uint8* bytes, int count, juce::uint8 value)
+{
+    for (int i = count; --i >= 0;)
+        if (bytes[i] == value)
+            return i;
+
+    return -1;
+}
+} // namespace
+
+bool MidiCntrState::loadOrSaveSettings (bool save)
+{
+    const auto file = getSettingsFile (platform.appDataFolder);
+
+    if (! file.existsAsFile())
+    {
+        // Saving keeps what is in memory; only a read, or a block never filled, takes the defaults.
+        if (! save || ! settingsBlock.isUsable())
+            settingsBlock = PluginSettingsBlock::makeDefault();
+
+        return saveDataToFile (settingsBlock.getData(), file);
+    }
+
+    if (save)
+        return saveDataToFile (settingsBlock.getData(), file);
+
+    settingsBlock.replaceWith (readWholeFile (file));
+
+    if (! settingsBlock.isUsable())
+        settingsBlock = PluginSettingsBlock::makeDefault();
+
+    return true;
+}
+
+bool MidiCntrState::loadOrSavePortSettings (bool save)
+{
+    while (portNames.size() < numPortNames)
+        portNames.add (noPortName);
+
+    const auto file = getPortSettingsFile (platform.appDataFolder);
+
+    if (save || ! file.existsAsFile())
+        return savePortSettings();
+
+    const auto content = readWholeFile (file);
+    const auto* bytes = static_cast<const juce::uint8*> (content.getData());
+    const int size = (int) content.getSize();
+
+    if (size <= unusablePortFileSize)
+        return savePortSettings();
+
+    const int inputEnd = lastIndexOf (bytes, size, portNameMarkers[0]);
+    const int outputEnd = lastIndexOf (bytes, size, portNameMarkers[1]);
+
+    if (inputEnd > 0 && outputEnd > 0)
+    {
+        portNames.set (0, portNameFromBytes (bytes, inputEnd));
+        // An output marker before the input marker leaves no output name.
+        portNames.set (1, portNameFromBytes (bytes + inputEnd + 1, outputEnd - inputEnd - 1));
+    }
+
+    return true;
+}
+
+bool MidiCntrState::savePortSettings()
+{
+    juce::MemoryOutputStream out;
+
+    for (int i = 0; i < numPortNames; ++i)
+    {
+        const auto name = i < portNames.size() ? portNames[i] : juce::String();
+        out.write (name.toRawUTF8(), name.getNumBytesAsUTF8());
+        out.writeByte ((char) portNameMarkers[i]);
+    }
+
+    return saveDataToFile (out.getMemoryBlock(), getPortSettingsFile (platform.appDataFolder));
+}
+
+juce::MemoryBlock MidiCntrState::buildTetraDataImage() const
+{
+    if (comboBank == nullptr)
+        return {};
+
+    const Bank_Program* const banks[kervex::model::numProgramBanks] = { programBanks[0], programBanks[1],
+                                                                       programBanks[2], programBanks[3] };
+    return ::buildTetraDataImage (banks, *comboBank, kervex::model::userDataFirstByte);
+}

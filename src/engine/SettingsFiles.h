@@ -1,0 +1,26 @@
+#pragma once
+
+#include "PlatformServices.h"
+
+#include <juce_core/juce_core.h>
+
+// The files of the MIDI link live in the folder "Tralvendir" under the application-data folder.
+// Both builds use the same folder and names. File access runs on the message thread.
+
+juce::File getSettingsFolder (const AppDataFolder& appData);
+/** "T4_plugsts.dat": the settings block. */
+juce::File getSettingsFile (const AppDataFolder& appData);
+/** "t4plports.dat": the chosen port names. */
+juce::File getPortSettingsFile (const AppDataFolder& appData);
+/** "data.tt4": the four program banks and the combo bank. */
+juce::File getTetraDataFile (const AppDataFolder& appData);
+
+/** The whole content of the file when the path names an existing file that is not a folder,
+    else an empty block. */
+juce::MemoryBlock readWholeFile (const juce::File& path);
+
+/** Writes the block (an empty block gives an empty file) to a temporary file beside the target,
+    creating the folder when needed, and replaces the target with it only when every byte was
+    written; on any failure the target is left as it was. Returns false on failure, and when the
+    path names a folder (nothing is written then). */
+bool saveDataToFile (const juce::MemoryBlock& block, const juce::File& path);

@@ -1,0 +1,106 @@
+#include "LinkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace linktest;
+
+namespace
+{
+/** Limits the size of files this process may write, so a write fails part way; restored after. */
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t maxBytes)
+    {
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        getrlimit (RLIMIT_FSIZE, &previous);
+        auto limited = previous;
+        limited.rlim_cur = maxBytes;
+        applied = setrlimit (RLIMIT_FSIZE, &limited) == 0;
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    bool applied = false;
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+juce::StringArray fileNamesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+        names.add (f.getFileName());
+    names.sort (false);
+    return names;
+}
+} // namespace
+
+TEST (SettingsFiles, PathsLieInTheSettingsFolder)
+{
+    TemporaryAppDataFolder appData;
+    const auto folder = appData.getFolder().getChildFile ("Tralvendir");
+    EXPECT_EQ (getSettingsFolder (appData), folder);
+    EXPECT_EQ (getSettingsFile (appData), folder.getChildFile ("T4_plugsts.dat"));
+    EXPECT_EQ (getPortSettingsFile (appData), folder.getChildFile ("t4plports.dat"));
+    EXPECT_EQ (getTetraDataFile (appData), folder.getChildFile ("data.tt4"));
+}
+
+TEST (SettingsFiles, SavingReplacesTheFileAndLeavesNothingElse)
+{
+    TemporaryAppDataFolder appData;
+    const auto file = getTetraDataFile (appData);
+
+    ASSERT_TRUE (saveDataToFile (pattern (20000, 1), file)) << "creates the folder too";
+    EXPECT_EQ (fileBytes (file), pattern (20000, 1));
+
+    ASSERT_TRUE (saveDataToFile (pattern (300, 2), file));
+    EXPECT_EQ (fileBytes (file), pattern (300, 2)) << "a shorter block leaves no old tail";
+
+    ASSERT_TRUE (saveDataToFile ({}, file));
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (file.getSize(), 0) << "an empty block leaves an empty file";
+
+    EXPECT_EQ (fileNamesIn (file.getParentDirectory()), juce::StringArray { "data.tt4" });
+    EXPECT_EQ (readWholeFile (file).getSize(), 0u);
+}
+
+TEST (SettingsFiles, AFolderInPlaceOfTheFileIsNeitherReadNorWritten)
+{
+    TemporaryAppDataFolder appData;
+    const auto file = getSettingsFile (appData);
+    ASSERT_TRUE (file.createDirectory());
+
+    EXPECT_FALSE (saveDataToFile (pattern (400, 3), file));
+    EXPECT_TRUE (file.isDirectory());
+    EXPECT_EQ (readWholeFile (file).getSize(), 0u);
+    EXPECT_EQ (readWholeFile (file.getSiblingFile ("missing")).getSize(), 0u);
+}
+
+TEST (SettingsFiles, AFailedWriteKeepsTheOldFileAndReportsFailure)
+{
+    TemporaryAppDataFolder appData;
+    const auto file = getTetraDataFile (appData);
+    const auto previous = pattern (5000, 4);
+    writeFile (file, previous);
+
+    bool saved = true;
+    {
+        FileSizeLimit limit (10000);
+        ASSERT_TRUE (limit.applied);
+        saved = saveDataToFile (pattern (336019, 5), file);
+    }
+
+    EXPECT_FALSE (saved);
+    EXPECT_EQ (fileBytes (file), previous);
+    EXPECT_EQ (fileNamesIn (file.getParentDirectory()), juce::StringArray { "data.tt4" }) << "no temporary file is left";
+}
