@@ -18,13 +18,8 @@ DSI_Program::~DSI_Program() = default;
 
 void DSI_Program::setName (juce::String& newName)
 {
-    newName = fitName (newName);
+    storeRecordName (data, nameOffset, newName);
     name = newName;
-
-    if (data.size() < nameOffset + nameLength)
-        data.insertMultiple (data.size(), 0, nameOffset + nameLength - data.size());
-
-    writeNameCodes (data.getRawDataPointer() + nameOffset, newName);
 }
 
 void DSI_Program::setName (const juce::String& newName)

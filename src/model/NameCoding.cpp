@@ -42,3 +42,14 @@ juce::String readName (const juce::uint8* bytes, int size, int offset)
 
     return name;
 }
+
+void storeRecordName (juce::Array<juce::uint8>& record, int offset, juce::String& name)
+{
+    name = fitName (name);
+    const auto end = offset + nameLength;
+
+    if (record.size() < end)
+        record.insertMultiple (record.size(), 0, end - record.size());
+
+    writeNameCodes (record.getRawDataPointer() + offset, name);
+}

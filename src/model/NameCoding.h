@@ -19,3 +19,7 @@ void writeNameCodes (juce::uint8* dest, const juce::String& text);
     with code point b, a zero byte adds nothing, and a position at or past the end counts as zero.
     Trailing spaces stay. */
 juce::String readName (const juce::uint8* bytes, int size, int offset);
+
+/** Fits `name` (in place) and writes its codes at `offset` of a record, growing the record with
+    zeros when it is too short to hold the name. */
+void storeRecordName (juce::Array<juce::uint8>& record, int offset, juce::String& name);

@@ -3,18 +3,12 @@
 #include "model/DsiPackedForm.h"
 #include "model/NameCoding.h"
 
+#include "support/TestBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::Array<juce::uint8> patternBytes (int count, int seed)
-{
-    juce::Random random (seed);
-    juce::Array<juce::uint8> bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.add ((juce::uint8) random.nextInt (256));
-    return bytes;
-}
 
 juce::Array<juce::uint8> packed (const juce::Array<juce::uint8>& data)
 {

@@ -1,20 +1,13 @@
 #include "model/VirBank.h"
 
+#include "support/TestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace
 {
-juce::Array<juce::uint8> patternBytes (int count, int seed)
-{
-    juce::Random random (seed);
-    juce::Array<juce::uint8> bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.add ((juce::uint8) random.nextInt (256));
-    return bytes;
-}
-
 void writeName (juce::uint8* bytes, const char* name16)
 {
     std::memcpy (bytes, name16, 16);
