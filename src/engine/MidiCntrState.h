@@ -12,6 +12,7 @@
 #include "model/Bank_Program.h"
 #include "model/ParameterTables.h"
 #include "model/VirBank.h"
+#include "widgets/QorResor.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -39,9 +40,9 @@
       under it, so a listener is never removed while it is being called. The audio callback holds
       it while it posts, so listeners may run on the audio thread.
     - The `HandlerComp` queues and the port holder's open output guard themselves.
-    - `initialise` opens the input last among the parts the input callback reaches, and the
+    - `initialise` opens the input only once the banks, tables and queues exist, and the
       destructor closes the input and stops the timer before anything is written or freed, so no
-      callback runs while the link is built or torn down.
+      callback meets a half-built or half-freed link.
     - The banks, the edit buffer and the selection state (mode, layers, combo, channel) are shared
       by the incoming-MIDI handling and the senders; their guards belong with that code. */
 class MidiCntrState : public juce::MidiInputCallback,
@@ -132,6 +133,8 @@ public:
 
     // Members ------------------------------------------------------------------------------------
 
+    /** Pictures shared with the window (message thread). */
+    QorResor resources;
     /** The port holder; exists from `initialise` on. */
     std::unique_ptr<MIDI_PORTS_Control> ports;
     /** The saved input port name, the saved output port name and a third name, always "NONE". */
