@@ -22,7 +22,7 @@ const Colour metalDark { 0xff5b6066 };
 const Colour rimLight { 0xff767c83 };
 const Colour rimDark { 0xff25282c };
 const Colour amber { 0xffe0a21a };
-const Colour amberDim { 0xff3a2a08 };
+const Colour amberDim { 0xff4d380c };
 const Colour ledRed { 0xffff4128 };
 const Colour ledRedHot { 0xffffc2a8 };
 const Colour ledRedOff { 0xff3c110d };
@@ -144,7 +144,7 @@ void paintKnobFrame (Image& strip, int frame)
     }
 
     // The black skirt with its grip, which turns with the knob.
-    const auto skirt = 12.0f;
+    const auto skirt = 12.6f;
     g.setGradientFill (juce::ColourGradient (Colour (0xff3a3d41), c.x - 6.0f, c.y - 10.0f, Colour (0xff0d0e10), c.x + 6.0f, c.y + 11.0f, false));
     g.fillEllipse (c.x - skirt, c.y - skirt, 2.0f * skirt, 2.0f * skirt);
     for (int k = 0; k < 30; ++k)
@@ -152,13 +152,13 @@ void paintKnobFrame (Image& strip, int frame)
         const auto a = angle + (float) k * 2.0f * pi / 30.0f;
         const auto lightness = 0.5f + 0.5f * std::cos (a + pi / 4.0f);
         g.setColour (Colours::white.withAlpha (0.05f + 0.10f * lightness));
-        g.drawLine (juce::Line<float> (onCircle (c, 10.0f, a), onCircle (c, 11.7f, a)), 0.7f);
+        g.drawLine (juce::Line<float> (onCircle (c, 10.4f, a), onCircle (c, 12.3f, a)), 0.7f);
     }
     g.setColour (Colours::black.withAlpha (0.8f));
     g.drawEllipse (c.x - skirt, c.y - skirt, 2.0f * skirt, 2.0f * skirt, 0.6f);
 
     // The aluminium cap: lit from the upper left, with fine turned rings.
-    const auto cap = 8.6f;
+    const auto cap = 8.8f;
     g.setGradientFill (juce::ColourGradient (Palette::metalLight, c.x - 5.0f, c.y - 7.0f, Palette::metalDark, c.x + 5.0f, c.y + 8.0f, false));
     g.fillEllipse (c.x - cap, c.y - cap, 2.0f * cap, 2.0f * cap);
     for (float r = 1.2f; r < cap; r += 1.1f)
@@ -172,13 +172,13 @@ void paintKnobFrame (Image& strip, int frame)
     g.setColour (Colours::black.withAlpha (0.55f));
     g.drawEllipse (c.x - cap, c.y - cap, 2.0f * cap, 2.0f * cap, 0.7f);
 
-    // The pointer: a dark groove with a white line in it, from the cap's middle to the skirt's edge.
-    const auto inner = onCircle (c, 3.2f, angle);
-    const auto outer = onCircle (c, 11.4f, angle);
+    // The pointer: a line engraved in black across the cap that shows white on the skirt.
+    g.setColour (Colour (0xff101112));
+    g.drawLine (juce::Line<float> (onCircle (c, 2.0f, angle), onCircle (c, cap - 0.3f, angle)), 2.0f);
     g.setColour (Colours::black.withAlpha (0.7f));
-    g.drawLine (juce::Line<float> (inner, outer), 2.8f);
+    g.drawLine (juce::Line<float> (onCircle (c, cap, angle), onCircle (c, skirt - 0.2f, angle)), 3.0f);
     g.setColour (Colour (0xfffbfbf6));
-    g.drawLine (juce::Line<float> (inner, outer), 1.6f);
+    g.drawLine (juce::Line<float> (onCircle (c, cap + 0.2f, angle), onCircle (c, skirt - 0.4f, angle)), 1.8f);
 }
 
 Image paintKnobStrip()
@@ -209,15 +209,17 @@ Image paintListValueBox()
 
 Image paintListArrow()
 {
+    // Drawn over the right end of the value box, under the value text: a faint divider and the
+    // arrow, on the box itself.
     auto image = blank (ArtCatalogue::listArrow);
     Graphics g (image);
     const auto area = image.getBounds().toFloat();
-    g.setGradientFill (vertical (Colour (0xff30363b), Colour (0xff16191c), area));
-    g.fillRect (area.withTrimmedLeft (2.0f));
-    g.setColour (Colours::black);
-    g.fillRect (0.0f, 0.0f, 1.0f, area.getHeight());
-    g.setColour (Colour (0xff454c52));
-    g.fillRect (1.0f, 0.0f, 1.0f, area.getHeight());
+    g.setGradientFill (vertical (Colours::white.withAlpha (0.06f), Colours::white.withAlpha (0.0f), area));
+    g.fillRect (area.withTrimmedLeft (1.0f));
+    g.setColour (Colours::black.withAlpha (0.8f));
+    g.fillRect (0.0f, 3.0f, 1.0f, area.getHeight() - 6.0f);
+    g.setColour (Colours::white.withAlpha (0.12f));
+    g.fillRect (1.0f, 3.0f, 1.0f, area.getHeight() - 6.0f);
 
     juce::Path arrow;
     arrow.addTriangle (4.5f, 7.0f, 10.5f, 7.0f, 7.5f, 11.0f);
