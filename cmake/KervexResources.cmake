@@ -5,6 +5,9 @@ file(GLOB KERVEX_RESOURCE_FILES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.bin")
 
 if(KERVEX_RESOURCE_FILES)
+    # JUCE regenerates its binary data when its list of inputs is rewritten, which happens at every
+    # configure; a changed resource file re-runs the configure, so its new contents are compiled in.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KERVEX_RESOURCE_FILES})
     juce_add_binary_data(KervexAssets
         HEADER_NAME KervexAssets.h
         NAMESPACE KervexAssets
