@@ -12,5 +12,13 @@ jobs="$(nproc)"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
 
-cd "$build"
-xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --parallel "$jobs"
+(cd "$build" && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --parallel "$jobs")
+
+# The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer: threads tearing
+# down while MIDI arrives, and arbitrary bytes from the wire, must touch no memory they do not own.
+sanitized="${KERVEX_SANITIZE_BUILD_DIR:-$top/build-sanitize}"
+cmake -S "$top" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERVEX_SANITIZE=ON \
+      -DKERVEX_BUILD_TOOLS=OFF -DKERVEX_BUILD_BENCH=OFF
+cmake --build "$sanitized" --parallel "$jobs"
+(cd "$sanitized" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest --output-on-failure --parallel "$jobs")
