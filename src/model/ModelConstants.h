@@ -18,6 +18,20 @@ inline constexpr int voiceOffsets[4] = { 512, 768, 1024, 1280 };
 /** The fourth voice block holds one number fewer than the others: 1280 to 1534. */
 inline constexpr int lastVoice4Number = 1534;
 
+// Sequencer: four tracks of sixteen steps; step s of track t is record position 120 + 16 t + s.
+inline constexpr int firstSequencerStepPosition = 120;
+inline constexpr int sequencerTracks = 4;
+inline constexpr int sequencerStepsPerTrack = 16;
+/** Step values 0 to 125 are notes or modulation values; these two are the step's own states. The
+    Tetra has an off step on track 1 only, so tracks 2 to 4 end at the reset step. */
+inline constexpr int sequencerResetStep = 126;
+inline constexpr int sequencerOffStep = 127;
+
+constexpr int sequencerStepPosition (int track, int step) noexcept
+{
+    return firstSequencerStepPosition + sequencerStepsPerTrack * track + step;
+}
+
 // Record layout.
 inline constexpr int programRecordSize = 400;
 inline constexpr int programDataBytes = 384;           // the bytes that travel in a program dump
@@ -117,6 +131,7 @@ static_assert (programEditBufferDumpDataOffset + packedProgramBytes + 1 == progr
 static_assert (comboDumpDataOffset + packedComboBytes + 1 == comboDumpSize);
 static_assert (comboEditBufferDumpDataOffset + packedComboBytes + 1 == comboEditBufferDumpSize);
 static_assert (comboSixByteHeaderDumpDataOffset + packedComboBytes + 1 == comboSixByteHeaderDumpSize);
+static_assert (sequencerStepPosition (sequencerTracks, 0) == nameOffset);   // the steps end where the name begins
 static_assert (comboBankOffset == 204922);
 static_assert (comboBankOffset + comboBankBytes + bankMarkerLength + tetraDataMarkerLength == tetraDataSize);
 } // namespace kervex::model

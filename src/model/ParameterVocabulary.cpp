@@ -8,8 +8,8 @@ namespace
 {
 // The host parameters name the positions before the reserved ones and the sequencer steps.
 constexpr juce::uint32 firstReservedPosition = 111;
-constexpr juce::uint32 firstSequencerStepPosition = 120;
-constexpr juce::uint32 sequencerStepsPerTrack = 16;
+constexpr auto firstSequencerStepPosition = (juce::uint32) kervex::model::firstSequencerStepPosition;
+constexpr auto sequencerStepsPerTrack = (juce::uint32) kervex::model::sequencerStepsPerTrack;
 constexpr auto firstNameCharacterPosition = (juce::uint32) kervex::model::nameOffset;
 
 // Host-parameter names where they differ from the long names; every other position before the
