@@ -71,12 +71,16 @@ inline constexpr int wheelFrameCount = 35;
 inline constexpr int wheelFrameWidth = 55;
 inline constexpr int wheelFrameStride = 54;
 
+// Sequencer track: the screen behind the sixteen bars, stretched over the whole track.
+inline constexpr Picture sequencerTrack { "seq_track_background.png", 458, 155 };
+
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
     envelopePanel, glassOverlay, lcdBackground,
     buttonLedOff, buttonLedOn, switchLed, categoryButton,
     panelStrip, whiteKeyUp, whiteKeyDown, blackKeyUp, blackKeyDown,
     checkTicked, checkUnticked, checkPressed, rateSliderBar, rateSliderPressed,
-    keyStrip, numberBox, wheelStrip
+    keyStrip, numberBox, wheelStrip,
+    sequencerTrack
 };
 } // namespace ArtCatalogue

@@ -782,6 +782,45 @@ Image paintWheelStrip()
     return strip;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Sequencer track: a dark blue-black screen sunk into the panel, a darker band along the top for
+// the reset/off labels and a faint floor under the bars. It is stretched over tracks of every size,
+// so it carries no step columns (the track draws its own grid).
+
+Image paintSequencerTrack()
+{
+    auto image = blank (ArtCatalogue::sequencerTrack);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+
+    // The rim: shaded at the top, lit at the bottom, as a recess is.
+    g.setGradientFill (vertical (Palette::rimDark, Palette::rimLight, area));
+    g.fillRect (area);
+
+    const auto screen = area.reduced (1.0f);
+    g.setGradientFill (vertical (Colour (0xff0a0f13), Colour (0xff111b21), screen));
+    g.fillRect (screen);
+    g.setGradientFill (juce::ColourGradient (Colour (0xff2287a0).withAlpha (0.10f), screen.getCentreX(), screen.getCentreY() + 20.0f,
+                                             Colour (0xff2287a0).withAlpha (0.0f), screen.getX(), screen.getY(), true));
+    g.fillRect (screen);
+
+    // The label band: the reset/off labels sit in rows 2 to 15.
+    const auto band = screen.withHeight (15.0f);
+    g.setColour (Colours::black.withAlpha (0.35f));
+    g.fillRect (band);
+    g.setColour (Colours::white.withAlpha (0.07f));
+    g.fillRect (screen.getX(), band.getBottom() + 0.5f, screen.getWidth(), 1.0f);
+
+    // Shade under the rim, and the floor the bars stand on at row 150.
+    g.setGradientFill (vertical (Colours::black.withAlpha (0.6f), Colours::black.withAlpha (0.0f), screen.withHeight (5.0f)));
+    g.fillRect (screen.withHeight (5.0f));
+    g.setColour (Colours::white.withAlpha (0.06f));
+    g.fillRect (screen.getX(), 150.0f, screen.getWidth(), 1.0f);
+    g.setGradientFill (vertical (Colours::black.withAlpha (0.0f), Colours::black.withAlpha (0.4f), screen.withTrimmedTop (screen.getHeight() - 4.0f)));
+    g.fillRect (screen.withTrimmedTop (screen.getHeight() - 4.0f));
+    return image;
+}
+
 struct Painter
 {
     const ArtCatalogue::Picture* picture;
@@ -814,6 +853,7 @@ const Painter painters[] {
     { &ArtCatalogue::keyStrip, paintKeyStrip },
     { &ArtCatalogue::numberBox, paintNumberBox },
     { &ArtCatalogue::wheelStrip, paintWheelStrip },
+    { &ArtCatalogue::sequencerTrack, paintSequencerTrack },
 };
 } // namespace
 
