@@ -7,6 +7,11 @@ using namespace kervex::link;
 
 MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (services)
 {
+    // Room for the longest message and one NRPN, so the input and audio threads need not allocate.
+    sysexBuffer.ensureStorageAllocated (largestTetraMessage);
+    dispatchBuffer.ensureStorageAllocated (largestTetraMessage);
+    constexpr size_t nrpnBufferBytes = 64;
+    nrpnBuffer.ensureSize (nrpnBufferBytes);
 }
 
 MidiCntrState::~MidiCntrState()
@@ -182,14 +187,4 @@ void MidiCntrState::removeListener (MidiCntrStateListener* listener)
 {
     const juce::ScopedLock guard (lock);
     listeners.removeFirstMatchingValue (listener);
-}
-
-void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&)
-{
-    // Filled by the incoming-MIDI handling.
-}
-
-void MidiCntrState::timerCallback()
-{
-    // Filled by the incoming-MIDI handling: it ends the gestures of incoming NRPN changes.
 }

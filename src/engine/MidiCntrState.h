@@ -16,6 +16,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <atomic>
 #include <memory>
 
 /** The MIDI link of one plug-in instance and the keeper of its sound state: the four program banks,
@@ -28,12 +29,31 @@
 
     Threads:
     - Message thread: `initialise`, the destructor, every file operation, opening and closing ports,
-      the timer, taking the event queue, adding and removing listeners, the settings block.
-    - MIDI input thread: `handleIncomingMidiMessage` (and the decoding it starts) posts events and
-      parameter changes and sends through the port holder.
-    - Audio thread: the processor's audio callback and parameter setter post events and parameter
-      changes and send through the port holder.
-    Guards:
+      the timer (`timerCallback`), taking the event queue, adding and removing listeners, the
+      settings block; the window's and the librarian's senders, requests, stores and selections.
+    - MIDI input thread: `handleIncomingMidiMessage` and `handlePartialSysexMessage` with everything
+      they start: NRPN assembly, SysEx assembly and decoding, bank-transfer steps (which send the
+      next request), program selection (which sends the program as NRPN), events and host values.
+    - Audio thread: the processor's audio callback and parameter setter: NRPN sends, selections,
+      events and host values.
+    Guards (no thread ever waits for work of another: every lock below is held only for a few
+    reads and writes or one copy of at most one record, and the MIDI input and audio threads never
+    wait for the message loop):
+    - `dataLock` guards the sound data and the selection that goes with it: the bytes of the program
+      banks, the combo bank, the preset slots and the edit buffer, `globalParameters`, `layerBank`,
+      `layerProgram` and the request a dump reply is awaited for. Every thread that reads or
+      writes them takes it (the window and the librarian too); it is never held while sending,
+      posting or taking another lock, so it nests inside any other lock and nothing nests inside it.
+    - The selection numbers set from one place and read everywhere (`mode`, `multiMode`,
+      `baseChannel`, `currentLayer`, `currentCombo`, `editorOpened`, `globalsReceived`) and the
+      bank-transfer fields are atomic: the window sets them, the MIDI input thread reads them.
+    - `nrpnLock` (private) keeps the comparison with `nrpnCache` and the send of one NRPN's
+      controllers together, so two threads' NRPNs never interleave; it is taken before the port
+      holder's output lock and never after it.
+    - `gestureLock` (private) guards `touchedParameters`, `touchedList` and the time of the last
+      incoming NRPN: the MIDI input thread opens gestures and posts values under it, the timer ends
+      them under it, so a begin, its values and its end reach the queues in this order.
+    - `sysexBuffer` and `incomingNrpn` belong to the MIDI input thread alone.
     - `eventLock` guards the event queue, only for one append or one take (never while taking
       another lock); the queue never grows past its capacity, so posting never allocates.
     - `lock` (re-entrant) guards the listener list and `thruQueue`; posting walks the listeners
@@ -42,24 +62,25 @@
     - The `HandlerComp` queues and the port holder's open output guard themselves.
     - `initialise` opens the input only once the banks, tables and queues exist, and the
       destructor closes the input and stops the timer before anything is written or freed, so no
-      callback meets a half-built or half-freed link.
-    - The banks, the edit buffer and the selection state (mode, layers, combo, channel) are shared
-      by the incoming-MIDI handling and the senders; their guards belong with that code. */
+      callback meets a half-built or half-freed link. */
 class MidiCntrState : public juce::MidiInputCallback,
                       public juce::Timer,
                       public ParameterTables
 {
 public:
-    /** The bank-transfer state, set by the main window and advanced as dumps arrive. */
+    /** The bank-transfer state. The window starts a receiving transfer by setting `kind`, then
+        `storeIntoBank` and `active`, and sending the first request (`sendCommand`); each awaited
+        reply is stored and requests the next slot; the last posts the bank event and
+        `transferFinished`, and the window clears both flags (as it does on cancel). */
     struct BankTransfer
     {
-        bool active = false;          ///< each stored reply requests the next slot
-        bool storeIntoBank = false;   ///< slot dumps are stored into the slot their header names
-        int kind = -1;                ///< 0 one program bank, 7 all four, 10 the combo bank; -1 none
-        int bank = 0;
-        int program = 0;
-        int lastRequestBank = 0;      ///< the two arguments of the last request sent
-        int lastRequestProgram = 0;
+        std::atomic<bool> active { false };          ///< each stored reply requests the next slot
+        std::atomic<bool> storeIntoBank { false };   ///< slot dumps are stored into the slot their header names
+        std::atomic<int> kind { -1 };                ///< 0 one program bank, 7 all four, 10 the combo bank; -1 none
+        std::atomic<int> bank { 0 };                 ///< the bank an all-banks transfer is in
+        std::atomic<int> program { 0 };
+        std::atomic<int> lastRequestBank { 0 };      ///< the two arguments of the last request sent
+        std::atomic<int> lastRequestProgram { 0 };
     };
 
     /** Start values only; `initialise` builds the rest. */
@@ -124,9 +145,98 @@ public:
     /** The Tetra Data image of the five banks ("*" first); empty before set-up. */
     juce::MemoryBlock buildTetraDataImage() const;
 
+    // Sending to the Tetra -----------------------------------------------------------------------
+
+   #if KERVEX_CONTROL_BUILD
+    /** One parameter value as NRPN on the layer's channel (base channel + layer, limited to 1 to
+        16), sent at once. Controllers that `nrpnCache` shows the Tetra already has are left out.
+        In multi mode a number of 512 or more loses its layer's voice offset. Nothing while the
+        output is closed. */
+    void sendNrpn (int layer, int number, int value);
+   #else
+    /** One parameter value as NRPN on the layer's channel (base channel + layer, limited to 1 to
+        16). Controllers that `nrpnCache` shows the Tetra already has are left out. In multi mode a
+        number of 512 or more loses its layer's voice offset. With delayMs above 0 the controllers
+        leave delayMs after now, at the given sample rate; otherwise at once. Nothing while the
+        output is closed. */
+    void sendNrpn (int layer, int number, int value, int delayMs, double sampleRate);
+   #endif
+
+    /** A global parameter: NRPN 384 + (number & 127) on the base channel, sent at once; the next
+        parameter NRPN is then sent whole. Nothing while the output is closed. */
+    void sendGlobalNrpn (int number, int value);
+
+    /** One `SysExCommand`; arguments a code does not use are ignored. Records the two arguments as
+        the transfer's last request. Nothing while the output is closed. */
+    void sendCommand (int code, int bank, int program);
+
+    /** Clears `globalsReceived`, posts `globalsRequested` and asks the Tetra for its global
+        parameters. */
+    void requestGlobalDump();
+
+    /** Tells the host (when notifyHost) the bank and program, then (when send) sends bank select
+        and, for a program 0 to 127, the program change on the channel. */
+    void sendBankAndProgram (int channel, int bank, int program, bool send, bool notifyHost);
+
+    /** Makes a program (program mode: bank 0 to 3, number 0 to 127) or a combo (combo mode: number
+        0 to 127; the bank is not used) current and loads it, then `sendBankAndProgram`. Numbers
+        outside these ranges change nothing. In multi mode only the current layer of a program is
+        loaded, and combo mode does nothing. */
+    void selectProgram (int bank, int number, bool send, bool notifyHost);
+
+    /** Once the editor has been opened: loads a 400-byte program or a 1024-byte combo into the edit
+        buffer and posts `editBufferLoaded`. Before: sends it to the Tetra as NRPN. */
+    void sendProgramOrCombo (const juce::uint8* record, int size);
+    /** Layers 0 and 1 (and 2 and 3 in multi mode) of a program as NRPN. */
+    void sendProgramLayers (const juce::uint8* record, int size);
+    /** Voices 0 to 3 of a combo as NRPN. */
+    void sendComboVoices (const juce::uint8* record, int size);
+
+    /** One layer (0 to 3) of a 400- or 1000-byte record (block at layer × 200) or of a 1024-byte
+        combo (block at layer × 256): parameters 0 to 101 and 120 to 183 as host values, in program
+        mode for layer 0 also 118 and 119; for layer 0 the category and name bytes go into the edit
+        buffer and to the Tetra directly. Other sizes do nothing. */
+    void sendAllParametersAsNrpn (int layer, const juce::uint8* record, int size);
+
+    /** A note on at once; nothing for a note outside 0 to 127 or a channel outside 0 to 16
+        (0 counts as 1). The velocity's low byte is limited to 127. */
+    void sendNoteOn (int channel, int note, int velocity);
+    /** A note off (velocity 0) at once, with the same checks. */
+    void sendNoteOff (int channel, int note);
+
+    // SysEx from the Tetra ------------------------------------------------------------------------
+
+    /** Handles one complete message from the input. Only a Tetra message (F0 01 26, command,
+        seven-bit data, F7) is taken, and a dump only at its command's length; anything else is
+        ignored. */
+    void handleSysex (const juce::uint8* message, int size);
+    /** A 446-byte program dump (into its bank slot) or a 444-byte edit buffer dump. */
+    void receiveProgramDump (const juce::uint8* message, int size);
+    /** A 1177-byte combo dump (into its slot) or a 1176-byte edit buffer dump. */
+    void receiveComboDump (const juce::uint8* message, int size);
+
+    /** Puts a program record into slot `slot` of program bank `bank` (toBank: 0 to 3 and 0 to 127,
+        else nothing; posts `programBankChanged`) or into the edit buffer (posts `editBufferLoaded`). */
+    void storeProgram (bool toBank, int bank, int slot, const juce::uint8* record, int size);
+    /** Puts a combo record into combo slot `slot` (toBank: 0 to 127, else nothing; posts
+        `comboBankChanged`) or into the edit buffer as four voice blocks (posts `editBufferLoaded`). */
+    void storeCombo (bool toBank, int slot, const juce::uint8* record, int size);
+    /** Copies preset slot `currentPresetSlot` into the edit buffer and posts `editBufferLoaded`. */
+    void recallCurrentPreset();
+
     // Input callback and timer ------------------------------------------------------------------
 
+    /** Routes one message from the input port (MIDI input thread). */
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+    /** A SysEx that JUCE has not finished: its bytes wait for the complete message; a SysEx that
+        was being assembled from earlier messages can no longer complete and is dropped. */
+    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* messageData,
+                                    int numBytesSoFar, double timestamp) override;
+    /** Notes go to `thruQueue` for the audio callback; controllers, pressures and pitch bend become
+        host values. */
+    void queueThruToHost (const juce::MidiMessage& message);
+    /** Ends every gesture that incoming NRPN opened once 1000 ms have passed since the last one;
+        earlier it only waits for the rest of that time. */
     void timerCallback() override;
 
     const PlatformServices& getPlatform() const noexcept { return platform; }
@@ -153,7 +263,8 @@ public:
     juce::Array<int> touchedList;
     /** One flag per host index 0 to 799: a gesture begun by an incoming NRPN is open. */
     juce::Array<juce::uint8> touchedParameters;
-    /** SysEx bytes being assembled from the input port. */
+    /** SysEx bytes being assembled from the input port; never longer than the longest Tetra
+        message. */
     juce::Array<juce::uint8> sysexBuffer;
 
     double sampleRate = kervex::link::defaultSampleRate;
@@ -166,7 +277,7 @@ public:
     bool aboutBoxShown = false;
     bool hostUsesDelayMode = false;
     bool clockEnabled = false;
-    int baseChannel = kervex::link::lowestChannel;
+    std::atomic<int> baseChannel { kervex::link::lowestChannel };
     bool hostToPortThru = false;
     BankTransfer transfer;
     int currentPresetSlot = 0;
@@ -176,20 +287,20 @@ public:
     int keyboardChannel = 0;
     bool presetOverlayShown = false;
     bool bankBrowserSwitch = false;
-    /** Bank and program of each layer or voice 0 to 3. */
+    /** Bank and program of each layer or voice 0 to 3 (under `dataLock`). */
     juce::Array<int> layerBank;
     juce::Array<int> layerProgram;
-    int currentCombo = 0;
-    bool editorOpened = false;
-    /** The Tetra's global parameters from its global dump. */
+    std::atomic<int> currentCombo { 0 };
+    std::atomic<bool> editorOpened { false };
+    /** The Tetra's global parameters from its global dump (under `dataLock`). */
     juce::Array<juce::uint8> globalParameters;
     float storedScale = 1.0f;
     /** Offset of the layer shown in the editor: 0, 200, 512, 768, 1024 or 1280. */
     int layerOffset = 0;
-    bool multiMode = false;
-    int currentLayer = 0;
-    int mode = tetraProgramMode;
-    /** Last NRPN sent: number, channel, value MSB, value LSB; -1 when none. */
+    std::atomic<bool> multiMode { false };
+    std::atomic<int> currentLayer { 0 };
+    std::atomic<int> mode { tetraProgramMode };
+    /** Last NRPN sent: number, channel, value MSB, value LSB; -1 when none (under `nrpnLock`). */
     int nrpnCache[4] = { -1, -1, -1, -1 };
     /** The NRPN being received: number MSB, number LSB, value MSB, value LSB. */
     juce::uint8 incomingNrpn[4] = {};
@@ -202,8 +313,12 @@ public:
     std::unique_ptr<Bank_Combo> comboBank;
     /** Host programs, edit buffer and clipboard; the processor fills it. */
     VirBank presetBank;
-    bool globalsReceived = false;
+    std::atomic<bool> globalsReceived { false };
     PluginSettingsBlock settingsBlock;
+
+    /** Guards the sound data: bank bytes, preset slots and edit buffer, `globalParameters`,
+        `layerBank` and `layerProgram`. Held for copies only; see the class notes. */
+    juce::CriticalSection dataLock;
 
     /** Re-entrant; guards `thruQueue` and the listener list. */
     juce::CriticalSection lock;
@@ -211,13 +326,63 @@ public:
     juce::MidiBuffer thruQueue;
 
 private:
+    /** The dump reply the last program or combo request asks for, and whether a transfer sent it. */
+    struct AwaitedReply
+    {
+        int command = 0;              ///< requestProgramDump or requestComboDump; 0 none
+        int bank = 0;                 ///< 0 for combos
+        int slot = 0;
+        bool forTransfer = false;     ///< sent while a receiving transfer was running
+        bool answered = true;
+    };
+
+    /** What a slot dump is, measured against the awaited reply. */
+    enum class ReplyKind
+    {
+        awaitedByTransfer,   ///< the reply the running transfer waits for, first arrival
+        staleTransferReply,  ///< a transfer's reply that came again, or after the transfer ended
+        other                ///< not a transfer's reply
+    };
+
     void loadBanks();
     void reopenSavedPorts();
     void readLatencySettings();
 
+    // Sending.
+    void sendNrpnAt (int layer, int number, int value, int delayMs, double samplesPerSecond);
+    void sendNow (const juce::MidiMessage& message);
+    bool outputIsOpen() const noexcept;
+    bool isComboMode() const noexcept { return mode == tetraComboMode; }
+    /** Posts a host value limited to 0 to 1. */
+    void postHostValue (int index, float value);
+    void postLayerValue (int hostIndex, int position, int value);
+
+    // Receiving.
+    ReplyKind classifySlotReply (int command, int bank, int slot);
+    void programTransferStep (int bank, int slot);
+    void comboTransferStep (int combo);
+    void decodeGlobalDump (const juce::uint8* message, int size);
+    void writeEditBuffer (int offset, const juce::uint8* bytes, int count);
+    void handleController (const juce::MidiMessage& message, int channel, int controller, int value);
+    void handleProgramChange (int program);
+    void completeIncomingNrpn (int channel);
+    /** Host index 0 to 799 of an incoming NRPN number in the current mode; -1 for a number that
+        names no parameter of the mode. */
+    int hostIndexOfIncomingNrpn (int number, int channel) const noexcept;
+    void assembleSysex (const juce::uint8* bytes, int size);
+
     const PlatformServices platform;
     juce::Array<MidiCntrStateListener*> listeners;
     bool initialised = false;
+
+    juce::CriticalSection nrpnLock;
+    juce::MidiBuffer nrpnBuffer;          ///< reused for every NRPN (under `nrpnLock`)
+
+    juce::CriticalSection gestureLock;
+    juce::uint32 lastIncomingNrpnMs = 0;  ///< under `gestureLock`
+
+    AwaitedReply awaitedReply;            ///< under `dataLock`
+    juce::Array<juce::uint8> dispatchBuffer;   ///< the assembled SysEx while it is handled (input thread)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ModelConstants.h"
+
 #include <juce_core/juce_core.h>
 
 // Constants of the MIDI link: its files, the port file's form, the event queue and the start
@@ -46,6 +48,86 @@ inline constexpr int defaultKeyboardOctave = 2;
 inline constexpr int defaultKeyboardVelocity = 100;
 inline constexpr int lowestChannel = 1;
 inline constexpr int highestChannel = 16;
+
+// Channel message kinds: the high nibble of the status byte; the low nibble is the channel less 1.
+inline constexpr int noteOffStatus = 0x80;
+inline constexpr int noteOnStatus = 0x90;
+inline constexpr int polyPressureStatus = 0xA0;
+inline constexpr int controllerStatus = 0xB0;
+inline constexpr int programChangeStatus = 0xC0;
+inline constexpr int channelPressureStatus = 0xD0;
+inline constexpr int pitchBendStatus = 0xE0;
+inline constexpr int systemStatus = 0xF0;
+inline constexpr int channelNibbleMask = 0x0F;
+inline constexpr int dataByteMask = 0x7F;
+inline constexpr int highestNote = 127;
+inline constexpr int highestVelocity = 127;
+
+// Controllers of the NRPN protocol and the others the link treats on their own.
+inline constexpr int bankSelectMsbController = 0;
+inline constexpr int modWheelController = 1;
+inline constexpr int dataEntryMsbController = 6;
+inline constexpr int bankSelectController = 32;
+inline constexpr int dataEntryLsbController = 38;
+inline constexpr int nrpnLsbController = 98;
+inline constexpr int nrpnMsbController = 99;
+/** An NRPN value or number travels as two seven-bit halves. */
+inline constexpr int nrpnHalfRange = 128;
+
+// Global NRPN: the number's high half is always 3, so numbers 384 to 511 arrive as themselves.
+inline constexpr int globalNrpnNumberMsb = 3;
+/** Multi mode on (1) or off (0). */
+inline constexpr int multiModeGlobalNrpn = 407;
+/** The window's mode announcement: 2 when the window opens, 1 combo mode, 0 program mode. The
+    Tetra's own copy of it that comes back is ignored. */
+inline constexpr int modeGlobalNrpn = 413;
+
+// Host indices beyond the layer parameters, and the scales their values are divided by.
+inline constexpr int hostProgramIndex = 800;
+inline constexpr int hostFirstControllerIndex = 801;
+inline constexpr int hostBankIndex = hostFirstControllerIndex + bankSelectController;   // 833
+inline constexpr int hostFirstPolyPressureIndex = 929;
+inline constexpr int hostPitchBendIndex = 1057;
+inline constexpr int hostChannelPressureIndex = 1058;
+inline constexpr float controllerScale = 127.0f;
+/** The pitch bend scale is 16363, so the Tetra's full bend (16383) lies a little above 1 and is
+    posted as 1. */
+inline constexpr float pitchBendScale = 16363.0f;
+inline constexpr float bankScaleProgramMode = 3.0f;
+inline constexpr float bankScaleComboMode = 1.0f;
+
+// A whole layer sent to the Tetra: record positions 0 to this one travel as host values (the
+// sequencer steps too); 102 to 116 are not sent; 118 and 119 only for layer 0 in program mode.
+inline constexpr int lastLayerValueParameter = 101;
+inline constexpr int firstProgramOnlyParameter = 118;
+inline constexpr int lastProgramOnlyParameter = 119;
+
+/** Gestures that incoming NRPN changes open end this long after the last change. */
+inline constexpr int gestureEndDelayMs = 1000;
+
+/** Notes from the input port that waited longer than this for the audio callback are dropped. */
+inline constexpr int thruQueueMaxAgeMs = 500;
+
+/** The longest message the Tetra sends (a combo dump); SysEx assembled from the input never grows
+    past it. */
+inline constexpr int largestTetraMessage = kervex::model::comboDumpSize;
+
+// SysEx from the Tetra besides the dumps of the sound model.
+inline constexpr juce::uint8 globalParametersDumpCommand = 0x0F;
+inline constexpr juce::uint8 programModeMessage = 0x30;
+inline constexpr juce::uint8 comboModeMessage = 0x31;
+/** F0 01 26, the command byte and F7: the shortest Tetra message. */
+inline constexpr int shortestTetraMessage = kervex::model::dsiHeaderBytes + 1;
+/** A global parameter travels as two bytes, its low nibble first. */
+inline constexpr int nibbleBits = 4;
+inline constexpr int nibbleMask = 0x0F;
+
+// Bank transfers (`MidiCntrState::BankTransfer::kind`).
+inline constexpr int transferOneProgramBank = 0;
+inline constexpr int transferAllProgramBanks = 7;
+inline constexpr int transferComboBank = 10;
+inline constexpr int lastSlot = kervex::model::slotsPerBank - 1;
+inline constexpr int lastProgramBank = kervex::model::numProgramBanks - 1;
 } // namespace kervex::link
 
 /** The Tetra's mode; the same numbers are the title-bar button ids and the SysEx mode commands. */
@@ -53,4 +135,18 @@ enum TetraMode : int
 {
     tetraProgramMode = 48,
     tetraComboMode = 49
+};
+
+/** The requests `MidiCntrState::sendCommand` sends: F0 01 26, the code as command byte, its
+    arguments, F7. The multi-mode switch is a global NRPN instead. */
+enum SysExCommand : int
+{
+    requestProgramDump = 5,           ///< bank, program
+    requestProgramEditBuffer = 6,
+    requestGlobalParameters = 14,
+    requestComboDump = 33,            ///< combo
+    switchToProgramMode = 48,
+    switchToComboMode = 49,
+    requestComboEditBuffer = 56,
+    sendMultiModeSwitch = 100         ///< global NRPN 407: 1 in multi mode, else 0
 };

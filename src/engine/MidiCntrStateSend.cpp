@@ -1,0 +1,429 @@
+// Everything the MIDI link sends to the Tetra apart from MIDI clock and forwarded host MIDI:
+// parameter NRPN with the running cache, global NRPN, the SysEx requests, bank select with program
+// change, notes, and whole programs or combos.
+
+#include "MidiCntrState.h"
+
+using namespace kervex::link;
+namespace model = kervex::model;
+
+namespace
+{
+/** The channel of an NRPN or program change: 0 or less counts as 1, 16 or more as 16. */
+int clampedChannel (int channel) noexcept
+{
+    return juce::jlimit (lowestChannel, highestChannel, channel);
+}
+
+/** The channel of a note: -1 outside 0 to 16, else 0 counts as 1. */
+int noteChannel (int channel) noexcept
+{
+    if (channel < 0 || channel > highestChannel)
+        return -1;
+
+    return juce::jmax (lowestChannel, channel);
+}
+
+/** The start of a layer's 200 parameters in a record of the given size; -1 for any other size. */
+int layerBlockStart (int layer, int recordSize) noexcept
+{
+    if (recordSize == model::programRecordSize || recordSize == model::presetSlotSize)
+        return layer * model::layerBlockSize;
+
+    if (recordSize == model::comboRecordSize)
+        return layer * model::voiceBlockSize;
+
+    return -1;
+}
+
+void addController (juce::MidiBuffer& buffer, int channel, int controller, int value)
+{
+    buffer.addEvent (juce::MidiMessage::controllerEvent (channel, controller, value & dataByteMask), 0);
+}
+} // namespace
+
+bool MidiCntrState::outputIsOpen() const noexcept
+{
+    return ports != nullptr && ports->outputOpen;
+}
+
+void MidiCntrState::sendNow (const juce::MidiMessage& message)
+{
+    if (! outputIsOpen())
+        return;
+
+    juce::MidiBuffer buffer;
+    buffer.addEvent (message, 0);
+    ports->sendBlockNow (buffer);
+}
+
+void MidiCntrState::postHostValue (int index, float value)
+{
+    if (valueQueue != nullptr)
+        valueQueue->postValue (index, juce::jlimit (0.0f, 1.0f, value));
+}
+
+void MidiCntrState::postLayerValue (int hostIndex, int position, int value)
+{
+    const int maximum = maxValues[position];
+    postHostValue (hostIndex, maximum >= 1 ? (float) value / (float) maximum : 0.0f);
+}
+
+// NRPN ----------------------------------------------------------------------------------------------
+
+#if KERVEX_CONTROL_BUILD
+void MidiCntrState::sendNrpn (int layer, int number, int value)
+{
+    sendNrpnAt (layer, number, value, 0, immediateSamplesPerSecond);
+}
+#else
+void MidiCntrState::sendNrpn (int layer, int number, int value, int delayMs, double samplesPerSecond)
+{
+    sendNrpnAt (layer, number, value, delayMs, samplesPerSecond);
+}
+#endif
+
+void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, double samplesPerSecond)
+{
+    if (! outputIsOpen())
+        return;
+
+    if (multiMode && number >= model::voiceOffsets[0] && juce::isPositiveAndBelow (layer, numLayers))
+        number -= model::voiceOffsets[layer];
+
+    const int channel = clampedChannel (layer + baseChannel);
+    const int msb = value / nrpnHalfRange;
+    const int lsb = value % nrpnHalfRange;
+
+    // The comparison with what the Tetra last received and the send belong together: another
+    // thread's NRPN between them would take this one's value controllers.
+    const juce::ScopedLock guard (nrpnLock);
+    nrpnBuffer.clear();
+
+    if (number == nrpnCache[0] && channel == nrpnCache[1])
+    {
+        if (msb == nrpnCache[2] && lsb == nrpnCache[3])
+            return;
+
+        if (msb != nrpnCache[2])
+            addController (nrpnBuffer, channel, dataEntryMsbController, msb);
+
+        addController (nrpnBuffer, channel, dataEntryLsbController, lsb);
+    }
+    else
+    {
+        addController (nrpnBuffer, channel, nrpnMsbController, number / nrpnHalfRange);
+        addController (nrpnBuffer, channel, nrpnLsbController, number);
+        addController (nrpnBuffer, channel, dataEntryMsbController, msb);
+        addController (nrpnBuffer, channel, dataEntryLsbController, lsb);
+    }
+
+    bool sent = false;
+
+    if (delayMs > 0)
+    {
+        // Every controller sits at position 0, so any positive rate leaves them where they are.
+        const double rate = samplesPerSecond > 0.0 ? samplesPerSecond : immediateSamplesPerSecond;
+        sent = ports->sendBlock (nrpnBuffer, platform.clock.getMillisecondCounterHiRes() + delayMs, rate);
+    }
+    else
+    {
+        sent = ports->sendBlockNow (nrpnBuffer);
+    }
+
+    // The cache says what the Tetra has: a buffer the closed output refused changes nothing.
+    if (sent)
+    {
+        nrpnCache[0] = number;
+        nrpnCache[1] = channel;
+        nrpnCache[2] = msb;
+        nrpnCache[3] = lsb;
+    }
+}
+
+void MidiCntrState::sendGlobalNrpn (int number, int value)
+{
+    if (! outputIsOpen())
+        return;
+
+    const int channel = clampedChannel (baseChannel);
+    const juce::ScopedLock guard (nrpnLock);
+
+    nrpnBuffer.clear();
+    addController (nrpnBuffer, channel, nrpnMsbController, globalNrpnNumberMsb);
+    addController (nrpnBuffer, channel, nrpnLsbController, number);
+    addController (nrpnBuffer, channel, dataEntryMsbController, 0);
+    addController (nrpnBuffer, channel, dataEntryLsbController, value);
+    ports->sendBlockNow (nrpnBuffer);
+
+    for (auto& entry : nrpnCache)
+        entry = -1;
+}
+
+// SysEx requests ------------------------------------------------------------------------------------
+
+void MidiCntrState::sendCommand (int code, int bank, int program)
+{
+    if (! outputIsOpen())
+        return;
+
+    transfer.lastRequestBank = bank;
+    transfer.lastRequestProgram = program;
+
+    if (code == sendMultiModeSwitch)
+    {
+        sendGlobalNrpn (multiModeGlobalNrpn, multiMode ? 1 : 0);
+        return;
+    }
+
+    const auto bankByte = (juce::uint8) (bank & 0xFF);
+    const auto programByte = (juce::uint8) (program & 0xFF);
+    // The header, at most two arguments and F7.
+    juce::uint8 message[model::dsiHeaderBytes + 3] = { model::sysexStart, model::dsiManufacturer, model::tetraDevice, (juce::uint8) code };
+    int size = model::dsiHeaderBytes;
+
+    switch (code)
+    {
+        case requestProgramDump:
+            message[size++] = bankByte;
+            message[size++] = programByte;
+            break;
+
+        case requestComboDump:
+            message[size++] = programByte;
+            break;
+
+        case requestProgramEditBuffer:
+        case requestGlobalParameters:
+        case switchToProgramMode:
+        case switchToComboMode:
+        case requestComboEditBuffer:
+            break;
+
+        default:
+            return;
+    }
+
+    message[size++] = model::sysexEnd;
+
+    if (code == requestProgramDump || code == requestComboDump)
+    {
+        // Recorded before the request leaves, so its reply always finds it.
+        const juce::ScopedLock guard (dataLock);
+        awaitedReply.command = code;
+        awaitedReply.bank = code == requestProgramDump ? bankByte : 0;
+        awaitedReply.slot = programByte;
+        awaitedReply.forTransfer = transfer.active && transfer.storeIntoBank;
+        awaitedReply.answered = false;
+    }
+
+    ports->sendSysex (message, size);
+}
+
+void MidiCntrState::requestGlobalDump()
+{
+    globalsReceived = false;
+    postEvent (StateEventType::globalsRequested);
+
+    const juce::uint8 request[] = { model::sysexStart, model::dsiManufacturer, model::tetraDevice,
+                                    (juce::uint8) requestGlobalParameters, model::sysexEnd };
+
+    if (ports != nullptr)
+        ports->sendSysex (request, (int) sizeof (request));
+}
+
+// Programs --------------------------------------------------------------------------------------------
+
+void MidiCntrState::sendBankAndProgram (int channel, int bank, int program, bool send, bool notifyHost)
+{
+    if (notifyHost)
+    {
+        postHostValue (hostBankIndex, (float) bank / (isComboMode() ? bankScaleComboMode : bankScaleProgramMode));
+        postHostValue (hostProgramIndex, (float) program / controllerScale);
+    }
+
+    if (! send || ports == nullptr)
+        return;
+
+    ports->sendController (channel, bankSelectController, bank);
+
+    if (juce::isPositiveAndNotGreaterThan (program, lastSlot))
+        sendNow (juce::MidiMessage::programChange (clampedChannel (channel), program & dataByteMask));
+}
+
+void MidiCntrState::selectProgram (int bank, int number, bool send, bool notifyHost)
+{
+    if (! juce::isPositiveAndNotGreaterThan (number, lastSlot))
+        return;
+
+    if (isComboMode())
+    {
+        if (multiMode)
+            return;
+
+        juce::uint8 combo[model::comboRecordSize] = {};
+        {
+            const juce::ScopedLock guard (dataLock);
+            currentCombo = number;
+
+            if (comboBank != nullptr)
+            {
+                const auto& data = comboBank->data;
+                const int start = number * model::comboRecordSize;
+
+                for (int i = 0; i < model::comboRecordSize && start + i < data.size(); ++i)
+                    combo[i] = data.getUnchecked (start + i);
+            }
+        }
+
+        sendProgramOrCombo (combo, model::comboRecordSize);
+        sendBankAndProgram (baseChannel, 0, number, send, notifyHost);
+        return;
+    }
+
+    const int layer = currentLayer;
+
+    if (! juce::isPositiveAndNotGreaterThan (bank, lastProgramBank) || ! juce::isPositiveAndBelow (layer, numLayers)
+        || programBanks[bank] == nullptr)
+        return;
+
+    juce::uint8 program[model::programRecordSize] = {};
+    {
+        const juce::ScopedLock guard (dataLock);
+        layerBank.set (layer, bank);
+        layerProgram.set (layer, number);
+
+        const auto& data = programBanks[bank]->data;
+        const int start = number * model::programRecordSize;
+
+        for (int i = 0; i < model::programRecordSize && start + i < data.size(); ++i)
+            program[i] = data.getUnchecked (start + i);
+
+        // In multi mode the program's first layer becomes the current layer only.
+        if (multiMode)
+            writeEditBuffer (layer * model::layerBlockSize, program, model::layerBlockSize);
+    }
+
+    if (multiMode)
+        postEvent (StateEventType::editBufferLoaded);
+    else
+        sendProgramOrCombo (program, model::programRecordSize);
+
+    sendBankAndProgram (layer + baseChannel, bank, number, send, notifyHost);
+}
+
+void MidiCntrState::sendProgramOrCombo (const juce::uint8* record, int size)
+{
+    if (size != model::programRecordSize && size != model::comboRecordSize)
+        return;
+
+    if (editorOpened)
+    {
+        {
+            const juce::ScopedLock guard (dataLock);
+
+            if (size == model::programRecordSize)
+                copyProgramData (presetBank, record, size);
+            else
+                comboToLayers (presetBank, record, size);
+        }
+
+        postEvent (StateEventType::editBufferLoaded);
+        return;
+    }
+
+    if (size == model::programRecordSize)
+        sendProgramLayers (record, size);
+    else
+        sendComboVoices (record, size);
+}
+
+void MidiCntrState::sendProgramLayers (const juce::uint8* record, int size)
+{
+    const int layers = multiMode ? numLayers : 2;
+
+    for (int layer = 0; layer < layers; ++layer)
+        sendAllParametersAsNrpn (layer, record, size);
+}
+
+void MidiCntrState::sendComboVoices (const juce::uint8* record, int size)
+{
+    for (int voice = 0; voice < model::voicesPerCombo; ++voice)
+        sendAllParametersAsNrpn (voice, record, size);
+}
+
+void MidiCntrState::sendAllParametersAsNrpn (int layer, const juce::uint8* record, int size)
+{
+    const int start = layerBlockStart (layer, size);
+
+    if (start < 0 || ! juce::isPositiveAndBelow (layer, numLayers) || maxValues.size() < model::numParameters)
+        return;
+
+    const auto byteAt = [record, size, start] (int position) -> int
+    {
+        const int i = start + position;
+        return record != nullptr && i < size ? record[i] : 0;
+    };
+
+    const int hostBase = layer * model::layerBlockSize;
+
+    for (int p = 0; p <= lastLayerValueParameter; ++p)
+        postLayerValue (hostBase + p, p, byteAt (p));
+
+    // The category and the name are the sound's own, which the Tetra keeps with the first layer:
+    // they go straight into the edit buffer and to the Tetra, and only from layer 0, so a second
+    // layer never overwrites them.
+    if (layer == 0)
+    {
+        const auto sendDirectly = [this, &byteAt] (int p)
+        {
+            const auto value = (juce::uint8) byteAt (p);
+            {
+                const juce::ScopedLock guard (dataLock);
+                writeEditBuffer (p, &value, 1);
+            }
+
+           #if KERVEX_CONTROL_BUILD
+            sendNrpn (0, nrpnOrder[p], value);
+           #else
+            sendNrpn (0, nrpnOrder[p], value, 0, 0.0);
+           #endif
+            postEvent (StateEventType::parameterValue, 0, p, value);
+        };
+
+        sendDirectly (model::categoryOffset);
+
+        for (int p = model::nameOffset; p < model::nameOffset + model::nameLength; ++p)
+            sendDirectly (p);
+    }
+
+    for (int p = model::firstSequencerStepPosition; p < model::nameOffset; ++p)
+        postLayerValue (hostBase + p, p, byteAt (p));
+
+    if (layer == 0 && ! isComboMode())
+        for (int p = firstProgramOnlyParameter; p <= lastProgramOnlyParameter; ++p)
+            postLayerValue (p, p, byteAt (p));
+}
+
+// Notes -------------------------------------------------------------------------------------------------
+
+void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
+{
+    const int c = noteChannel (channel);
+
+    if (c < 0 || ! juce::isPositiveAndNotGreaterThan (note, highestNote))
+        return;
+
+    const auto v = (juce::uint8) juce::jmin (highestVelocity, velocity & 0xFF);
+    sendNow (juce::MidiMessage (noteOnStatus + c - 1, note, v));
+}
+
+void MidiCntrState::sendNoteOff (int channel, int note)
+{
+    const int c = noteChannel (channel);
+
+    if (c < 0 || ! juce::isPositiveAndNotGreaterThan (note, highestNote))
+        return;
+
+    sendNow (juce::MidiMessage (noteOffStatus + c - 1, note, 0));
+}
