@@ -71,6 +71,10 @@ inline constexpr int wheelFrameCount = 35;
 inline constexpr int wheelFrameWidth = 55;
 inline constexpr int wheelFrameStride = 54;
 
+// Program and combo grid: the texture laid over the list at a quarter opacity, and the scroll thumb.
+inline constexpr Picture gridBackground { "grid_background.png", 246, 360 };
+inline constexpr Picture gridThumb { "grid_thumb.png", 14, 31 };
+
 // Sequencer track: the screen behind the sixteen bars, stretched over the whole track.
 inline constexpr Picture sequencerTrack { "seq_track_background.png", 458, 155 };
 
@@ -81,6 +85,7 @@ inline constexpr Picture all[] {
     panelStrip, whiteKeyUp, whiteKeyDown, blackKeyUp, blackKeyDown,
     checkTicked, checkUnticked, checkPressed, rateSliderBar, rateSliderPressed,
     keyStrip, numberBox, wheelStrip,
+    gridBackground, gridThumb,
     sequencerTrack
 };
 } // namespace ArtCatalogue

@@ -783,6 +783,68 @@ Image paintWheelStrip()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Grid texture: a faint brushed-metal sheet with a soft vignette. The grid lays it over its rows at
+// a quarter opacity, once under the texts and once over them, so it is mostly transparent and only
+// tints the list; it is stretched to the list's size.
+
+Image paintGridBackground()
+{
+    auto image = blank (ArtCatalogue::gridBackground);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+
+    g.setGradientFill (vertical (Colour (0xff2b3034).withAlpha (0.55f), Colour (0xff0c0e10).withAlpha (0.55f), area));
+    g.fillRect (area);
+
+    // Brushing across the sheet: seeded streaks, lighter and darker than the base.
+    juce::Random random (0x6a1d);
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth();)
+        {
+            const auto length = 12 + random.nextInt (90);
+            const auto alpha = 0.04f + 0.10f * random.nextFloat();
+            g.setColour ((random.nextBool() ? Colours::white : Colours::black).withAlpha (alpha));
+            g.fillRect (x, y, length, 1);
+            x += length;
+        }
+    }
+
+    g.setGradientFill (juce::ColourGradient (Colours::black.withAlpha (0.0f), area.getCentreX(), area.getCentreY(),
+                                             Colours::black.withAlpha (0.5f), area.getX(), area.getY(), true));
+    g.fillRect (area);
+    return image;
+}
+
+// Grid thumb: a short metal bar with three grip grooves, lit from above.
+
+Image paintGridThumb()
+{
+    auto image = blank (ArtCatalogue::gridThumb);
+    Graphics g (image);
+    const auto body = image.getBounds().toFloat().reduced (0.5f);
+
+    g.setColour (Colours::black);
+    g.fillRoundedRectangle (body, 3.0f);
+    const auto face = body.reduced (1.0f);
+    g.setGradientFill (juce::ColourGradient (Palette::metalLight, face.getX(), face.getY(),
+                                             Palette::metalDark, face.getRight(), face.getBottom(), false));
+    g.fillRoundedRectangle (face, 2.5f);
+    g.setColour (Colours::white.withAlpha (0.5f));
+    g.drawHorizontalLine ((int) face.getY(), face.getX() + 2.0f, face.getRight() - 2.0f);
+
+    for (int groove = -1; groove <= 1; ++groove)
+    {
+        const auto y = face.getCentreY() + 4.0f * (float) groove;
+        g.setColour (Palette::rimDark);
+        g.fillRect (face.getX() + 3.0f, y - 1.0f, face.getWidth() - 6.0f, 1.0f);
+        g.setColour (Colours::white.withAlpha (0.45f));
+        g.fillRect (face.getX() + 3.0f, y, face.getWidth() - 6.0f, 1.0f);
+    }
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Sequencer track: a dark blue-black screen sunk into the panel, a darker band along the top for
 // the reset/off labels and a faint floor under the bars. It is stretched over tracks of every size,
 // so it carries no step columns (the track draws its own grid).
@@ -853,6 +915,8 @@ const Painter painters[] {
     { &ArtCatalogue::keyStrip, paintKeyStrip },
     { &ArtCatalogue::numberBox, paintNumberBox },
     { &ArtCatalogue::wheelStrip, paintWheelStrip },
+    { &ArtCatalogue::gridBackground, paintGridBackground },
+    { &ArtCatalogue::gridThumb, paintGridThumb },
     { &ArtCatalogue::sequencerTrack, paintSequencerTrack },
 };
 } // namespace
