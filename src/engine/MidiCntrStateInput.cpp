@@ -266,20 +266,23 @@ void MidiCntrState::queueThruToHost (const juce::MidiMessage& message)
                 return;
 
             const juce::ScopedLock guard (lock);
-            // Stamps are the millisecond counter taken as a signed number, so they keep rising
-            // when the unsigned counter wraps.
-            const auto now = (int) platform.clock.getMillisecondCounter();
-            thruQueue.addEvent (message, now);
+            const auto now = platform.clock.getMillisecondCounter();
+            thruQueue.addEvent (message, (int) now);
 
-            // Nothing older than 500 ms keeps waiting for an audio callback that does not come.
-            const auto oldestKept = (juce::int64) now - thruQueueMaxAgeMs;
+            // Nothing older than 500 ms keeps waiting for an audio callback that does not come. Ages
+            // are taken on the counter's own unsigned scale, so they stay right when it wraps.
+            const auto isStale = [now] (int stamp) { return now - (juce::uint32) stamp > (juce::uint32) thruQueueMaxAgeMs; };
+            bool anyStale = false;
 
-            if ((juce::int64) thruQueue.getFirstEventTime() < oldestKept)
+            for (const auto event : thruQueue)
+                anyStale = anyStale || isStale (event.samplePosition);
+
+            if (anyStale)
             {
                 juce::MidiBuffer kept;
 
                 for (const auto event : thruQueue)
-                    if ((juce::int64) event.samplePosition >= oldestKept)
+                    if (! isStale (event.samplePosition))
                         kept.addEvent (event.data, event.numBytes, event.samplePosition);
 
                 thruQueue.swapWith (kept);

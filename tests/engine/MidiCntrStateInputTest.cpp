@@ -1,0 +1,308 @@
+#include "TrafficTestSupport.h"
+#include "support/DsiPacking.h"
+
+#include <gtest/gtest.h>
+
+using namespace traffic;
+
+namespace
+{
+void receive (MidiCntrState& link, std::vector<juce::uint8> bytes)
+{
+    link.handleIncomingMidiMessage (nullptr, messageOf (bytes));
+}
+
+void receiveController (MidiCntrState& link, int channel, int controller, int value)
+{
+    receive (link, { (juce::uint8) (0xB0 + channel - 1), (juce::uint8) controller, (juce::uint8) value });
+}
+
+void receiveNrpn (MidiCntrState& link, int channel, int number, int value)
+{
+    receiveController (link, channel, 99, number >> 7);
+    receiveController (link, channel, 98, number & 127);
+    receiveController (link, channel, 6, value >> 7);
+    receiveController (link, channel, 38, value & 127);
+}
+
+std::vector<int> takeBegins (MidiCntrState& link) { return toVector (link.gestureBeginQueue->takeGestureBegins()); }
+std::vector<int> takeEnds (MidiCntrState& link) { return toVector (link.gestureEndQueue->takeGestureEnds()); }
+
+/** The thru queue's messages with their stamps. */
+std::vector<std::pair<Bytes, int>> thruQueueOf (MidiCntrState& link)
+{
+    const juce::ScopedLock guard (link.lock);
+    std::vector<std::pair<Bytes, int>> queued;
+    for (const auto event : link.thruQueue)
+        queued.push_back ({ bytesOf (event.getMessage()), event.samplePosition });
+    return queued;
+}
+
+std::vector<juce::uint8> programEditBufferDump (const SimulatedTetra::Bytes& program)
+{
+    std::vector<juce::uint8> dump { 0xF0, 0x01, 0x26, 0x03 };
+    for (auto b : TestDsiPacking::pack (program))
+        dump.push_back (b);
+    dump.push_back (0xF7);
+    return dump;
+}
+
+const ParameterTables& tables() { return ParameterTables::shared(); }
+} // namespace
+
+TEST (MidiCntrStateInput, NrpnEditsOpenOneGestureThatEndsASecondAfterTheLast)
+{
+    TestPlatform platform;
+    platform.clock.set (10000.0);
+    auto link = linktest::makeLink (platform);
+    const int position = tables().nrpnToParameterIndex (3);
+
+    receiveNrpn (*link, 1, 3, 64);
+    EXPECT_EQ (takeBegins (*link), (std::vector<int> { position }));
+    auto values = takeValues (*link);
+    ASSERT_EQ (values.size(), 1u);
+    EXPECT_EQ (values[0].index, position);
+    EXPECT_FLOAT_EQ (values[0].value, 64.0f / (float) link->maxValues[position]);
+
+    // A second value 600 ms later: no second begin; the end waits a full second from it.
+    platform.clock.advance (600.0);
+    receiveController (*link, 1, 38, 65);
+    EXPECT_TRUE (takeBegins (*link).empty());
+    EXPECT_EQ (takeValues (*link).size(), 1u);
+
+    for (double step : { 999.0, 0.0 })
+    {
+        platform.clock.advance (step);
+        link->timerCallback();
+        EXPECT_TRUE (takeEnds (*link).empty()) << "the timer came early";
+    }
+
+    platform.clock.advance (1.0);
+    link->timerCallback();
+    EXPECT_EQ (takeEnds (*link), (std::vector<int> { position }));
+    link->timerCallback();
+    EXPECT_TRUE (takeEnds (*link).empty()) << "ended once";
+
+    // The next edit opens a new gesture.
+    receiveNrpn (*link, 1, 3, 1);
+    EXPECT_EQ (takeBegins (*link), (std::vector<int> { position }));
+}
+
+TEST (MidiCntrStateInput, NrpnNumbersMapOnlyToParametersOfTheMode)
+{
+    const auto& order = tables().nrpnOrder;
+    struct Case { const char* label; int mode; bool multi; int base, channel, number, hostIndex; };
+    const Case cases[] = {
+        { "layer A", tetraProgramMode, false, 1, 1, order[20], 20 },
+        { "layer A on any channel", tetraProgramMode, false, 1, 9, order[20], 20 },
+        { "layer B", tetraProgramMode, false, 1, 1, 200 + order[10], 210 },
+        { "layer B's last", tetraProgramMode, false, 1, 1, 383, 383 },
+        { "global 384", tetraProgramMode, false, 1, 1, 384, -1 },
+        { "global 407", tetraProgramMode, false, 1, 1, 407, -1 },
+        { "mode announcement 413", tetraProgramMode, false, 1, 1, 413, -1 },
+        { "global 511", tetraProgramMode, false, 1, 1, 511, -1 },
+        { "voice numbers in program mode", tetraProgramMode, false, 1, 1, 512 + order[10], -1 },
+        { "largest number", tetraProgramMode, false, 1, 1, 16383, -1 },
+        { "voice 1", tetraComboMode, false, 1, 1, 512 + order[10], 10 },
+        { "voice 2", tetraComboMode, false, 1, 1, 768 + order[5], 205 },
+        { "voice 4's last", tetraComboMode, false, 1, 1, 1280 + 199, 799 },
+        { "past voice 4's parameters", tetraComboMode, false, 1, 1, 1280 + 200, -1 },
+        { "past voice 1's parameters", tetraComboMode, false, 1, 1, 512 + 230, -1 },
+        { "layer numbers in combo mode", tetraComboMode, false, 1, 1, order[20], -1 },
+        { "global in combo mode", tetraComboMode, false, 1, 1, 400, -1 },
+        { "multi: channel 3 is layer 2", tetraProgramMode, true, 1, 3, order[5], 405 },
+        { "multi: channel 4 is layer 3", tetraComboMode, true, 1, 4, order[199], 799 },
+        { "multi: channel 5 is no layer", tetraProgramMode, true, 1, 5, order[5], -1 },
+        { "multi: below the base channel", tetraProgramMode, true, 2, 1, order[5], -1 },
+        { "multi: a number beyond one layer", tetraProgramMode, true, 1, 1, 200, -1 },
+        { "multi: 413", tetraProgramMode, true, 1, 1, 413, -1 },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        auto link = linktest::makeLink (platform);
+        link->mode = c.mode;
+        link->multiMode = c.multi;
+        link->baseChannel = c.base;
+
+        receiveNrpn (*link, c.channel, c.number, 1);
+
+        const auto begins = takeBegins (*link);
+        const auto values = takeValues (*link);
+        if (c.hostIndex < 0)
+        {
+            EXPECT_TRUE (begins.empty()) << c.label;
+            EXPECT_TRUE (values.empty()) << c.label;
+            continue;
+        }
+
+        EXPECT_EQ (begins, (std::vector<int> { c.hostIndex })) << c.label;
+        ASSERT_EQ (values.size(), 1u) << c.label;
+        EXPECT_EQ (values[0].index, c.hostIndex) << c.label;
+        EXPECT_FLOAT_EQ (values[0].value, 1.0f / (float) link->maxValues[c.hostIndex % 200]) << c.label;
+    }
+}
+
+TEST (MidiCntrStateInput, HostValuesStayWithinZeroAndOne)
+{
+    TestPlatform platform;
+    auto link = linktest::makeLink (platform);
+    const int position = 4;   // its largest value is 1
+
+    receiveNrpn (*link, 1, tables().nrpnOrder[position], 16383);
+    receive (*link, { 0xE0, 0x7F, 0x7F });   // the Tetra's full bend: 16383 / 16363
+    receive (*link, { 0xE0, 0x00, 0x40 });
+
+    const auto values = takeValues (*link);
+    ASSERT_EQ (values.size(), 3u);
+    EXPECT_EQ (values[0].index, position);
+    EXPECT_FLOAT_EQ (values[0].value, 1.0f);
+    EXPECT_EQ (values[1].index, 1057);
+    EXPECT_FLOAT_EQ (values[1].value, 1.0f);
+    EXPECT_FLOAT_EQ (values[2].value, 8192.0f / 16363.0f);
+}
+
+TEST (MidiCntrStateInput, NotesGoToTheHostQueueAndAreAnnounced)
+{
+    TestPlatform platform;
+    platform.clock.set (1000.0);
+    auto link = linktest::makeLink (platform);
+
+    receive (*link, { 0x92, 60, 100 });
+    platform.clock.set (1400.0);
+    receive (*link, { 0x92, 61, 0 });
+    platform.clock.set (1501.0);
+    receive (*link, { 0x82, 62, 30 });
+
+    EXPECT_EQ (thruQueueOf (*link), (std::vector<std::pair<Bytes, int>> { { { 0x92, 61, 0 }, 1400 }, { { 0x82, 62, 30 }, 1501 } }))
+        << "the note that waited more than 500 ms is gone, the others are unchanged";
+    EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::noteOn, 60, 100 },
+                                                          { StateEventType::noteOff, 61, 0 },
+                                                          { StateEventType::noteOff, 62, 0 } }));
+    EXPECT_TRUE (takeValues (*link).empty());
+
+    // Past 2^31 ms the stamps are negative numbers: old notes still go.
+    platform.clock.set (3.0e9);
+    receive (*link, { 0x90, 1, 1 });
+    platform.clock.set (3.0e9 + 600.0);
+    receive (*link, { 0x90, 2, 1 });
+    const auto queued = thruQueueOf (*link);
+    ASSERT_EQ (queued.size(), 1u);
+    EXPECT_EQ (queued[0].first, (Bytes { 0x90, 2, 1 }));
+}
+
+TEST (MidiCntrStateInput, ControllersPressureAndBankSelect)
+{
+    struct Case { const char* label; int mode; std::vector<juce::uint8> message; std::vector<HostValue> values; std::vector<Event> events; int bank; };
+    const Case cases[] = {
+        { "controller 0", tetraProgramMode, { 0xB0, 0, 64 }, { { 801, 64 / 127.0f } }, {}, 0 },
+        { "mod wheel", tetraProgramMode, { 0xB3, 1, 127 }, { { 802, 1.0f } }, { { StateEventType::controller, 1, 127 } }, 0 },
+        { "controller 7 does nothing", tetraProgramMode, { 0xB0, 7, 100 }, {}, {}, 0 },
+        { "bank select", tetraProgramMode, { 0xB0, 32, 2 }, { { 833, 2 / 3.0f } }, {}, 2 },
+        { "bank select of no bank", tetraProgramMode, { 0xB0, 32, 4 }, {}, {}, 0 },
+        { "bank select of bank 127", tetraProgramMode, { 0xB0, 32, 127 }, {}, {}, 0 },
+        { "bank select in combo mode", tetraComboMode, { 0xB0, 32, 2 }, {}, {}, 0 },
+        { "poly pressure", tetraProgramMode, { 0xA0, 5, 127 }, { { 934, 1.0f } }, {}, 0 },
+        { "channel pressure", tetraProgramMode, { 0xD0, 64 }, { { 1058, 64 / 127.0f } }, {}, 0 },
+        { "pitch bend", tetraProgramMode, { 0xE4, 0x10, 0x20 }, { { 1057, (0x20 * 128 + 0x10) / 16363.0f } },
+          { { StateEventType::pitchBend, 0, 0x20 } }, 0 },
+        { "data byte with bit 7", tetraProgramMode, { 0xB0, 1, 0x80 }, {}, {}, 0 },
+        { "short message", tetraProgramMode, { 0xB0, 1 }, {}, {}, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        auto link = linktest::makeLink (platform);
+        link->mode = c.mode;
+        link->currentLayer = 2;
+
+        receive (*link, c.message);
+
+        const auto values = takeValues (*link);
+        ASSERT_EQ (values.size(), c.values.size()) << c.label;
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            EXPECT_EQ (values[i].index, c.values[i].index) << c.label;
+            EXPECT_FLOAT_EQ (values[i].value, c.values[i].value) << c.label;
+        }
+        EXPECT_EQ (takeEvents (*link), c.events) << c.label;
+        EXPECT_EQ (link->layerBank[2], c.bank) << c.label;
+        EXPECT_TRUE (thruQueueOf (*link).empty()) << c.label;
+    }
+}
+
+TEST (MidiCntrStateInput, ProgramChangeSelectsFromTheLinksBanks)
+{
+    TestPlatform platform;
+    auto link = linktest::makeLink (platform);
+    link->editorOpened = true;
+    link->currentLayer = 1;
+
+    receive (*link, { 0xB0, 32, 2 });
+    takeValues (*link);
+    receive (*link, { 0xC0, 9 });
+
+    EXPECT_EQ (link->layerBank[1], 2);
+    EXPECT_EQ (link->layerProgram[1], 9);
+    EXPECT_EQ (slice (link->presetBank.editBuffer, 0, 400), slice (link->programBanks[2]->data, 9 * 400, 400));
+    EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::editBufferLoaded } }));
+    const auto values = takeValues (*link);
+    ASSERT_EQ (values.size(), 2u);
+    EXPECT_EQ (values[0].index, 833);
+    EXPECT_FLOAT_EQ (values[0].value, 2 / 3.0f);
+    EXPECT_EQ (values[1].index, 800);
+    EXPECT_FLOAT_EQ (values[1].value, 9 / 127.0f);
+
+    link->mode = tetraComboMode;
+    receive (*link, { 0xC5, 77 });
+    EXPECT_EQ (link->currentCombo.load(), 77);
+    EXPECT_EQ (slice (link->presetBank.editBuffer, 600, 200), slice (link->comboBank->data, 77 * 1024 + 768, 200));
+    EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::editBufferLoaded } }));
+}
+
+TEST (MidiCntrStateInput, SysexIsHandledOnlyWhenComplete)
+{
+    const auto dump = programEditBufferDump (patternOf (384, 3));
+    const std::vector<juce::uint8> firstPart (dump.begin(), dump.begin() + 200);
+    const std::vector<juce::uint8> middle (dump.begin() + 200, dump.begin() + 300);
+    const std::vector<juce::uint8> lastPart (dump.begin() + 300, dump.end());
+    const std::vector<juce::uint8> oversized = [] { std::vector<juce::uint8> m (2000, 0x01); m.front() = 0xF0; m.back() = 0xF7; return m; }();
+    const std::vector<juce::uint8> longStart = [] { std::vector<juce::uint8> m (1000, 0x01); m.front() = 0xF0; return m; }();
+    const std::vector<juce::uint8> longRest (500, 0x02);
+    const std::vector<juce::uint8> f7 { 0xF7 };
+    const Event loaded { StateEventType::editBufferLoaded };
+    const Event combo { StateEventType::modeChanged, 0, 49 };
+
+    using Step = std::vector<juce::uint8>;
+    struct Case { const char* label; std::vector<Step> steps; bool partialAfterFirst; std::vector<Event> events; };
+    const Case cases[] = {
+        { "whole", { dump }, false, { loaded } },
+        { "in three pieces", { firstPart, middle, lastPart }, false, { loaded } },
+        { "completed by a lone F7", { { 0xF0, 0x01, 0x26, 0x31 }, f7 }, false, { combo } },
+        { "a controller in between is taken into it", { { 0xF0, 0x01, 0x26, 0x31 }, { 0xB0, 7, 1 }, f7 }, false, {} },
+        { "a new F0 replaces the unfinished one", { firstPart, { 0xF0, 0x01, 0x26, 0x31, 0xF7 }, lastPart }, false, { combo } },
+        { "a partial SysEx drops the unfinished one", { firstPart, middle, lastPart }, true, {} },
+        { "the rest without a start", { middle, lastPart, f7 }, false, {} },
+        { "longer than any Tetra message", { oversized }, false, {} },
+        { "grows longer than any Tetra message", { longStart, longRest, f7 }, false, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        auto link = linktest::makeLink (platform);
+
+        for (size_t i = 0; i < c.steps.size(); ++i)
+        {
+            receive (*link, c.steps[i]);
+            EXPECT_LE (link->sysexBuffer.size(), 1177) << c.label;
+            if (i == 0 && c.partialAfterFirst)
+                link->handlePartialSysexMessage (nullptr, c.steps[0].data(), (int) c.steps[0].size(), 0.0);
+        }
+
+        EXPECT_EQ (takeEvents (*link), c.events) << c.label;
+        EXPECT_TRUE (link->sysexBuffer.isEmpty()) << c.label;
+    }
+}
