@@ -16,11 +16,12 @@ MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (serv
 
 MidiCntrState::~MidiCntrState()
 {
-    // Nothing may arrive while the state is written and freed: stop the input and the timer first.
-    stopTimer();
-
+    // Nothing may arrive while the state is written and freed: stop the input, then the timer
+    // (which the input restarts with every NRPN).
     if (ports != nullptr)
         closePort (true);
+
+    stopTimer();
 
     if (initialised)
     {
