@@ -36,23 +36,28 @@
       next request), program selection (which sends the program as NRPN), events and host values.
     - Audio thread: the processor's audio callback and parameter setter: NRPN sends, selections,
       events and host values.
-    Guards (no thread ever waits for work of another: every lock below is held only for a few
-    reads and writes or one copy of at most one record, and the MIDI input and audio threads never
-    wait for the message loop):
+    Guards (each lock below is held only for a few reads and writes or a memory copy, `dataLock`
+    for one record or, while the Tetra Data image is built, the banks; a thread that meets one held
+    waits no longer than that, and the MIDI input and audio threads never wait for the message
+    loop):
     - `dataLock` guards the sound data and the selection that goes with it: the bytes of the program
       banks, the combo bank, the preset slots and the edit buffer, `globalParameters`, `layerBank`,
       `layerProgram` and the request a dump reply is awaited for. Every thread that reads or
-      writes them takes it (the window and the librarian too); it is never held while sending,
-      posting or taking another lock, so it nests inside any other lock and nothing nests inside it.
-    - The selection numbers set from one place and read everywhere (`mode`, `multiMode`,
-      `baseChannel`, `currentLayer`, `currentCombo`, `editorOpened`, `globalsReceived`) and the
-      bank-transfer fields are atomic: the window sets them, the MIDI input thread reads them.
+      writes them takes it (the window, the librarian and the processor too); it is never held
+      while sending, posting or taking another lock, so it nests inside any other lock and nothing
+      nests inside it.
+    - The selection numbers (`mode`, `multiMode`, `baseChannel`, `currentLayer`, `currentCombo`),
+      `editorOpened`, `globalsReceived` and the bank-transfer fields are atomic, read on any thread
+      without a lock. The window sets the mode, the channel, the layer and the transfer flags;
+      `currentCombo` also changes with a program change or a combo dump, under `dataLock` together
+      with the combo it names.
     - `nrpnLock` (private) keeps the comparison with `nrpnCache` and the send of one NRPN's
       controllers together, so two threads' NRPNs never interleave; it is taken before the port
       holder's output lock and never after it.
     - `gestureLock` (private) guards `touchedParameters`, `touchedList` and the time of the last
-      incoming NRPN: the MIDI input thread opens gestures and posts values under it, the timer ends
-      them under it, so a begin, its values and its end reach the queues in this order.
+      incoming NRPN: the MIDI input thread opens gestures, posts values and restarts the timer
+      under it, the timer ends them under it, so a begin, its values and its end reach the queues
+      in this order and no restart is lost.
     - `sysexBuffer` and `incomingNrpn` belong to the MIDI input thread alone.
     - `eventLock` guards the event queue, only for one append or one take (never while taking
       another lock); the queue never grows past its capacity, so posting never allocates.
@@ -71,7 +76,10 @@ public:
     /** The bank-transfer state. The window starts a receiving transfer by setting `kind`, then
         `storeIntoBank` and `active`, and sending the first request (`sendCommand`); each awaited
         reply is stored and requests the next slot; the last posts the bank event and
-        `transferFinished`, and the window clears both flags (as it does on cancel). */
+        `transferFinished`, and the window clears both flags (as it does on cancel).
+        Only the reply to the slot last requested is taken, and only once: repeated replies,
+        other slots' dumps, and replies that arrive after the transfer finished or was cancelled
+        change nothing. A reply that never comes stops the transfer until the user cancels. */
     struct BankTransfer
     {
         std::atomic<bool> active { false };          ///< each stored reply requests the next slot
