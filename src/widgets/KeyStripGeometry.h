@@ -25,4 +25,15 @@ inline int noteX (int note, float scale)
     const auto n = juce::jmax (lowestNote, note);
     return (int) ((float) (semitoneOffsets[n % 12] + octaveWidth * (n / 12)) * scale);
 }
+
+/** Draws the strip's keyboard picture over the whole design size at scale s; returns the strip's
+    pixel height. */
+inline int drawStrip (juce::Graphics& g, const juce::Image& stripImage, float scale)
+{
+    const auto stripHeight = (int) ((float) designHeight * scale);
+    g.setOpacity (1.0f);
+    g.drawImage (stripImage, 0, 0, (int) ((float) designWidth * scale), stripHeight,
+                 0, 0, stripImage.getWidth(), stripImage.getHeight());
+    return stripHeight;
+}
 } // namespace KeyStripGeometry

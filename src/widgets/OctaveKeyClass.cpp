@@ -52,11 +52,7 @@ void OctaveKeyClass::paint (juce::Graphics& g)
 {
     using namespace KeyStripGeometry;
     const auto s = uiScale;
-    const auto stripHeight = (int) ((float) designHeight * s);
-
-    g.setOpacity (1.0f);
-    g.drawImage (stripImage, 0, 0, (int) ((float) designWidth * s), stripHeight,
-                 0, 0, stripImage.getWidth(), stripImage.getHeight());
+    const auto stripHeight = drawStrip (g, stripImage, s);
 
     g.setColour (shadeColour);
     const auto xHigh = juce::jmax (0, noteX (lowNote + span, s));

@@ -36,11 +36,7 @@ void ZoneKeyClass::paint (juce::Graphics& g)
 {
     using namespace KeyStripGeometry;
     const auto s = uiScale;
-    const auto stripHeight = (int) ((float) designHeight * s);
-
-    g.setOpacity (1.0f);
-    g.drawImage (stripImage, 0, 0, (int) ((float) designWidth * s), stripHeight,
-                 0, 0, stripImage.getWidth(), stripImage.getHeight());
+    const auto stripHeight = drawStrip (g, stripImage, s);
 
     // The member may have been written directly: only notes 0 to 127 have a place on the strip.
     const auto x = noteX (juce::jlimit (lowestNote, highestNote, splitNote), s);

@@ -15,17 +15,6 @@ using Stream = std::vector<juce::uint8>;
 
 namespace
 {
-Stream dumpOf (std::initializer_list<int> header, const SimulatedTetra::Bytes& data)
-{
-    Stream dump { 0xF0 };
-    for (int b : header)
-        dump.push_back ((juce::uint8) b);
-    for (auto b : TestDsiPacking::pack (data))
-        dump.push_back (b);
-    dump.push_back (0xF7);
-    return dump;
-}
-
 /** Valid messages of every kind the Tetra sends, to mutate. */
 std::vector<Stream> validMessages()
 {

@@ -10,18 +10,6 @@ using Dump = std::vector<juce::uint8>;
 
 namespace
 {
-/** A dump built with the tests' own packing: F0, the header bytes, the packed data, F7. */
-Dump dumpOf (std::initializer_list<int> header, const SimulatedTetra::Bytes& data)
-{
-    Dump dump { 0xF0 };
-    for (int b : header)
-        dump.push_back ((juce::uint8) b);
-    for (auto b : TestDsiPacking::pack (data))
-        dump.push_back (b);
-    dump.push_back (0xF7);
-    return dump;
-}
-
 Dump programDump (int bank, int slot, const SimulatedTetra::Bytes& data) { return dumpOf ({ 0x01, 0x26, 0x02, bank, slot }, data); }
 Dump programEditBufferDump (const SimulatedTetra::Bytes& data) { return dumpOf ({ 0x01, 0x26, 0x03 }, data); }
 Dump comboDump (int combo, const SimulatedTetra::Bytes& data) { return dumpOf ({ 0x01, 0x26, 0x22, combo }, data); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkTestSupport.h"
+#include "support/DsiPacking.h"
 #include "support/SimulatedTetra.h"
 #include "support/TestBytes.h"
 
@@ -72,6 +73,18 @@ inline std::vector<HostValue> takeValues (MidiCntrState& link)
 }
 
 inline std::vector<int> toVector (const juce::Array<int>& a) { return std::vector<int> (a.begin(), a.end()); }
+
+/** A dump built with the tests' own packing: F0, the header bytes, the packed data, F7. */
+inline std::vector<juce::uint8> dumpOf (std::initializer_list<int> header, const SimulatedTetra::Bytes& data)
+{
+    std::vector<juce::uint8> dump { 0xF0 };
+    for (int b : header)
+        dump.push_back ((juce::uint8) b);
+    for (auto b : TestDsiPacking::pack (data))
+        dump.push_back (b);
+    dump.push_back (0xF7);
+    return dump;
+}
 
 /** Opens the link's output (and input) on the devices named "Tetra". */
 inline void connect (MidiCntrState& link, bool withInput)
