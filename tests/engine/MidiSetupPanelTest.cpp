@@ -20,26 +20,9 @@ const juce::StringArray inputs { "NONE", "Tetra In", "Keys In" };
 const juce::StringArray outputs { "NONE", "Tetra Out" };
 
 /** A panel with two input devices and one output device listed, nothing open. */
-struct ListedPanel
+struct ListedPanel : setuptest::PanelWithPorts
 {
-    ListedPanel()
-    {
-        panel.setBounds (0, 0, kervex::editor::narrowWidth, kervex::editor::narrowHeight);
-        panel.setVisible (true);
-        panel.inputNames = inputs;
-        panel.outputNames = outputs;
-    }
-
-    std::vector<Command> click (juce::Point<int> at)
-    {
-        clickAt (panel, at);
-        return recorder.deliver();
-    }
-
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride useScript { prompts };
-    MIDI_Setup panel;
-    ChangeRecorder<Command> recorder { panel, [this] { return Command { panel.command, panel.commandValue }; } };
+    ListedPanel() : PanelWithPorts (inputs, outputs) {}
 };
 } // namespace
 

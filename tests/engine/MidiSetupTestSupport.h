@@ -2,6 +2,8 @@
 
 #include "engine/EngineConstants.h"
 #include "engine/MIDI_Setup.h"
+#include "support/ScriptedModalPrompts.h"
+#include "widgets/WidgetTestSupport.h"
 #include "widgets/ArialSubstitute.h"
 #include "widgets/QorBut.h"
 #include "widgets/QorLabel.h"
@@ -157,4 +159,28 @@ inline bool hasLightInk (const juce::Image& picture, const juce::Rectangle<int>&
 
     return false;
 }
+
+/** A visible panel at the editor's narrow size with the given port lists, nothing open; menus
+    are answered by a script and every change message is recorded as a command. */
+struct PanelWithPorts
+{
+    PanelWithPorts (const juce::StringArray& inputs, const juce::StringArray& outputs)
+    {
+        panel.setBounds (0, 0, kervex::editor::narrowWidth, kervex::editor::narrowHeight);
+        panel.setVisible (true);
+        panel.inputNames = inputs;
+        panel.outputNames = outputs;
+    }
+
+    std::vector<Command> click (juce::Point<int> at)
+    {
+        clickAt (panel, at);
+        return recorder.deliver();
+    }
+
+    ScriptedModalPrompts prompts;
+    ModalPrompts::ScopedOverride useScript { prompts };
+    MIDI_Setup panel;
+    ChangeRecorder<Command> recorder { panel, [this] { return Command { panel.command, panel.commandValue }; } };
+};
 } // namespace setuptest

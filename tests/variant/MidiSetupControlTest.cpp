@@ -17,26 +17,9 @@ static_assert (KERVEX_CONTROL_BUILD == 1, "these tests belong to the control bui
 
 namespace
 {
-struct ControlPanel
+struct ControlPanel : PanelWithPorts
 {
-    ControlPanel()
-    {
-        panel.setBounds (0, 0, kervex::editor::narrowWidth, kervex::editor::narrowHeight);
-        panel.setVisible (true);
-        panel.inputNames = { "NONE", "Tetra In" };
-        panel.outputNames = { "NONE", "Tetra Out" };
-    }
-
-    std::vector<Command> click (juce::Point<int> at)
-    {
-        clickAt (panel, at);
-        return recorder.deliver();
-    }
-
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride useScript { prompts };
-    MIDI_Setup panel;
-    ChangeRecorder<Command> recorder { panel, [this] { return Command { panel.command, panel.commandValue }; } };
+    ControlPanel() : PanelWithPorts ({ "NONE", "Tetra In" }, { "NONE", "Tetra Out" }) {}
 };
 } // namespace
 
