@@ -1,10 +1,42 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 // Constants of the plug-in engine shared across its files.
 namespace kervex
 {
 /** The processor's own name, the same in both builds. */
 inline constexpr const char* processorName = "Virar OZI";
+
+namespace host
+{
+    /** The host parameters: 800 layer parameters, program, 128 controllers, 128 poly pressures,
+        pitch bend and channel pressure. */
+    inline constexpr int numParameters = 1059;
+    inline constexpr int lastParameter = numParameters - 1;
+    /** Controller 7 starts at this host value. */
+    inline constexpr int volumeIndex = 808;
+    inline constexpr int startVolume = 100;
+    inline constexpr int modWheelIndex = 802;
+
+    /** The host's programs are the preset slots. */
+    inline constexpr int numPrograms = 128;
+} // namespace host
+
+namespace chunk
+{
+    /** The processor state: header, then the 128 preset slots. */
+    inline constexpr const char* bankMarker = "Tetra4PluginBank";
+    inline constexpr int bankMarkerLength = 16;
+    /** The current-program state: header, then one preset slot. */
+    inline constexpr const char* slotMarker = "Tetra4PluginSettings";
+    inline constexpr int slotMarkerLength = 20;
+    /** Written after either marker; never compared when reading. */
+    inline constexpr const char* version = "Version100";
+    inline constexpr int versionLength = 10;
+    inline constexpr int bankHeaderSize = bankMarkerLength + versionLength;   // 26
+    inline constexpr int slotHeaderSize = slotMarkerLength + versionLength;   // 30
+} // namespace chunk
 
 namespace editor
 {
@@ -12,5 +44,13 @@ namespace editor
     inline constexpr int wideHeight = 702;
     inline constexpr int narrowWidth = 975;
     inline constexpr int narrowHeight = 596;
+    /** The range the resize corner allows. */
+    inline constexpr int minimumWidth = 452;
+    inline constexpr int maximumWidth = 1377;
+    inline constexpr int minimumHeight = 150;
+    inline constexpr int maximumHeight = 1017;
+    inline constexpr int resizeCornerSize = 16;
+    inline constexpr int tooltipDelayMs = 700;
+    inline constexpr juce::uint32 background = 0xff2e3335;
 } // namespace editor
 } // namespace kervex

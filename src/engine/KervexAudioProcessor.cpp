@@ -1,47 +1,212 @@
 #include "KervexAudioProcessor.h"
 
-#include "EngineConstants.h"
 #include "KervexAudioProcessorEditor.h"
 #include "widgets/ArialSubstitute.h"
 
+namespace
+{
+using namespace kervex;
+
+bool startsWith (const void* data, int size, const char* marker, int markerLength)
+{
+    return data != nullptr && size >= markerLength && std::memcmp (data, marker, (size_t) markerLength) == 0;
+}
+} // namespace
+
 KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
     : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      platform (services)
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), false)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), false)),
+      platform (services),
+      midiState (platform)
 {
-    const bool narrow = platform.display.getUsableWidth() < kervex::editor::wideWidth;
-    editorWidth = narrow ? kervex::editor::narrowWidth : kervex::editor::wideWidth;
-    editorHeight = narrow ? kervex::editor::narrowHeight : kervex::editor::wideHeight;
+    midiState.presetBank.fillWithDefaults();
+    midiState.initialise();
+
+    for (auto& value : hostValues)
+        value = 0;
+    hostValues[(size_t) host::volumeIndex] = host::startVolume;
+    gestureOpen.calloc ((size_t) host::numParameters);
+
+    // Values, ends, begins: the order the queues were registered in.
+    midiState.valueQueue->addChangeListener (this);
+    midiState.gestureEndQueue->addChangeListener (this);
+    midiState.gestureBeginQueue->addChangeListener (this);
+
+    clockBuffer.ensureSize (2048);
+
+    const bool narrow = platform.display.getUsableWidth() < editor::wideWidth;
+    editorWidth = narrow ? editor::narrowWidth : editor::wideWidth;
+    editorHeight = narrow ? editor::narrowHeight : editor::wideHeight;
+
+    positionInfo = {};
+    setLatencySamples (0);
 }
 
+// The queues die with the MIDI link; nothing is sent to this processor after that.
 KervexAudioProcessor::~KervexAudioProcessor() = default;
 
 const juce::String KervexAudioProcessor::getName() const
 {
-    return kervex::processorName;
+    return processorName;
 }
-
-void KervexAudioProcessor::prepareToPlay (double, int) {}
-
-void KervexAudioProcessor::releaseResources() {}
 
 bool KervexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return layouts.getMainInputChannelSet() == juce::AudioChannelSet::stereo()
-        && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
-}
-
-void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    // Audio passes through; output channels without an input are cleared.
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto stereoOrOff = [] (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::stereo() || set.isDisabled();
+    };
+    return stereoOrOff (in) && stereoOrOff (out);
 }
 
 juce::AudioProcessorEditor* KervexAudioProcessor::createEditor()
 {
+    // From the first editor on, whole programs and combos only load the edit buffer.
+    midiState.editorOpened = true;
     return new KervexAudioProcessorEditor (*this);
+}
+
+// Programs --------------------------------------------------------------------------------------
+
+int KervexAudioProcessor::getNumPrograms()
+{
+    return host::numPrograms;
+}
+
+int KervexAudioProcessor::getCurrentProgram()
+{
+    return midiState.currentPresetSlot;
+}
+
+void KervexAudioProcessor::setCurrentProgram (int index)
+{
+    if (! juce::isPositiveAndBelow (index, host::numPrograms))
+        return;
+
+    midiState.currentPresetSlot = index;
+
+    // While the window offers its slot overlay, the slot is only chosen, not loaded.
+    if (midiState.presetOverlayShown)
+        midiState.postEvent (StateEventType::presetChanged);
+    else
+        midiState.recallCurrentPreset();
+}
+
+const juce::String KervexAudioProcessor::getProgramName (int index)
+{
+    const juce::ScopedLock guard (midiState.dataLock);
+    return presetNameInBank (midiState.presetBank, index);
+}
+
+void KervexAudioProcessor::changeProgramName (int index, const juce::String& newName)
+{
+    if (midiState.presetOverlayShown || ! juce::isPositiveAndBelow (index, host::numPrograms))
+        return;
+
+    midiState.currentPresetSlot = index;
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        setPresetNameInBank (midiState.presetBank, index, newName);
+    }
+    midiState.recallCurrentPreset();
+}
+
+// State -----------------------------------------------------------------------------------------
+
+void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    destData.append (chunk::bankMarker, (size_t) chunk::bankMarkerLength);
+    destData.append (chunk::version, (size_t) chunk::versionLength);
+
+    const juce::ScopedLock guard (midiState.dataLock);
+    destData.append (midiState.presetBank.slots.getData(), midiState.presetBank.slots.getSize());
+}
+
+void KervexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (! startsWith (data, sizeInBytes, chunk::bankMarker, chunk::bankMarkerLength)
+        || sizeInBytes < chunk::bankHeaderSize)
+        return;
+
+    // Only whole slots are restored: a cut chunk replaces the slots it holds completely.
+    const int slotsPresent = (sizeInBytes - chunk::bankHeaderSize) / model::presetSlotSize;
+    const int slotsToCopy = juce::jmin (slotsPresent, host::numPrograms);
+
+    const juce::ScopedLock guard (midiState.dataLock);
+    midiState.presetBank.slots.copyFrom (static_cast<const char*> (data) + chunk::bankHeaderSize, 0,
+                                         (size_t) (slotsToCopy * model::presetSlotSize));
+}
+
+void KervexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    juce::uint8 slotBytes[model::presetSlotSize] = {};
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        auto& bank = midiState.presetBank;
+        auto* slot = bank.slot (midiState.currentPresetSlot);
+
+        if (slot == nullptr)
+            return;
+
+        for (int i = 0; i < model::presetSlotSize; ++i)
+            slot[i] = i < bank.editBuffer.size() ? bank.editBuffer.getUnchecked (i) : 0;
+
+        std::memcpy (slotBytes, slot, sizeof (slotBytes));
+    }
+
+    destData.append (chunk::slotMarker, (size_t) chunk::slotMarkerLength);
+    destData.append (chunk::version, (size_t) chunk::versionLength);
+    destData.append (slotBytes, sizeof (slotBytes));
+}
+
+void KervexAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    // A state without a whole slot is ignored.
+    if (! startsWith (data, sizeInBytes, chunk::slotMarker, chunk::slotMarkerLength)
+        || sizeInBytes < chunk::slotHeaderSize + model::presetSlotSize)
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data) + chunk::slotHeaderSize;
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        auto& bank = midiState.presetBank;
+        auto* slot = bank.slot (midiState.currentPresetSlot);
+
+        if (slot == nullptr)
+            return;
+
+        std::memcpy (slot, bytes, (size_t) model::presetSlotSize);
+
+        if (bank.editBuffer.size() < model::presetSlotSize)
+            bank.editBuffer.resize (model::presetSlotSize);
+
+        std::memcpy (bank.editBuffer.getRawDataPointer(), bytes, (size_t) model::presetSlotSize);
+    }
+
+    midiState.recallCurrentPreset();
+}
+
+// Clipboard -------------------------------------------------------------------------------------
+
+void KervexAudioProcessor::copyProgram()
+{
+    juce::uint8 record[model::presetSlotSize] = {};
+
+    const juce::ScopedLock guard (midiState.dataLock);
+    auto& bank = midiState.presetBank;
+
+    for (int i = 0; i < model::presetSlotSize; ++i)
+        record[i] = i < bank.editBuffer.size() ? bank.editBuffer.getUnchecked (i) : 0;
+
+    setClipboard (bank, record, model::presetSlotSize);
+}
+
+void KervexAudioProcessor::copyCombo()
+{
+    copyProgram();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,13 +1,30 @@
 #pragma once
 
+#include "EngineConstants.h"
+#include "MidiCntrState.h"
 #include "PlatformServices.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
+
 class ArialSubstitute;
 
-/** The processor of one plug-in instance. */
-class KervexAudioProcessor final : public juce::AudioProcessor
+/** The processor of one plug-in instance: it owns the MIDI link, offers the 128 preset slots as the
+    host's programs, saves and restores them as state, answers the 1059 host parameters and, in the
+    instrument build, turns the host's transport into MIDI clock and forwards the track's MIDI.
+
+    Threads: construction, destruction, the editor, programs and state run on the message thread;
+    `processBlock` and (usually) `setParameter` on the audio thread; the queue drain on the message
+    thread. The preset slots and the edit buffer are read and written only under the MIDI link's
+    `dataLock`, held for the copy alone. Host values are atomics. The gesture flags are used by the
+    queue drain alone (message thread). `clockLock` guards the clock state and its buffer and is
+    never held together with the MIDI link's `lock`. */
+class KervexAudioProcessor final : public juce::AudioProcessor,
+                                   public juce::Timer,
+                                   public juce::ChangeBroadcaster,
+                                   public juce::ChangeListener
 {
 public:
     explicit KervexAudioProcessor (const PlatformServices& services = PlatformServices::system());
@@ -28,24 +45,89 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
+    // Programs: the preset slots. Indices outside 0 to 127 are ignored.
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    // State: the preset bank, and the current slot.
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    // The host parameters, through JUCE's index-based parameter calls. Their overrides and every
+    // call of that deprecated interface live in KervexAudioProcessorParameters.cpp.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    float getParameter (int index) override;
+    const juce::String getParameterText (int index) override;
+    void setParameter (int index, float newValue) override;
+
+    const juce::String getInputChannelName (int channelIndex) const override;
+    const juce::String getOutputChannelName (int channelIndex) const override;
+    bool isInputChannelStereoPair (int) const override { return true; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    /** Drains the parameter-change queue that sent the message into host gestures and values. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** Never started. */
+    void timerCallback() override {}
+
+    /** The edit buffer (1000 bytes, zeros past its end) becomes the clipboard. */
+    void copyProgram();
+    /** The same as `copyProgram`. */
+    void copyCombo();
 
     const PlatformServices& getPlatform() const noexcept { return platform; }
 
-    /** Size given to the next editor. */
+    /** The integer value of a host parameter from 800 on (the layer parameters live in the edit
+        buffer); 0 outside. */
+    int getHostValue (int index) const noexcept;
+
+    /** Size given to the next editor; the last editor's size while the instance lives. */
     int editorWidth = 0;
     int editorHeight = 0;
 
 private:
     const PlatformServices platform;
     juce::SharedResourcePointer<ArialSubstitute> arialSubstitute;
+
+    /** One flag per host parameter: a gesture begun by the queue drain is open (message thread). */
+    juce::HeapBlock<juce::uint8> gestureOpen;
+    /** The host's position as the previous block left it (audio thread). */
+    juce::AudioPlayHead::CurrentPositionInfo positionInfo;
+
+public:
+    /** The MIDI link; lives exactly as long as the processor. */
+    MidiCntrState midiState;
+
+private:
+    /** Integer host values by host index; only 800 to 1058 are used. */
+    std::array<std::atomic<int>, kervex::host::numParameters> hostValues;
+    juce::MidiBuffer clockBuffer;
+    juce::CriticalSection clockLock;
+
+    void setLayerParameter (int index, float newValue);
+    void setHostParameter (int index, float newValue);
+    float hostScale (int index) const noexcept;
+    juce::String programText() const;
+
+    void drainValues();
+    void drainGestureBegins();
+    void drainGestureEnds();
+
+   #if ! KERVEX_CONTROL_BUILD
+    void handleHostMidi (const juce::MidiBuffer& midi);
+   #endif
+    void mergeThruQueue (juce::MidiBuffer& midi, int numSamples);
+    void updateSampleRate (double rate);
+    void storePosition();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KervexAudioProcessor)
 };

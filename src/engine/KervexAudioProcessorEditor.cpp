@@ -1,28 +1,50 @@
 #include "KervexAudioProcessorEditor.h"
 
+#include "EngineConstants.h"
 #include "KervexAudioProcessor.h"
+#include "mainwindow/MainComp.h"
+
+using namespace kervex;
 
 KervexAudioProcessorEditor::KervexAudioProcessorEditor (KervexAudioProcessor& processor)
-    : juce::AudioProcessorEditor (processor), owner (processor)
+    : juce::AudioProcessorEditor (processor),
+      owner (processor),
+      tooltipWindow (nullptr, editor::tooltipDelayMs)
 {
+    mainComp = std::make_unique<MainComp> (owner);
+    owner.midiState.addListener (mainComp.get());
+    mainComp->layoutPanels();
+    mainComp->setBounds (0, 0, 10, 10);
+    addAndMakeVisible (*mainComp);
+
+    resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
+    addAndMakeVisible (*resizeCorner);
+
+    constrainer.setSizeLimits (editor::minimumWidth, editor::minimumHeight, editor::maximumWidth, editor::maximumHeight);
     setSize (owner.editorWidth, owner.editorHeight);
 }
 
-KervexAudioProcessorEditor::~KervexAudioProcessorEditor() = default;
+// The main window leaves the MIDI link's listeners in its own destructor.
+KervexAudioProcessorEditor::~KervexAudioProcessorEditor()
+{
+    resizeCorner.reset();
+    mainComp.reset();
+}
 
 void KervexAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff1b1d21));
-    g.setColour (juce::Colour (0xffd8dde6));
-    g.setFont (juce::Font ("Arial", 28.0f, juce::Font::bold));
-    g.drawText (JucePlugin_Name, getLocalBounds().reduced (24).removeFromTop (40), juce::Justification::centredLeft);
-    g.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
-    g.drawText ("Tetra editor and librarian", getLocalBounds().reduced (24).withTrimmedTop (44).removeFromTop (24),
-                juce::Justification::centredLeft);
+    g.fillAll (juce::Colour (editor::background));
 }
 
 void KervexAudioProcessorEditor::resized()
 {
+    if (mainComp != nullptr)
+        mainComp->setSize (getWidth(), getHeight());
+
+    if (resizeCorner != nullptr)
+        resizeCorner->setBounds (getWidth() - editor::resizeCornerSize, getHeight() - editor::resizeCornerSize,
+                                 editor::resizeCornerSize, editor::resizeCornerSize);
+
     owner.editorWidth = getWidth();
     owner.editorHeight = getHeight();
 }

@@ -206,6 +206,11 @@ public:
         buffer and to the Tetra directly. Other sizes do nothing. */
     void sendAllParametersAsNrpn (int layer, const juce::uint8* record, int size);
 
+    /** One message at once; nothing while the output is closed. */
+    void sendNow (const juce::MidiMessage& message);
+    /** The output port is open. */
+    bool outputIsOpen() const noexcept;
+
     /** A note on at once; nothing for a note outside 0 to 127 or a channel outside 0 to 16
         (0 counts as 1). The velocity's low byte is limited to 127. */
     void sendNoteOn (int channel, int note, int velocity);
@@ -288,12 +293,12 @@ public:
     std::atomic<int> baseChannel { kervex::link::lowestChannel };
     bool hostToPortThru = false;
     BankTransfer transfer;
-    int currentPresetSlot = 0;
+    std::atomic<int> currentPresetSlot { 0 };
     int keyboardOctave = kervex::link::defaultKeyboardOctave;
     int keyboardVelocity = kervex::link::defaultKeyboardVelocity;
     /** Channel of the mod wheel when above 0, else the base channel. */
     int keyboardChannel = 0;
-    bool presetOverlayShown = false;
+    std::atomic<bool> presetOverlayShown { false };
     bool bankBrowserSwitch = false;
     /** Bank and program of each layer or voice 0 to 3 (under `dataLock`). */
     juce::Array<int> layerBank;
@@ -358,8 +363,6 @@ private:
 
     // Sending.
     void sendNrpnAt (int layer, int number, int value, int delayMs, double samplesPerSecond);
-    void sendNow (const juce::MidiMessage& message);
-    bool outputIsOpen() const noexcept;
     bool isComboMode() const noexcept { return mode == tetraComboMode; }
     /** Posts a host value limited to 0 to 1. */
     void postHostValue (int index, float value);

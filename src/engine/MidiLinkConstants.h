@@ -81,6 +81,7 @@ inline constexpr int multiModeGlobalNrpn = 407;
 /** The window's mode announcement: 2 when the window opens, 1 combo mode, 0 program mode. The
     Tetra's own copy of it that comes back is ignored. */
 inline constexpr int modeGlobalNrpn = 413;
+inline constexpr int editorModeGlobalValue = 2;
 
 // Host indices beyond the layer parameters, and the scales their values are divided by.
 inline constexpr int hostProgramIndex = 800;

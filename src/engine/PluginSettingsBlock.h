@@ -19,7 +19,7 @@ public:
     static constexpr int clockByte = 7;             ///< MIDI clock and song position, 1 on
     static constexpr int portToHostThruByte = 10;   ///< forward the input port to the host, 1 on
     static constexpr int windowXPosition = 12;
-    static constexpr int windowYPosition = 14;
+    static constexpr int windowYPosition = 16;
     static constexpr int windowWidthPosition = 20;
     static constexpr int windowHeightPosition = 24;
     static constexpr int thousandPosition = 28;     ///< always 1000

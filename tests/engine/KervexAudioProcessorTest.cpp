@@ -1,4 +1,5 @@
 #include "engine/KervexAudioProcessor.h"
+#include "engine/LegacyHostCalls.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@ TEST (KervexAudioProcessor, PassesAudioThroughUnchanged)
 {
     TestPlatform platform;
     KervexAudioProcessor processor (platform.services());
+    processor.enableAllBuses();
     processor.prepareToPlay (48000.0, 64);
 
     juce::AudioBuffer<float> buffer (2, 64);
@@ -43,6 +45,12 @@ TEST (KervexAudioProcessor, AnswersWithItsOwnName)
     EXPECT_EQ (processor.getName(), "Virar OZI");
     EXPECT_TRUE (processor.acceptsMidi());
     EXPECT_TRUE (processor.producesMidi());
+    EXPECT_EQ (legacyHost::inputChannelName (processor, 0), "1");
+    EXPECT_EQ (legacyHost::outputChannelName (processor, 1), "2");
+
+    // The stereo buses start inactive; the host switches them on.
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 0);
+    EXPECT_TRUE (processor.enableAllBuses());
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
 }

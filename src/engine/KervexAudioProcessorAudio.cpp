@@ -1,0 +1,209 @@
+// The audio callback: MIDI clock from the host's transport, the host track's MIDI forwarded to the
+// Tetra, the input port's notes merged into the host's MIDI output, audio passed through.
+#include "KervexAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+using namespace kervex;
+using namespace kervex::link;
+} // namespace
+
+void KervexAudioProcessor::updateSampleRate (double rate)
+{
+    const double wholeHertz = std::floor (rate);
+
+    if (wholeHertz != midiState.sampleRate)
+    {
+        midiState.sampleRate = wholeHertz;
+        midiState.sampleRateCode = 0 /* LATENCY-PENDING */;
+    }
+}
+
+void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    updateSampleRate (sampleRate);
+    midiState.blockSize = samplesPerBlock;
+    setLatencySamples (0);
+
+
+    const juce::ScopedLock guard (midiState.lock);
+    midiState.thruQueue.clear();
+}
+
+void KervexAudioProcessor::releaseResources()
+{
+
+    const juce::ScopedLock guard (midiState.lock);
+    midiState.thruQueue.clear();
+}
+
+void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    updateSampleRate (getSampleRate());
+    midiState.blockSize = numSamples;
+
+
+    {
+        const juce::ScopedLock guard (midiState.lock);
+
+       #if ! KERVEX_CONTROL_BUILD
+        handleHostMidi (midi);
+       #endif
+
+        // None of the host's own MIDI goes back to the host.
+        midi.clear();
+        mergeThruQueue (midi, numSamples);
+    }
+
+    // Audio passes through; output channels without an input are cleared.
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    storePosition();
+}
+
+void KervexAudioProcessor::storePosition()
+{
+    // What the host does not report keeps its default; without a position everything does.
+    positionInfo = {};
+
+    auto* head = getPlayHead();
+    const auto position = head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+
+    if (! position.hasValue())
+        return;
+
+    if (const auto bpm = position->getBpm())
+        positionInfo.bpm = *bpm;
+
+    if (const auto ppq = position->getPpqPosition())
+        positionInfo.ppqPosition = *ppq;
+
+    if (const auto signature = position->getTimeSignature())
+    {
+        positionInfo.timeSigNumerator = signature->numerator;
+        positionInfo.timeSigDenominator = signature->denominator;
+    }
+
+    if (const auto loop = position->getLoopPoints())
+    {
+        positionInfo.ppqLoopStart = loop->ppqStart;
+        positionInfo.ppqLoopEnd = loop->ppqEnd;
+    }
+
+    if (const auto samples = position->getTimeInSamples())
+        positionInfo.timeInSamples = *samples;
+
+    if (const auto seconds = position->getTimeInSeconds())
+        positionInfo.timeInSeconds = *seconds;
+
+    positionInfo.isPlaying = position->getIsPlaying();
+    positionInfo.isRecording = position->getIsRecording();
+    positionInfo.isLooping = position->getIsLooping();
+}
+
+#if ! KERVEX_CONTROL_BUILD
+namespace
+{
+/** Controllers that carry NRPN and bank select: the editor speaks them itself, so the track's copies
+    are not forwarded. */
+bool isWithheldFromTheTetra (const juce::MidiMessage& message)
+{
+    if (message.isProgramChange())
+        return true;
+
+    if (! message.isController())
+        return false;
+
+    switch (message.getControllerNumber())
+    {
+        case dataEntryMsbController:
+        case bankSelectController:
+        case dataEntryLsbController:
+        case nrpnLsbController:
+        case nrpnMsbController:
+            return true;
+        default:
+            return false;
+    }
+}
+} // namespace
+
+void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
+{
+    if (midi.isEmpty())
+        return;
+
+    const bool forward = midiState.hostToPortThru && midiState.outputIsOpen() && midiState.ports != nullptr;
+    // Every forwarded message of a block leaves with the same delay, so none overtakes another.
+    const double blockStartMs = juce::Time::getMillisecondCounterHiRes() + 0 /* LATENCY-PENDING */;
+
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+
+        if (forward && ! isWithheldFromTheTetra (message))
+        {
+            juce::MidiBuffer single;
+            single.addEvent (message, metadata.samplePosition);
+            midiState.ports->sendBlock (single, blockStartMs, midiState.sampleRate);
+        }
+
+        const int channel = message.getChannel();
+
+        if (message.isController())
+        {
+            const int controller = message.getControllerNumber();
+
+            if (controller == bankSelectMsbController || controller == bankSelectController)
+                continue;
+
+            midiState.postControllerEvent (channel, controller, message.getControllerValue());
+
+            if (message.isAllNotesOff())
+                for (int note = 0; note <= highestNote; ++note)
+                    midiState.postNoteOffEvent (channel, note);
+        }
+        else if (message.isProgramChange())
+        {
+            if (midiState.mode == tetraComboMode)
+                midiState.selectProgram (0, message.getProgramChangeNumber(), false, true);
+        }
+        else if (message.isNoteOn())
+        {
+            midiState.postEvent (StateEventType::noteOn, channel, message.getNoteNumber(), message.getVelocity());
+        }
+        else if (message.isNoteOff())
+        {
+            midiState.postNoteOffEvent (channel, message.getNoteNumber());
+        }
+        else if (message.isPitchWheel())
+        {
+            midiState.postEvent (StateEventType::pitchBend, channel, 0, message.getRawData()[2]);
+        }
+    }
+}
+#endif
+
+void KervexAudioProcessor::mergeThruQueue (juce::MidiBuffer& midi, int numSamples)
+{
+    // An empty block has no position to put them at: they wait for the next block.
+    if (midiState.thruQueue.isEmpty() || numSamples <= 0)
+        return;
+
+    const int firstStamp = midiState.thruQueue.getFirstEventTime();
+    const int lastStamp = midiState.thruQueue.getLastEventTime();
+    const double samplesPerMs = (double) numSamples / (double) (lastStamp - firstStamp + 1);
+
+    for (const auto metadata : midiState.thruQueue)
+    {
+        const auto position = (int) std::nearbyint ((metadata.samplePosition - firstStamp) * samplesPerMs);
+        midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, numSamples - 1, position));
+    }
+
+    midiState.thruQueue.clear();
+}

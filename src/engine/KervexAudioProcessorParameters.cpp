@@ -1,0 +1,360 @@
+// The host parameters. JUCE offers index-based parameters only through its deprecated interface;
+// every override and call of it is in this file.
+#include "KervexAudioProcessor.h"
+
+#include "model/ParameterVocabulary.h"
+
+#include <cmath>
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+
+namespace
+{
+using namespace kervex;
+using namespace kervex::link;
+
+bool isHostIndex (int index) noexcept
+{
+    return juce::isPositiveAndBelow (index, host::numParameters);
+}
+
+/** A normalised value times its scale, in single precision, to the nearest integer (a half to the
+    even neighbour, the default rounding mode). */
+int scaledValue (float scale, float normalised) noexcept
+{
+    return (int) std::lrintf (scale * normalised);
+}
+
+bool isLayerIndex (int index) noexcept
+{
+    return juce::isPositiveAndBelow (index, numLayerHostParameters);
+}
+} // namespace
+
+int KervexAudioProcessor::getNumParameters()
+{
+    return host::numParameters;
+}
+
+const juce::String KervexAudioProcessor::getParameterName (int index)
+{
+    if (isLayerIndex (index))
+        return "V" + juce::String (index / model::numParameters + 1) + " "
+             + shortParameterName ((juce::uint32) (index % model::numParameters));
+
+    switch (index)
+    {
+        case hostProgramIndex:  return "PROGRAM";
+        case host::modWheelIndex: return "MOD WHEEL";
+        case host::volumeIndex: return "VOLUME";
+        case hostBankIndex:     return "BANK";
+        case hostPitchBendIndex: return "PITCHBEND";
+        case hostChannelPressureIndex: return "CHANNELPRESS";
+        default: break;
+    }
+
+    if (index > hostProgramIndex && index < hostFirstPolyPressureIndex)
+        return "CC# " + juce::String (index - hostFirstControllerIndex);
+
+    if (index >= hostFirstPolyPressureIndex && index < hostPitchBendIndex)
+        return "AT# " + juce::String (index - hostFirstPolyPressureIndex);
+
+    return {};
+}
+
+float KervexAudioProcessor::hostScale (int index) const noexcept
+{
+    if (index == hostPitchBendIndex)
+        return pitchBendScale;
+
+    if (index == hostBankIndex)
+        return midiState.mode == tetraProgramMode ? bankScaleProgramMode : bankScaleComboMode;
+
+    return controllerScale;
+}
+
+int KervexAudioProcessor::getHostValue (int index) const noexcept
+{
+    return isHostIndex (index) && index >= hostProgramIndex ? hostValues[(size_t) index].load() : 0;
+}
+
+float KervexAudioProcessor::getParameter (int index)
+{
+    if (! isHostIndex (index))
+        return 0.0f;
+
+    if (isLayerIndex (index))
+    {
+        const int maximum = midiState.maxValues[index % model::numParameters];
+
+        if (maximum < 1)
+            return 0.0f;
+
+        const juce::ScopedLock guard (midiState.dataLock);
+        const auto& buffer = midiState.presetBank.editBuffer;
+        return index < buffer.size() ? (float) buffer.getUnchecked (index) / (float) maximum : 0.0f;
+    }
+
+    return (float) hostValues[(size_t) index].load() / hostScale (index);
+}
+
+juce::String KervexAudioProcessor::programText() const
+{
+    const int bank = hostValues[(size_t) hostBankIndex].load();
+    const int program = hostValues[(size_t) hostProgramIndex].load();
+
+    auto text = juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + ":"
+              + juce::String (program + 1).paddedLeft ('0', 3);
+
+    // Only banks A to D exist; any other bank value names no program.
+    if (juce::isPositiveAndBelow (bank, model::numProgramBanks) && midiState.programBanks[bank] != nullptr)
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        text << " " << programNameInBank (*midiState.programBanks[bank], program);
+    }
+
+    return text;
+}
+
+const juce::String KervexAudioProcessor::getParameterText (int index)
+{
+    if (! isHostIndex (index))
+        return {};
+
+    if (isLayerIndex (index))
+    {
+        const auto kind = midiState.displayKinds[index % model::numParameters];
+        int value = 0;
+        {
+            const juce::ScopedLock guard (midiState.dataLock);
+            const auto& buffer = midiState.presetBank.editBuffer;
+            value = index < buffer.size() ? buffer.getUnchecked (index) : 0;
+        }
+        return parameterValueText ((int) kind, value);
+    }
+
+    if (index == hostProgramIndex)
+        return programText();
+
+    if (index == hostBankIndex)
+        return juce::String::charToString ((juce::juce_wchar) ('A' + hostValues[(size_t) hostBankIndex].load()));
+
+    return juce::String (hostValues[(size_t) index].load());
+}
+
+void KervexAudioProcessor::setParameter (int index, float newValue)
+{
+    if (! isHostIndex (index) || ! std::isfinite (newValue))
+        return;
+
+    if (isLayerIndex (index))
+        setLayerParameter (index, newValue);
+    else
+        setHostParameter (index, newValue);
+}
+
+void KervexAudioProcessor::setLayerParameter (int index, float newValue)
+{
+    const int block = index / model::numParameters;
+    const int position = index % model::numParameters;
+    const int value = scaledValue ((float) midiState.maxValues[position], newValue);
+    const bool programMode = midiState.mode == tetraProgramMode;
+    const bool multi = midiState.multiMode;
+
+    int layered = index;
+
+    if (midiState.mode == tetraComboMode || (programMode && multi))
+        layered = model::voiceOffsets[block] + position;
+
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        auto& buffer = midiState.presetBank.editBuffer;
+
+        if (index < buffer.size() && buffer.getUnchecked (index) == (juce::uint8) value)
+            return;
+
+        // A short edit buffer grows with zeros, so the byte lands at its own position.
+        if (buffer.size() <= index)
+            buffer.insertMultiple (buffer.size(), 0, index + 1 - buffer.size());
+
+        buffer.set (index, (juce::uint8) value);
+
+        // Layers 3 and 4 of a program outside multi mode are stored only.
+        if (programMode && ! multi && block >= 2)
+            return;
+    }
+
+    int channelOffset = 0;
+
+    if (multi)
+    {
+        if (layered >= model::voiceOffsets[3])
+            channelOffset = 3;
+        else if (layered >= model::voiceOffsets[2])
+            channelOffset = 2;
+        else if (layered >= model::voiceOffsets[1])
+            channelOffset = 1;
+    }
+
+    const int number = midiState.parameterIndexToNrpn (layered);
+
+   #if KERVEX_CONTROL_BUILD
+    midiState.sendNrpn (channelOffset, number, value);
+   #else
+    midiState.sendNrpn (channelOffset, number, value, 0 /* LATENCY-PENDING */, midiState.sampleRate);
+   #endif
+
+    midiState.postEvent (StateEventType::parameterValue, 0, layered, value);
+}
+
+void KervexAudioProcessor::setHostParameter (int index, float newValue)
+{
+    const int value = scaledValue (hostScale (index), newValue);
+
+    if (hostValues[(size_t) index].exchange (value) == value)
+        return;
+
+    const int channel = midiState.baseChannel;
+
+    if (index == hostProgramIndex)
+    {
+        const int layer = midiState.currentLayer;
+        int bank = 0;
+        int program = 0;
+        {
+            const juce::ScopedLock guard (midiState.dataLock);
+
+            if (layer >= 0 && layer < midiState.layerProgram.size())
+                midiState.layerProgram.set (layer, value);
+
+            bank = midiState.layerBank[layer];
+            program = midiState.layerProgram[layer];
+        }
+        midiState.selectProgram (bank, program, true, false);
+        return;
+    }
+
+    if (index == hostBankIndex)
+    {
+        const int layer = midiState.currentLayer;
+
+        if (midiState.mode == tetraProgramMode && layer >= 0)
+        {
+            const juce::ScopedLock guard (midiState.dataLock);
+
+            if (layer < midiState.layerBank.size())
+                midiState.layerBank.set (layer, value % model::slotsPerBank);
+        }
+        return;
+    }
+
+    if (index < hostFirstPolyPressureIndex)
+    {
+        const int controller = index - hostFirstControllerIndex;
+
+        if (midiState.ports != nullptr)
+            midiState.ports->sendController (channel, controller, value);
+
+       #if ! KERVEX_CONTROL_BUILD
+        if (index == host::modWheelIndex)
+            midiState.postControllerEvent (channel, modWheelController, value);
+       #endif
+        return;
+    }
+
+    const int statusChannel = juce::jmax (0, channel - 1);
+
+    if (index < hostPitchBendIndex)
+    {
+        if (channel <= highestChannel)
+            midiState.sendNow (juce::MidiMessage (polyPressureStatus + statusChannel,
+                                                  (index - hostFirstPolyPressureIndex) & dataByteMask,
+                                                  value & dataByteMask));
+        return;
+    }
+
+    if (index == hostPitchBendIndex)
+    {
+        if (midiState.ports != nullptr)
+            midiState.ports->sendPitchBend (channel, value);
+
+        midiState.postEvent (StateEventType::pitchBend, channel, 0, value / 128);
+        return;
+    }
+
+    if (channel <= highestChannel)
+        midiState.sendNow (juce::MidiMessage (channelPressureStatus + statusChannel, value & dataByteMask));
+}
+
+// The queue drain ------------------------------------------------------------------------------
+
+void KervexAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == midiState.valueQueue.get())
+        drainValues();
+    else if (source == midiState.gestureBeginQueue.get())
+        drainGestureBegins();
+    else if (source == midiState.gestureEndQueue.get())
+        drainGestureEnds();
+}
+
+void KervexAudioProcessor::drainValues()
+{
+    juce::Array<int> indices;
+    juce::Array<float> values;
+    midiState.valueQueue->takeValues (indices, values);
+
+    for (int i = 0; i < indices.size(); ++i)
+    {
+        const int index = indices.getUnchecked (i);
+        const float value = values.getUnchecked (i);
+
+        if (! isHostIndex (index))
+            continue;
+
+        // The truncated value makes a queued value that is not exactly 0 reach the setter as a
+        // change, so it is applied and sent again even when it equals the previous one.
+        if (index >= hostProgramIndex)
+            hostValues[(size_t) index] = (int) value;
+
+        setParameterNotifyingHost (index, value);
+    }
+}
+
+void KervexAudioProcessor::drainGestureBegins()
+{
+    for (const int index : midiState.gestureBeginQueue->takeGestureBegins())
+    {
+        if (! isHostIndex (index) || gestureOpen[index] != 0)
+            continue;
+
+        gestureOpen[index] = 1;
+        beginParameterChangeGesture (index);
+    }
+}
+
+void KervexAudioProcessor::drainGestureEnds()
+{
+    for (const int index : midiState.gestureEndQueue->takeGestureEnds())
+    {
+        if (! isHostIndex (index) || gestureOpen[index] == 0)
+            continue;
+
+        gestureOpen[index] = 0;
+        endParameterChangeGesture (index);
+    }
+}
+
+// Channel names ---------------------------------------------------------------------------------
+
+const juce::String KervexAudioProcessor::getInputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+const juce::String KervexAudioProcessor::getOutputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
