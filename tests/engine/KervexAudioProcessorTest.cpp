@@ -1,4 +1,5 @@
 #include "engine/KervexAudioProcessor.h"
+#include "engine/LayeredIndex.h"
 #include "engine/LegacyHostCalls.h"
 #include "support/TestPlatform.h"
 
@@ -53,4 +54,14 @@ TEST (KervexAudioProcessor, AnswersWithItsOwnName)
     EXPECT_TRUE (processor.enableAllBuses());
     EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+}
+
+TEST (LayeredIndex, FoldsVoiceNumbersBackToHostIndices)
+{
+    struct Case { int layered, host; };
+    for (auto c : { Case { 0, 0 }, Case { 199, 199 }, Case { 210, 210 }, Case { 511, 511 }, Case { 512, 0 },
+                    Case { 767, 255 }, Case { 768, 200 }, Case { 818, 250 }, Case { 1023, 455 },
+                    Case { 1024, 400 }, Case { 1279, 655 }, Case { 1280, 600 }, Case { 1535, 855 },
+                    Case { 1536, 1536 }, Case { -1, -1 } })
+        EXPECT_EQ (layeredToHostIndex (c.layered), c.host) << c.layered;
 }
