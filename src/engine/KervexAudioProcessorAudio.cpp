@@ -140,7 +140,7 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
 
     const bool forward = midiState.hostToPortThru && midiState.outputIsOpen() && midiState.ports != nullptr;
     // Every forwarded message of a block leaves with the same delay, so none overtakes another.
-    const double blockStartMs = juce::Time::getMillisecondCounterHiRes() + 0 /* LATENCY-PENDING */;
+    const double blockStartMs = platform.clock.getMillisecondCounterHiRes() + 0 /* LATENCY-PENDING */;
 
     for (const auto metadata : midi)
     {

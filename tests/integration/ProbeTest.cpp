@@ -83,6 +83,39 @@ TEST_P (ProbeOnBundle, ShowsTheIdentityOfTheDeliverable)
     EXPECT_TRUE (audioClass.contains ("category \"Audio Module Class\""));
 }
 
+TEST_P (ProbeOnBundle, OffersTheHostParametersProgramsAndState)
+{
+    const auto& d = GetParam();
+    int exitCode = -1;
+    const auto output = runProbe ({ d.bundle, "--params", "0:1059", "--programs", "128" }, &exitCode);
+    ASSERT_EQ (exitCode, 0) << output;
+
+    // The wrapper adds its bypass and MIDI controller proxies after the 1059 automatable ones.
+    EXPECT_EQ (valueOf (output, "automatable parameters"), "1059");
+
+    struct Named { int index; const char* name; };
+    for (auto n : { Named { 0, "V1 " }, Named { 200, "V2 " }, Named { 800, "PROGRAM" }, Named { 801, "CC# 0" },
+                    Named { 802, "MOD WHEEL" }, Named { 808, "VOLUME" }, Named { 833, "BANK" }, Named { 834, "CC# 33" },
+                    Named { 929, "AT# 0" }, Named { 1056, "AT# 127" }, Named { 1057, "PITCHBEND" },
+                    Named { 1058, "CHANNELPRESS" } })
+    {
+        const auto line = valueOf (output, "parameter " + juce::String (n.index));
+        EXPECT_TRUE (line.startsWith ("\"" + juce::String (n.name))) << n.index << ": " << line;
+        EXPECT_FALSE (line.contains ("not automatable")) << line;
+    }
+    // The volume starts at 100 of 127; the program text names bank, number and name.
+    EXPECT_TRUE (valueOf (output, "parameter 808").contains ("\"100\"")) << valueOf (output, "parameter 808");
+    EXPECT_TRUE (valueOf (output, "parameter 800").contains ("\"A:001 ")) << valueOf (output, "parameter 800");
+
+    EXPECT_EQ (valueOf (output, "programs"), "128");
+    EXPECT_EQ (valueOf (output, "program 0"), valueOf (output, "program 127"));
+    EXPECT_TRUE (valueOf (output, "program 0").startsWith ("\"----------")) << valueOf (output, "program 0");
+
+    EXPECT_EQ (valueOf (output, "processor state bytes"), "128026");
+    EXPECT_EQ (valueOf (output, "processor state starts"), "Tetra4PluginBankVersion100");
+    EXPECT_EQ (valueOf (output, "state round trip"), "identical");
+}
+
 TEST_P (ProbeOnBundle, ScreenshotOfTheEditorIsARealPicture)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())

@@ -28,6 +28,42 @@ void print (const juce::String& key, const juce::String& value)
 {
     std::cout << key << ": " << value << "\n";
 }
+
+/** The plug-in's own state inside a hosted VST3 state: the component's bytes without the trailer
+    the wrapper appends (eight zero bytes, its private data, their size and its marker). Empty when
+    the state holds no component. */
+juce::MemoryBlock processorStateOf (const juce::MemoryBlock& hostedState)
+{
+    const auto xml = juce::parseXML (hostedState.toString());
+
+    if (xml == nullptr)
+        return {};
+
+    auto* component = xml->getChildByName ("IComponent");
+
+    juce::MemoryBlock bytes;
+    if (component == nullptr || ! bytes.fromBase64Encoding (component->getAllSubText().trim()))
+        return {};
+
+    static constexpr char marker[] = "JUCEPrivateData";
+    const auto markerLength = sizeof (marker) - 1;
+    auto size = bytes.getSize();
+
+    if (size >= markerLength + 2 * sizeof (juce::int64)
+        && std::memcmp (static_cast<const char*> (bytes.getData()) + size - markerLength, marker, markerLength) == 0)
+    {
+        juce::int64 privateSize = 0;
+        std::memcpy (&privateSize, static_cast<const char*> (bytes.getData()) + size - markerLength - sizeof (privateSize),
+                     sizeof (privateSize));
+        const auto trailer = (size_t) juce::ByteOrder::swapIfBigEndian (privateSize) + markerLength + 2 * sizeof (juce::int64);
+
+        if (trailer <= size)
+            size -= trailer;
+    }
+
+    bytes.setSize (size);
+    return bytes;
+}
 } // namespace
 
 juce::Array<FactoryClass> readFactoryClasses (const juce::File& bundle, juce::String& error)
@@ -158,6 +194,10 @@ bool printInstanceReport (juce::AudioPluginInstance& plugin, const ProbeOptions&
     plugin.getCurrentProgramStateInformation (programState);
     print ("state bytes", juce::String ((int) state.getSize()));
     print ("program state bytes", juce::String ((int) programState.getSize()));
+
+    const auto processorState = processorStateOf (state);
+    print ("processor state bytes", juce::String ((int) processorState.getSize()));
+    print ("processor state starts", processorState.getSize() >= 26 ? juce::String (static_cast<const char*> (processorState.getData()), 26) : juce::String());
 
     plugin.setStateInformation (state.getData(), (int) state.getSize());
     juce::MemoryBlock again;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "LegacyHostCalls.h"
+#include "TrafficTestSupport.h"
+#include "engine/KervexAudioProcessor.h"
+
+#include <memory>
+#include <vector>
+
+// Helpers of the processor tests.
+namespace proctest
+{
+/** A processor whose output port goes to a device named "Tetra" (and, when asked, whose input port
+    comes from one). */
+struct Rig
+{
+    explicit Rig (bool withInput = false)
+    {
+        platform.midi.addOutputDevice ("Tetra");
+        if (withInput)
+            platform.midi.addInputDevice ("Tetra");
+        processor = std::make_unique<KervexAudioProcessor> (platform.services());
+        traffic::connect (link(), withInput);
+        link().takeStateEvents();
+    }
+
+    ~Rig() { processor.reset(); }
+
+    MidiCntrState& link() { return processor->midiState; }
+
+    /** What reached the Tetra since the last call; waits for delayed messages first. */
+    std::vector<traffic::Bytes> takeSent()
+    {
+        platform.midi.waitUntilIdle();
+        auto sent = traffic::sentBytes (platform.midi);
+        platform.midi.clearSent ("Tetra");
+        return sent;
+    }
+
+    /** Runs the queue drain as the change messages of the three queues would. */
+    void drainQueues()
+    {
+        processor->changeListenerCallback (link().gestureBeginQueue.get());
+        processor->changeListenerCallback (link().valueQueue.get());
+        processor->changeListenerCallback (link().gestureEndQueue.get());
+    }
+
+    TestPlatform platform;
+    std::unique_ptr<KervexAudioProcessor> processor;
+};
+
+/** What a host is told by the processor. */
+struct HostRecorder final : public juce::AudioProcessorListener
+{
+    struct Call
+    {
+        char kind;   ///< 'b' gesture begin, 'v' value, 'e' gesture end
+        int index;
+        float value;
+        bool operator== (const Call& o) const { return kind == o.kind && index == o.index && value == o.value; }
+    };
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { calls.push_back ({ 'v', index, value }); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { calls.push_back ({ 'b', index, 0.0f }); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { calls.push_back ({ 'e', index, 0.0f }); }
+
+    std::vector<Call> calls;
+};
+
+inline std::ostream& operator<< (std::ostream& os, const HostRecorder::Call& c)
+{
+    return os << c.kind << "(" << c.index << ", " << c.value << ")";
+}
+
+inline traffic::Bytes cc (int channel, int controller, int value) { return { 0xB0 + channel - 1, controller, value }; }
+
+/** An NRPN as the four controllers the link sends when the Tetra has none of them yet. */
+inline std::vector<traffic::Bytes> nrpn (int channel, int number, int value)
+{
+    return { cc (channel, 99, number >> 7), cc (channel, 98, number & 127), cc (channel, 6, value >> 7), cc (channel, 38, value & 127) };
+}
+} // namespace proctest
