@@ -2,6 +2,7 @@
 // simulated Tetra at real MIDI wire speed, against the pure wire time of the bytes exchanged; the
 // cost of one NRPN send and of handling one program dump. Prints figures only.
 
+#include "engine/MidiClockState.h"
 #include "engine/MidiCntrState.h"
 #include "support/DsiPacking.h"
 #include "support/SimulatedTetra.h"
@@ -197,6 +198,19 @@ void sendAndDecodeCosts()
               << nanosecondsEach (dumps, [&, message = juce::MidiMessage (slotDump.data(), (int) slotDump.size())] (int)
                                   { link.handleIncomingMidiMessage (nullptr, message); }) << " ns\n";
     link.takeStateEvents();
+
+    // The clock of a playing host, block after block, at 120 bpm and 48000 Hz.
+    MidiClockState clock;
+    juce::AudioPlayHead::CurrentPositionInfo position;
+    position.isPlaying = true;
+    juce::MidiBuffer clockBuffer;
+    clockBuffer.ensureSize (2048);
+    std::cout << "clock of one playing 512-sample block: "
+              << nanosecondsEach (dumps, [&] (int i) {
+                     position.ppqPosition = i * 512 / 24000.0;
+                     clock.advance (position, 512, 48000.0, clockBuffer);
+                     clockBuffer.clear();
+                 }) << " ns\n";
 }
 } // namespace
 

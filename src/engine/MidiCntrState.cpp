@@ -119,8 +119,11 @@ void MidiCntrState::loadBanks()
 void MidiCntrState::readLatencySettings()
 {
     settingsBlock.ensureLatencySettings();
+    const auto delays = settingsBlock.latencyDelays();
+
+    const juce::ScopedLock guard (dataLock);
     delayMode = hostUsesDelayMode ? (int) settingsBlock.latencyMode() : 0;
-    sampleRateDelays.addArray (settingsBlock.latencyDelays());
+    sampleRateDelays.addArray (delays);
 }
 
 void MidiCntrState::postEvent (juce::uint64 type, int channel, int data1, int data2)

@@ -42,7 +42,8 @@
     loop):
     - `dataLock` guards the sound data and the selection that goes with it: the bytes of the program
       banks, the combo bank, the preset slots and the edit buffer, `globalParameters`, `layerBank`,
-      `layerProgram` and the request a dump reply is awaited for. Every thread that reads or
+      `layerProgram` and the request a dump reply is awaited for; and `sampleRateDelays`, which the
+      message thread writes and `latencyDelay` reads on the audio thread. Every thread that reads or
       writes them takes it (the window, the librarian and the processor too); it is never held
       while sending, posting or taking another lock, so it nests inside any other lock and nothing
       nests inside it.
@@ -252,6 +253,19 @@ public:
         earlier it only waits for the rest of that time. */
     void timerCallback() override;
 
+    // Latency ------------------------------------------------------------------------------------
+
+    /** The milliseconds added to the send time of delayed MIDI (parameter NRPN, the clock and
+        forwarded host MIDI), chosen by `delayMode` and `sampleRateCode`: up to 99 the stored delay
+        of the class, 400 the USER delay (each 0 when not stored), 401 to 403 the preset's delay
+        of the class (0 for a class outside 0 to 5), any other mode 0. Any thread; reads
+        `sampleRateDelays` under `dataLock`. */
+    int latencyDelay() const;
+
+    /** The sample-rate class of a rate truncated to whole hertz: 48000 gives 1, 88200 2, 96000 3,
+        176400 4, 192000 5, any other rate 0. */
+    static int sampleRateClassFor (double sampleRate) noexcept;
+
     const PlatformServices& getPlatform() const noexcept { return platform; }
 
     // Members ------------------------------------------------------------------------------------
@@ -284,7 +298,8 @@ public:
     int blockSize = 0;
     /** Latency mode of delayed MIDI: 400 USER, 401 SMALL, 402 MEDIUM, 403 LARGE, or up to 99. */
     int delayMode = 0;
-    /** Latency in ms for sample-rate classes 0 to 5, then the USER delay. */
+    /** Latency in ms for sample-rate classes 0 to 5, then the USER delay. Written on the message
+        thread and read by `latencyDelay` on the audio thread: both take `dataLock`. */
     juce::Array<int> sampleRateDelays;
     int sampleRateCode = 0;
     bool aboutBoxShown = false;

@@ -109,6 +109,19 @@ inline constexpr int gestureEndDelayMs = 1000;
 /** Notes from the input port that waited longer than this for the audio callback are dropped. */
 inline constexpr int thruQueueMaxAgeMs = 500;
 
+// MIDI clock derived from the host's transport.
+inline constexpr int clocksPerQuarterNote = 24;
+inline constexpr int sixteenthsPerQuarterNote = 4;
+/** Song Position Pointer counts sixteenths in two seven-bit bytes. */
+inline constexpr int highestSongPosition = 16383;
+/** A block start further than this much song time from where the last block ended is a jump. */
+inline constexpr double clockJumpToleranceSeconds = 0.001;
+/** Where the clock stands before its first block: far from any position a host reports, so the
+    first block counts as a jump. */
+inline constexpr double clockStartPosition = -999.0;
+/** Sample counts the clock works with stay within the range a double holds exactly. */
+inline constexpr double largestClockSampleCount = 9007199254740992.0;   // 2^53
+
 /** The longest message the Tetra sends (a combo dump); SysEx assembled from the input never grows
     past it. */
 inline constexpr int largestTetraMessage = kervex::model::comboDumpSize;

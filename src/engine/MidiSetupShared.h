@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <iterator>
+
 /** The codes the MIDI setup panel stores in its `command` (with `commandValue`) before its change
     message; the main window reads them back and carries them out. */
 namespace MidiSetupCommand
@@ -42,6 +44,27 @@ namespace LatencySlots
     /** The slot of the USER delay, edited when the host works with latency modes. */
     inline constexpr int user = numRateClasses;
     inline constexpr int count = numRateClasses + 1;
+}
+
+/** The sample-rate classes: a host rate, truncated to whole hertz, that equals one of `namedRatesHz`
+    gives class 1 to 5 in this order; every other rate gives class 0. */
+namespace SampleRateClasses
+{
+    inline constexpr int other = 0;
+    inline constexpr int firstNamed = 1;
+    inline constexpr int namedRatesHz[] = { 48000, 88200, 96000, 176400, 192000 };
+    static_assert (firstNamed + (int) std::size (namedRatesHz) == LatencySlots::numRateClasses);
+}
+
+/** The fixed delays in ms of the presets SMALL, MEDIUM and LARGE, by sample-rate class. */
+namespace LatencyPresets
+{
+    inline constexpr int count = LatencyMode::presetLarge - LatencyMode::presetSmall + 1;
+    inline constexpr int delaysMs[count][LatencySlots::numRateClasses] = {
+        {  66,  62, 34, 32, 22, 20 },   // SMALL
+        {  67,  64, 34, 31, 23, 20 },   // MEDIUM
+        { 138, 128, 70, 64, 45, 40 }    // LARGE
+    };
 }
 
 // Texts, places and colours of the MIDI setup window and its latency panel.
