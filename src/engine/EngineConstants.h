@@ -19,6 +19,9 @@ namespace host
     inline constexpr int startVolume = 100;
     inline constexpr int modWheelIndex = 802;
 
+    /** Bytes reserved for one block's clock messages, so ordinary blocks never allocate. */
+    inline constexpr int clockBufferBytes = 2048;
+
     /** The host's programs are the preset slots. */
     inline constexpr int numPrograms = 128;
 } // namespace host

@@ -33,7 +33,7 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
     midiState.gestureEndQueue->addChangeListener (this);
     midiState.gestureBeginQueue->addChangeListener (this);
 
-    clockBuffer.ensureSize (2048);
+    clockBuffer.ensureSize (host::clockBufferBytes);
 
     const bool narrow = platform.display.getUsableWidth() < editor::wideWidth;
     editorWidth = narrow ? editor::narrowWidth : editor::wideWidth;

@@ -2,6 +2,7 @@
 
 #include "EngineConstants.h"
 #include "MidiCntrState.h"
+#include "MidiClockState.h"
 #include "PlatformServices.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -110,6 +111,10 @@ public:
 private:
     /** Integer host values by host index; only 800 to 1058 are used. */
     std::array<std::atomic<int>, kervex::host::numParameters> hostValues;
+   #if ! KERVEX_CONTROL_BUILD
+    MidiClockState clockState;
+   #endif
+    /** The clock messages of one block; room for an ordinary block's is reserved up front. */
     juce::MidiBuffer clockBuffer;
     juce::CriticalSection clockLock;
 
@@ -123,6 +128,7 @@ private:
     void drainGestureEnds();
 
    #if ! KERVEX_CONTROL_BUILD
+    void runClock (int numSamples);
     void handleHostMidi (const juce::MidiBuffer& midi);
    #endif
     void mergeThruQueue (juce::MidiBuffer& midi, int numSamples);

@@ -12,12 +12,17 @@ using namespace kervex::link;
 
 void KervexAudioProcessor::updateSampleRate (double rate)
 {
+    // A host that has not told its rate reports 0: the last known rate stays, so no delay is
+    // ever converted at zero samples per second.
+    if (! (rate >= 1.0) || ! std::isfinite (rate))
+        return;
+
     const double wholeHertz = std::floor (rate);
 
     if (wholeHertz != midiState.sampleRate)
     {
         midiState.sampleRate = wholeHertz;
-        midiState.sampleRateCode = 0 /* LATENCY-PENDING */;
+        midiState.sampleRateCode = MidiCntrState::sampleRateClassFor (wholeHertz);
     }
 }
 
@@ -27,6 +32,12 @@ void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     midiState.blockSize = samplesPerBlock;
     setLatencySamples (0);
 
+   #if ! KERVEX_CONTROL_BUILD
+    {
+        const juce::ScopedLock guard (clockLock);
+        clockState.sendTicks = midiState.clockEnabled;
+    }
+   #endif
 
     const juce::ScopedLock guard (midiState.lock);
     midiState.thruQueue.clear();
@@ -34,6 +45,12 @@ void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 
 void KervexAudioProcessor::releaseResources()
 {
+   #if ! KERVEX_CONTROL_BUILD
+    {
+        const juce::ScopedLock guard (clockLock);
+        clockState.sendTicks = midiState.clockEnabled;
+    }
+   #endif
 
     const juce::ScopedLock guard (midiState.lock);
     midiState.thruQueue.clear();
@@ -46,6 +63,9 @@ void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     updateSampleRate (getSampleRate());
     midiState.blockSize = numSamples;
 
+   #if ! KERVEX_CONTROL_BUILD
+    runClock (numSamples);
+   #endif
 
     {
         const juce::ScopedLock guard (midiState.lock);
@@ -107,6 +127,23 @@ void KervexAudioProcessor::storePosition()
 }
 
 #if ! KERVEX_CONTROL_BUILD
+void KervexAudioProcessor::runClock (int numSamples)
+{
+    const juce::ScopedLock guard (clockLock);
+
+    if (! midiState.outputIsOpen())
+        return;
+
+    clockState.advance (positionInfo, numSamples, midiState.sampleRate, clockBuffer);
+
+    if (! clockBuffer.isEmpty() && midiState.clockEnabled && midiState.ports != nullptr)
+        midiState.ports->sendBlock (clockBuffer,
+                                    platform.clock.getMillisecondCounterHiRes() + midiState.latencyDelay(),
+                                    midiState.sampleRate);
+
+    clockBuffer.clear();
+}
+
 namespace
 {
 /** Controllers that carry NRPN and bank select: the editor speaks them itself, so the track's copies
@@ -140,7 +177,7 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
 
     const bool forward = midiState.hostToPortThru && midiState.outputIsOpen() && midiState.ports != nullptr;
     // Every forwarded message of a block leaves with the same delay, so none overtakes another.
-    const double blockStartMs = platform.clock.getMillisecondCounterHiRes() + 0 /* LATENCY-PENDING */;
+    const double blockStartMs = platform.clock.getMillisecondCounterHiRes() + midiState.latencyDelay();
 
     for (const auto metadata : midi)
     {

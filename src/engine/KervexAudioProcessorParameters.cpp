@@ -201,7 +201,7 @@ void KervexAudioProcessor::setLayerParameter (int index, float newValue)
    #if KERVEX_CONTROL_BUILD
     midiState.sendNrpn (channelOffset, number, value);
    #else
-    midiState.sendNrpn (channelOffset, number, value, 0 /* LATENCY-PENDING */, midiState.sampleRate);
+    midiState.sendNrpn (channelOffset, number, value, midiState.latencyDelay(), midiState.sampleRate);
    #endif
 
     midiState.postEvent (StateEventType::parameterValue, 0, layered, value);
