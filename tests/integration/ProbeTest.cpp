@@ -63,6 +63,8 @@ TEST_P (ProbeOnBundle, ShowsTheIdentityOfTheDeliverable)
     EXPECT_EQ (valueOf (output, "version"), "3.1.0");
     EXPECT_EQ (valueOf (output, "category"), d.subCategories);
     EXPECT_EQ (valueOf (output, "instrument"), d.instrument ? "yes" : "no");
+    // The buses start switched off; the probe switches them on as a host does.
+    EXPECT_TRUE (valueOf (output, "input bus 0").endsWith ("(disabled)"));
     EXPECT_EQ (valueOf (output, "audio inputs"), "2");
     EXPECT_EQ (valueOf (output, "audio outputs"), "2");
     EXPECT_EQ (valueOf (output, "midi input"), "yes");
@@ -87,14 +89,17 @@ TEST_P (ProbeOnBundle, OffersTheHostParametersProgramsAndState)
 {
     const auto& d = GetParam();
     int exitCode = -1;
-    const auto output = runProbe ({ d.bundle, "--params", "0:1059", "--programs", "128" }, &exitCode);
+    const auto output = runProbe ({ d.bundle, "--params", "0:1061", "--programs", "128" }, &exitCode);
     ASSERT_EQ (exitCode, 0) << output;
 
-    // The wrapper adds its bypass and MIDI controller proxies after the 1059 automatable ones.
-    EXPECT_EQ (valueOf (output, "automatable parameters"), "1059");
+    // After the 1059 parameters the wrapper adds its own automatable bypass and program
+    // parameters, then its MIDI controller proxies (not automatable).
+    EXPECT_EQ (valueOf (output, "automatable parameters"), "1061");
+    EXPECT_TRUE (valueOf (output, "parameter 1059").startsWith ("\"Bypass\""));
+    EXPECT_TRUE (valueOf (output, "parameter 1060").startsWith ("\"Program\""));
 
     struct Named { int index; const char* name; };
-    for (auto n : { Named { 0, "V1 " }, Named { 200, "V2 " }, Named { 800, "PROGRAM" }, Named { 801, "CC# 0" },
+    for (auto n : { Named { 0, "V1 OSC1 Freq\"" }, Named { 201, "V2 OSC1 Fine Tune\"" }, Named { 799, "V4 " }, Named { 800, "PROGRAM" }, Named { 801, "CC# 0" },
                     Named { 802, "MOD WHEEL" }, Named { 808, "VOLUME" }, Named { 833, "BANK" }, Named { 834, "CC# 33" },
                     Named { 929, "AT# 0" }, Named { 1056, "AT# 127" }, Named { 1057, "PITCHBEND" },
                     Named { 1058, "CHANNELPRESS" } })

@@ -34,7 +34,7 @@ void print (const juce::String& key, const juce::String& value)
     the state holds no component. */
 juce::MemoryBlock processorStateOf (const juce::MemoryBlock& hostedState)
 {
-    const auto xml = juce::parseXML (hostedState.toString());
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostedState.getData(), (int) hostedState.getSize());
 
     if (xml == nullptr)
         return {};
@@ -167,6 +167,8 @@ bool printInstanceReport (juce::AudioPluginInstance& plugin, const ProbeOptions&
                        bus->getName() + ", " + juce::String (bus->getNumberOfChannels()) + " channels"
                            + (bus->isEnabled() ? "" : " (disabled)"));
 
+    // A host switches the main buses on.
+    plugin.enableAllBuses();
     print ("audio inputs", juce::String (plugin.getTotalNumInputChannels()));
     print ("audio outputs", juce::String (plugin.getTotalNumOutputChannels()));
     print ("midi input", plugin.acceptsMidi() ? "yes" : "no");
