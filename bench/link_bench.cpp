@@ -2,6 +2,7 @@
 // simulated Tetra at real MIDI wire speed, against the pure wire time of the bytes exchanged; the
 // cost of one NRPN send and of handling one program dump. Prints figures only.
 
+#include "BenchSinkDevices.h"
 #include "engine/MidiClockState.h"
 #include "engine/MidiCntrState.h"
 #include "support/DsiPacking.h"
@@ -18,33 +19,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-/** MIDI devices with one output that takes every block and drops it, so the link's own cost shows. */
-class SinkDevices final : public MidiDevices
-{
-public:
-    juce::Array<juce::MidiDeviceInfo> getInputDevices() override { return {}; }
-    juce::Array<juce::MidiDeviceInfo> getOutputDevices() override
-    {
-        juce::Array<juce::MidiDeviceInfo> devices;
-        devices.add (juce::MidiDeviceInfo ("Sink", "Sink"));
-        return devices;
-    }
-
-    std::unique_ptr<MidiInputPort> openInput (const juce::String&, juce::MidiInputCallback&) override { return nullptr; }
-
-    std::unique_ptr<MidiOutputPort> openOutput (const juce::String&) override
-    {
-        struct Sink final : MidiOutputPort
-        {
-            juce::MidiDeviceInfo getDeviceInfo() const override { return { "Sink", "Sink" }; }
-            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override { messages += buffer.getNumEvents(); }
-            void sendMessageNow (const juce::MidiMessage&) override { ++messages; }
-            long long messages = 0;
-        };
-        return std::make_unique<Sink>();
-    }
-};
 
 /** Wakes the waiting thread whenever the link posts an event. */
 struct EventWaiter final : MidiCntrStateListener
