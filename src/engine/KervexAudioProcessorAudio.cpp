@@ -21,6 +21,7 @@ void KervexAudioProcessor::updateSampleRate (double rate)
 
     if (wholeHertz != midiState.sampleRate)
     {
+        const juce::ScopedLock guard (midiState.dataLock);
         midiState.sampleRate = wholeHertz;
         midiState.sampleRateCode = MidiCntrState::sampleRateClassFor (wholeHertz);
     }

@@ -81,6 +81,7 @@ void MidiCntrState::initialise()
 
     clockEnabled = settingsBlock.getByte (PluginSettingsBlock::clockByte) == 1;
     hostToPortThru = true;
+    portToHostThru = settingsBlock.getByte (PluginSettingsBlock::portToHostThruByte) == 1;
 
     // Worked out once per loaded module, at its first set-up.
     static const int hostCode = detectHost();

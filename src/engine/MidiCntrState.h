@@ -294,9 +294,12 @@ public:
         message. */
     juce::Array<juce::uint8> sysexBuffer;
 
+    /** The host's rate in whole hertz and its class; written by the audio callback and
+        `prepareToPlay` under `dataLock`, which `latencyDelay` reads them under. */
     double sampleRate = kervex::link::defaultSampleRate;
     int blockSize = 0;
-    /** Latency mode of delayed MIDI: 400 USER, 401 SMALL, 402 MEDIUM, 403 LARGE, or up to 99. */
+    /** Latency mode of delayed MIDI: 400 USER, 401 SMALL, 402 MEDIUM, 403 LARGE, or up to 99.
+        Writers take `dataLock`. */
     int delayMode = 0;
     /** Latency in ms for sample-rate classes 0 to 5, then the USER delay. Written on the message
         thread and read by `latencyDelay` on the audio thread: both take `dataLock`. */
@@ -304,9 +307,19 @@ public:
     int sampleRateCode = 0;
     bool aboutBoxShown = false;
     bool hostUsesDelayMode = false;
-    bool clockEnabled = false;
+    /** MIDI clock to the Tetra (settings byte 7); read by the audio callback. */
+    std::atomic<bool> clockEnabled { false };
     std::atomic<int> baseChannel { kervex::link::lowestChannel };
-    bool hostToPortThru = false;
+    /** The host track's MIDI is forwarded to the Tetra; on at every start. */
+    std::atomic<bool> hostToPortThru { false };
+    /** The input port's MIDI goes to the host (settings byte 10). */
+    std::atomic<bool> portToHostThru { false };
+    /** The window's "Use Loaded Data" setting. */
+    bool useLoadedData = false;
+    /** Set by the first main window of the instance; never cleared. */
+    bool windowOpenedBefore = false;
+    /** The main window's timer is sending a bank to the Tetra. */
+    std::atomic<bool> transmitTimerRunning { false };
     BankTransfer transfer;
     std::atomic<int> currentPresetSlot { 0 };
     int keyboardOctave = kervex::link::defaultKeyboardOctave;

@@ -77,6 +77,7 @@ TEST (MidiCntrStateSetup, FromAnEmptyFolderWritesDefaultsAndLoadsTheFactoryBanks
     EXPECT_EQ (link->sampleRateDelays, (juce::Array<int> { 0, 0, 0, 0, 0, 0, 0 }));
     EXPECT_TRUE (link->hostToPortThru);
     EXPECT_FALSE (link->clockEnabled);
+    EXPECT_FALSE (link->portToHostThru);
     EXPECT_FALSE (link->hostUsesDelayMode);
     EXPECT_EQ (link->portNames, (juce::StringArray { "NONE", "NONE", "NONE" }));
     EXPECT_EQ (link->layerBank, (juce::Array<int> { 0, 0, 0, 0 }));
@@ -138,6 +139,7 @@ TEST (MidiCntrStateSetup, StartsFromWhatAPreviousInstanceStored)
 
         first->settingsBlock.setByte (PluginSettingsBlock::baseChannelByte, 9);
         first->settingsBlock.setByte (PluginSettingsBlock::clockByte, 1);
+        first->settingsBlock.setByte (PluginSettingsBlock::portToHostThruByte, 1);
         first->settingsBlock.writeInt32 (PluginSettingsBlock::windowWidthPosition, 1148);
         first->settingsBlock.writeInt32 (PluginSettingsBlock::rateDelaysPosition + 8, 25);
         stored = first->settingsBlock;
@@ -154,6 +156,7 @@ TEST (MidiCntrStateSetup, StartsFromWhatAPreviousInstanceStored)
     EXPECT_EQ (second->settingsBlock, stored);
     EXPECT_EQ (second->baseChannel, 9);
     EXPECT_TRUE (second->clockEnabled);
+    EXPECT_TRUE (second->portToHostThru);
     EXPECT_EQ (second->sampleRateDelays[2], 25);
     EXPECT_EQ (second->portNames, (juce::StringArray { "Tetra In", "Tetra Out", "NONE" }));
     EXPECT_TRUE (second->ports->inputOpen);
