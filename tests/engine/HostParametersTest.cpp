@@ -250,3 +250,24 @@ TEST (HostParameters, ClosedOutputStillStoresAndAnnounces)
     EXPECT_EQ (processor.getHostValue (808), 127);
     EXPECT_EQ (traffic::takeEvents (link), (std::vector<Event> { { StateEventType::parameterValue, 5, 4 } }));
 }
+
+TEST (HostParameters, AutomationReachesTheTetrasEditBuffer)
+{
+    TestPlatform platform;
+    SimulatedTetra tetra (platform.midi, platform.clock, traffic::tetraOptionsWithNrpnBytes());
+    auto processor = std::make_unique<KervexAudioProcessor> (platform.services());
+    auto& link = processor->midiState;
+    traffic::connect (link, true);
+
+    // Layer A parameter 20 and layer B parameter 30, as a host automates them.
+    const int maxA = link.maxValues[20], maxB = link.maxValues[30];
+    legacyHost::set (*processor, 20, normalised (maxA / 3, maxA));
+    legacyHost::set (*processor, 230, normalised (maxB, maxB));
+    ASSERT_TRUE (tetra.waitUntilIdle());
+
+    EXPECT_EQ (tetra.nrpnValue (link.parameterIndexToNrpn (20)), maxA / 3);
+    EXPECT_EQ (tetra.nrpnValue (link.parameterIndexToNrpn (230)), maxB);
+    const auto editBuffer = tetra.getProgramEditBuffer();
+    EXPECT_EQ (editBuffer[(size_t) link.nrpnToParameterIndex (link.parameterIndexToNrpn (20))], maxA / 3);
+    processor.reset();
+}
