@@ -133,6 +133,7 @@ private:
    #endif
     void mergeThruQueue (juce::MidiBuffer& midi, int numSamples);
     void updateSampleRate (double rate);
+    void followClockSwitchAndEmptyPortQueue();
     void storePosition();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KervexAudioProcessor)

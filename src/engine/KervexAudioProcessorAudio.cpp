@@ -27,12 +27,9 @@ void KervexAudioProcessor::updateSampleRate (double rate)
     }
 }
 
-void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void KervexAudioProcessor::followClockSwitchAndEmptyPortQueue()
 {
-    updateSampleRate (sampleRate);
-    midiState.blockSize = samplesPerBlock;
-    setLatencySamples (0);
-
+    // Clock ticks follow the clock switch only here, at the start and end of playback.
    #if ! KERVEX_CONTROL_BUILD
     {
         const juce::ScopedLock guard (clockLock);
@@ -44,17 +41,18 @@ void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
     midiState.thruQueue.clear();
 }
 
+void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    updateSampleRate (sampleRate);
+    midiState.blockSize = samplesPerBlock;
+    setLatencySamples (0);
+
+    followClockSwitchAndEmptyPortQueue();
+}
+
 void KervexAudioProcessor::releaseResources()
 {
-   #if ! KERVEX_CONTROL_BUILD
-    {
-        const juce::ScopedLock guard (clockLock);
-        clockState.sendTicks = midiState.clockEnabled;
-    }
-   #endif
-
-    const juce::ScopedLock guard (midiState.lock);
-    midiState.thruQueue.clear();
+    followClockSwitchAndEmptyPortQueue();
 }
 
 void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
