@@ -5,6 +5,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <memory>
+
+class EditorPanel;
+class FlashPanel;
 class KervexAudioProcessor;
 
 /** The main window of an instance, held by the editor shell and filling it. It carries the panels,
@@ -41,6 +45,37 @@ public:
     /** Set at the end of construction; `resized` does nothing before. */
     bool constructed = false;
 
+    // The parameter editor and its enlarged section view ----------------------------------------
+
+    /** The parameter editor, shown below the title strip's place. */
+    std::unique_ptr<EditorPanel> editorPanel;
+    /** The enlarged view of one editor section; hidden until the editor asks for a section. */
+    std::unique_ptr<FlashPanel> flashPanel;
+
+    /** The editor panel's top: the title strip above it is 23 pixels high at every scale. */
+    static constexpr int editorPanelTop = 23;
+    /** The editor panel ends where the keyboard panel begins, at this design height. */
+    static constexpr int keyboardPanelDesignTop = 682;
+    /** The enlarged view's box, centred, with its top this far down the view. */
+    static constexpr int enlargedBoxTop = 100;
+
+    /** Shows the edit buffer's shown layer on every control of both editor panels. */
+    void refreshEditorPanels();
+    /** Makes layer or voice n (0 to 3) the shown one and shows its values. */
+    void selectEditorLayer (int n);
+    /** Opens the enlarged view of an editor section; a number outside the sections does nothing. */
+    void openEnlargedSection (int section);
+    void closeEnlargedSection();
+
 private:
+    void buildEditorPanels();
+    void layoutEditorPanels (float scale);
+    /** Shows the program-mode or combo-mode children of the editor panel. */
+    void showEditorModeChildren();
+    /** A parameter event: the value on the control of the shown layer, if it is shown. */
+    void showEditorParameterValue (int layeredNumber, int value);
+    /** True when `source` belongs to the editor panels (and the message was handled). */
+    bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

@@ -78,6 +78,10 @@ inline constexpr Picture gridThumb { "grid_thumb.png", 14, 31 };
 // Sequencer track: the screen behind the sixteen bars, stretched over the whole track.
 inline constexpr Picture sequencerTrack { "seq_track_background.png", 458, 155 };
 
+// Parameter editor: the title drawn at the top of the panel and the badge in the envelope 3 section.
+inline constexpr Picture editorLogo { "editor_logo.png", 245, 31 };
+inline constexpr Picture editorBadge { "editor_badge.png", 179, 52 };
+
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
     envelopePanel, glassOverlay, lcdBackground,
@@ -86,6 +90,7 @@ inline constexpr Picture all[] {
     checkTicked, checkUnticked, checkPressed, rateSliderBar, rateSliderPressed,
     keyStrip, numberBox, wheelStrip,
     gridBackground, gridThumb,
-    sequencerTrack
+    sequencerTrack,
+    editorLogo, editorBadge
 };
 } // namespace ArtCatalogue

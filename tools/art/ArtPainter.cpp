@@ -883,6 +883,119 @@ Image paintSequencerTrack()
     return image;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Parameter editor: the title over the LCD and the badge in the envelope 3 section. Letters are
+// stroked from a small line alphabet, so no font is needed.
+
+/** The strokes of a capital in a unit box (x right, y down); an ellipse for "O". */
+juce::Path letterPath (char letter)
+{
+    juce::Path p;
+    const auto line = [&p] (std::initializer_list<Point<float>> points)
+    {
+        auto it = points.begin();
+        p.startNewSubPath (*it);
+        for (++it; it != points.end(); ++it)
+            p.lineTo (*it);
+    };
+
+    switch (letter)
+    {
+        case 'A': line ({ { 0.0f, 1.0f }, { 0.5f, 0.0f }, { 1.0f, 1.0f } }); line ({ { 0.24f, 0.62f }, { 0.76f, 0.62f } }); break;
+        case 'E': line ({ { 1.0f, 0.0f }, { 0.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } }); line ({ { 0.0f, 0.5f }, { 0.75f, 0.5f } }); break;
+        case 'I': line ({ { 0.5f, 0.0f }, { 0.5f, 1.0f } }); break;
+        case 'O': p.addEllipse (0.0f, 0.0f, 1.0f, 1.0f); break;
+        case 'R': line ({ { 0.0f, 1.0f }, { 0.0f, 0.0f }, { 0.72f, 0.0f }, { 1.0f, 0.25f }, { 0.72f, 0.5f }, { 0.0f, 0.5f } });
+                  line ({ { 0.5f, 0.5f }, { 1.0f, 1.0f } }); break;
+        case 'T': line ({ { 0.0f, 0.0f }, { 1.0f, 0.0f } }); line ({ { 0.5f, 0.0f }, { 0.5f, 1.0f } }); break;
+        case 'V': line ({ { 0.0f, 0.0f }, { 0.5f, 1.0f }, { 1.0f, 0.0f } }); break;
+        case 'Z': line ({ { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } }); break;
+        default: break;
+    }
+    return p;
+}
+
+/** The word's strokes, each letter letterWidth x height, `gap` apart (a blank takes a letter). */
+juce::Path wordPath (const char* word, Point<float> topLeft, float letterWidth, float height, float gap)
+{
+    juce::Path word_;
+    auto x = topLeft.x;
+    for (const char* c = word; *c != 0; ++c, x += letterWidth + gap)
+    {
+        auto letter = letterPath (*c);
+        // "I" is one stroke: it takes half the room of the others.
+        const auto width = *c == 'I' ? letterWidth * 0.5f : letterWidth;
+        letter.applyTransform (juce::AffineTransform::scale (width, height).translated (x, topLeft.y));
+        word_.addPath (letter);
+        if (*c == 'I')
+            x -= letterWidth * 0.5f;
+    }
+    return word_;
+}
+
+void strokeWord (Graphics& g, const juce::Path& word, float thickness, Rectangle<float> area, Colour top, Colour bottom)
+{
+    juce::Path outline;
+    juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::square).createStrokedPath (outline, word);
+
+    juce::Path shadow (outline);
+    shadow.applyTransform (juce::AffineTransform::translation (1.0f, 1.5f));
+    g.setColour (Colours::black.withAlpha (0.75f));
+    g.fillPath (shadow);
+
+    g.setGradientFill (vertical (top, bottom, area));
+    g.fillPath (outline);
+}
+
+Image paintEditorLogo()
+{
+    auto image = blank (ArtCatalogue::editorLogo);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+
+    const auto word = wordPath ("VIRAR OZI", { 22.0f, 5.0f }, 15.0f, 17.0f, 7.5f);
+    strokeWord (g, word, 3.2f, area.withTrimmedBottom (6.0f), Palette::metalLight, Palette::metalMid);
+
+    // An amber rule under the word, fading out to both ends.
+    const auto rule = Rectangle<float> (6.0f, 27.0f, area.getWidth() - 12.0f, 1.5f);
+    juce::ColourGradient fade (Palette::amber.withAlpha (0.0f), rule.getX(), 0.0f, Palette::amber.withAlpha (0.0f), rule.getRight(), 0.0f, false);
+    fade.addColour (0.5, Palette::amber);
+    g.setGradientFill (fade);
+    g.fillRect (rule);
+    return image;
+}
+
+Image paintEditorBadge()
+{
+    auto image = blank (ArtCatalogue::editorBadge);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat().reduced (1.0f);
+
+    // A brushed metal plate with a dark inset.
+    g.setGradientFill (vertical (Colour (0xff6c7279), Colour (0xff24272b), area));
+    g.fillRoundedRectangle (area, 6.0f);
+    g.setColour (Colours::black);
+    g.drawRoundedRectangle (area, 6.0f, 1.0f);
+    const auto inset = area.reduced (4.0f);
+    g.setColour (Colour (0xff0d0e0f));
+    g.fillRoundedRectangle (inset, 4.0f);
+    g.setColour (Colours::white.withAlpha (0.12f));
+    g.drawRoundedRectangle (inset.translated (0.0f, 0.5f), 4.0f, 1.0f);
+
+    // Four lit bars for the four voices.
+    const float barHeights[] = { 18.0f, 28.0f, 22.0f, 32.0f };
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto bar = Rectangle<float> (14.0f + 9.0f * (float) i, inset.getBottom() - 6.0f - barHeights[i], 5.0f, barHeights[i]);
+        g.setGradientFill (vertical (Palette::amber.brighter (0.4f), Palette::amberDim, bar));
+        g.fillRoundedRectangle (bar, 1.5f);
+    }
+
+    const auto word = wordPath ("TETRA", { 62.0f, 15.0f }, 15.0f, 21.0f, 6.5f);
+    strokeWord (g, word, 3.0f, inset, Palette::metalLight, Palette::metalMid);
+    return image;
+}
+
 struct Painter
 {
     const ArtCatalogue::Picture* picture;
@@ -918,6 +1031,8 @@ const Painter painters[] {
     { &ArtCatalogue::gridBackground, paintGridBackground },
     { &ArtCatalogue::gridThumb, paintGridThumb },
     { &ArtCatalogue::sequencerTrack, paintSequencerTrack },
+    { &ArtCatalogue::editorLogo, paintEditorLogo },
+    { &ArtCatalogue::editorBadge, paintEditorBadge },
 };
 } // namespace
 
