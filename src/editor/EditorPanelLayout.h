@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorControlTable.h"
+#include "mainwindow/ViewCommand.h"
 #include "widgets/WidgetEventCode.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -87,7 +88,7 @@ inline constexpr const char* layerButtonCaptions[numLayerButtons] = { "Layer A",
 /** The assign button carries the id of the command that leaves the current mode. */
 inline constexpr int enterAssignModeId = 190;
 inline constexpr int leaveAssignModeId = 191;
-inline constexpr int sequencerViewId = 98;
+inline constexpr int sequencerViewId = ViewCommand::sequencer;
 inline constexpr int firstLayerButtonId = 200;
 
 /** The panel's change message asks for the enlarged view of section requestCode - this. */

@@ -2,10 +2,15 @@
 
 #include "editor/EditorPanel.h"
 #include "editor/FlashPanel.h"
+#include "editor/SeqPanel.h"
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
+#include "engine/LayeredIndex.h"
+#include "mainwindow/ViewCommand.h"
+#include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
 #include "model/VirBank.h"
+#include "widgets/QorBut.h"
 
 #include <array>
 
@@ -21,6 +26,8 @@ MainComp::MainComp (KervexAudioProcessor& processorToUse)
     link.requestGlobalDump();
     link.sendGlobalNrpn (kervex::link::modeGlobalNrpn, kervex::link::editorModeGlobalValue);
 
+    buildSequencerPage();
+
     constructed = true;
 }
 
@@ -28,12 +35,14 @@ MainComp::~MainComp()
 {
     owner.midiState.removeListener (this);
     cancelPendingUpdate();
+    seqPanel.reset();
 }
 
 void MainComp::layoutPanels()
 {
     owner.midiState.uiScale = (float) getWidth() / (float) kervex::editor::wideWidth;
     layoutEditorPanels (owner.midiState.uiScale);
+    layoutSequencerPage();
 }
 
 void MainComp::resized()
@@ -68,10 +77,12 @@ void MainComp::handleStateEvent (StateEvent event)
     {
         case (juce::uint64) StateEventType::parameterValue:
             showEditorParameterValue (stateEvent::data1Of (event), stateEvent::data2Of (event));
+            showSequencerParameter (stateEvent::data1Of (event), stateEvent::data2Of (event));
             break;
 
         case (juce::uint64) StateEventType::editBufferLoaded:
             refreshEditorPanels();
+            refreshSequencerPage();
             break;
 
         case (juce::uint64) StateEventType::transferFinished:
@@ -88,6 +99,8 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (handleEditorPanelChange (source))
         return;
+
+    handleSequencerPageChange (source);
 }
 
 // The parameter editor and its enlarged section view -------------------------------------------
@@ -160,6 +173,8 @@ void MainComp::buildEditorPanels()
     for (auto& button : editorPanel->layerButtons)
         button->addChangeListener (this);
 
+    listenToPageButton (*editorPanel->sequencerButton);
+
     flashPanel = std::make_unique<FlashPanel> (owner);
     addChildComponent (*flashPanel);
     flashPanel->addChangeListener (this);
@@ -172,6 +187,11 @@ void MainComp::layoutEditorPanels (float scale)
 {
     const int keyboardTop = (int) ((float) keyboardPanelDesignTop * scale);
     const int height = keyboardTop - editorPanelTop;
+
+    // The sequencer page takes the editor's place while it is shown.
+    editorPanel->setVisible (! sequencerPageShown);
+    if (sequencerPageShown)
+        closeEnlargedSection();
 
     editorPanel->setBounds (0, editorPanelTop, getWidth(), height);
     editorPanel->setUiScale (scale);
@@ -409,4 +429,143 @@ bool MainComp::handleEditorPanelChange (juce::ChangeBroadcaster* source)
     }
 
     return false;
+}
+// The sequencer page ------------------------------------------------------------------------------
+
+void MainComp::buildSequencerPage()
+{
+    seqPanel = std::make_unique<SeqPanel> (owner);
+    seqPanel->addChangeListener (this);
+    listenToPageButton (seqPanel->programButton);
+    addChildComponent (*seqPanel);
+}
+
+void MainComp::listenToPageButton (QorBut& button)
+{
+    button.addChangeListener (this);
+}
+
+void MainComp::showSequencerPage (bool shouldShow)
+{
+    if (! shouldShow && seqPanel->singleTrackView)
+        seqPanel->showSequencerView();
+
+    sequencerPageShown = shouldShow;
+    layoutPanels();
+}
+
+void MainComp::layoutSequencerPage()
+{
+    if (seqPanel == nullptr)
+        return;
+
+    if (! sequencerPageShown)
+    {
+        seqPanel->setVisible (false);
+        return;
+    }
+
+    // The page keeps its design proportions at the window's scale.
+    const auto s = owner.midiState.uiScale;
+    seqPanel->setBounds (0, editorPanelTop, (int) ((float) SeqPanelLayout::designWidth * s),
+                         (int) ((float) SeqPanelLayout::designHeight * s));
+
+    if (seqPanel->singleTrackView)
+        seqPanel->layoutWithSideControls (s);
+    else
+        seqPanel->layoutWithTopControls (s);
+
+    seqPanel->repaint();
+    seqPanel->setVisible (true);
+}
+
+bool MainComp::handleSequencerPageChange (juce::ChangeBroadcaster* source)
+{
+    if (seqPanel == nullptr)
+        return false;
+
+    if (source == seqPanel.get())
+    {
+        if (seqPanel->command == SeqPanelCommand::enlargeTrack)
+            showSingleSequencerTrack (seqPanel->commandTrack);
+        else if (seqPanel->command == SeqPanelCommand::fourTrackView)
+            layoutPanels();
+
+        return true;
+    }
+
+    // Page buttons: the sequencer page's PROGRAM and the parameter editor's SEQUENCER.
+    if (auto* button = dynamic_cast<QorBut*> (source))
+    {
+        if (button->id == ViewCommand::programEditor)
+            showSequencerPage (false);
+        else if (button->id == ViewCommand::sequencer)
+            showSequencerPage (true);
+        else
+            return false;
+
+        return true;
+    }
+
+    return false;
+}
+
+void MainComp::showSingleSequencerTrack (int track)
+{
+    if (! juce::isPositiveAndBelow (track, kervex::model::sequencerTracks))
+        return;
+
+    seqPanel->selectedTrack = track;
+    seqPanel->singleTrackView = true;
+    seqPanel->placeSingleTrackView();
+    seqPanel->layoutWithSideControls (owner.midiState.uiScale);
+    seqPanel->repaint();
+}
+
+void MainComp::showSequencerParameter (int layeredParameter, int value)
+{
+    using namespace kervex::model;
+
+    const auto p = layeredParameter - owner.midiState.layerOffset;
+    const auto firstStep = firstSequencerStepPosition;
+    const auto pastLastStep = firstSequencerStepPosition + sequencerTracks * sequencerStepsPerTrack;
+
+    if (p >= firstStep && p < pastLastStep)
+    {
+        const auto step = (p - firstStep) % sequencerStepsPerTrack;
+        seqPanel->tracks[(p - firstStep) / sequencerStepsPerTrack]->setStepValue (step, value);
+        return;
+    }
+
+    // The sequencer's program parameters are shown through the parameter editor's control, which
+    // the page mirrors onto its own rows.
+    if (p >= firstSequencerParameter && p <= lastSequencerParameter && editorPanel != nullptr)
+        seqPanel->updateDestinationLabels (*editorPanel->controls.getUnchecked (p), value);
+}
+
+void MainComp::refreshSequencerPage()
+{
+    using namespace kervex::model;
+
+    // The shown layer's block of the edit buffer, copied under the data lock.
+    std::array<juce::uint8, numParameters> block {};
+    {
+        auto& link = owner.midiState;
+        const auto start = layeredToHostIndex (link.layerOffset);
+        const juce::ScopedLock guard (link.dataLock);
+        const auto& buffer = link.presetBank.editBuffer;
+        for (int i = 0; i < numParameters; ++i)
+            if (juce::isPositiveAndBelow (start + i, buffer.size()))
+                block[(size_t) i] = buffer.getUnchecked (start + i);
+    }
+
+    // Every row takes its text again, even for an unchanged value.
+    for (auto& row : seqPanel->rows)
+    {
+        row.value = -1;
+        seqPanel->updateDestinationLabels (row, block[(size_t) row.paramIndex]);
+    }
+
+    for (int t = 0; t < sequencerTracks; ++t)
+        seqPanel->tracks[t]->setAllSteps (block.data() + sequencerStepPosition (t, 0), sequencerStepsPerTrack);
 }

@@ -10,6 +10,8 @@
 class EditorPanel;
 class FlashPanel;
 class KervexAudioProcessor;
+class QorBut;
+class SeqPanel;
 
 /** The main window of an instance, held by the editor shell and filling it. It carries the panels,
     takes the MIDI link's events on the message thread and applies them to the panels.
@@ -40,6 +42,23 @@ public:
     void handleStateEvent (StateEvent event);
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // The sequencer page ---------------------------------------------------------------------------
+
+    /** Shows the sequencer page in place of the parameter editor, or the parameter editor again;
+        a page left in its one-track view goes back to four tracks first. */
+    void showSequencerPage (bool shouldShow);
+
+    /** Lets a page button switch the pages: this window then answers a "SEQUENCER" button (id 98)
+        with the sequencer page and a "PROGRAM" button (id 97) with the parameter editor. The
+        sequencer page's PROGRAM button is connected at construction; the parameter editor's
+        SEQUENCER button is connected with this call where the editor panel is built. */
+    void listenToPageButton (QorBut& button);
+
+    /** The sequencer page, built hidden with the window. */
+    std::unique_ptr<SeqPanel> seqPanel;
+    /** The sequencer page is shown in place of the parameter editor. */
+    bool sequencerPageShown = false;
 
     KervexAudioProcessor& owner;
     /** Set at the end of construction; `resized` does nothing before. */
@@ -76,6 +95,17 @@ private:
     void showEditorParameterValue (int layeredNumber, int value);
     /** True when `source` belongs to the editor panels (and the message was handled). */
     bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
+
+    void buildSequencerPage();
+    void layoutSequencerPage();
+    /** A change message of the sequencer page or of a page button; false for any other source. */
+    bool handleSequencerPageChange (juce::ChangeBroadcaster* source);
+    /** Switches the page to the one-track view of `track`. */
+    void showSingleSequencerTrack (int track);
+    /** Shows a parameter event of the layer shown on the sequencer page. */
+    void showSequencerParameter (int layeredParameter, int value);
+    /** Gives the page the edit buffer's sequencer parameters of the layer shown. */
+    void refreshSequencerPage();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

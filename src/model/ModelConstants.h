@@ -46,6 +46,9 @@ inline constexpr int nameOffset = 184;
 inline constexpr int nameLength = 16;
 inline constexpr int categoryOffset = 117;
 inline constexpr int tempoOffset = 101;
+/** The sequencer's program parameters other than the steps: tempo to the last destination. */
+inline constexpr int firstSequencerParameter = tempoOffset;
+inline constexpr int lastSequencerParameter = 116;
 inline constexpr int defaultTempo = 30;
 inline constexpr int numCategories = 26;
 inline constexpr const char* defaultProgramName = "----------";

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "editor/SeqPanel.h"
+#include "engine/KervexAudioProcessor.h"
+#include "support/TestPlatform.h"
+
+#include <ostream>
+#include <vector>
+
+// Helpers of the sequencer page tests.
+namespace seqtest
+{
+struct HostValue
+{
+    int index = 0;
+    float value = 0.0f;
+
+    bool operator== (const HostValue& other) const { return index == other.index && value == other.value; }
+};
+
+inline std::ostream& operator<< (std::ostream& out, const HostValue& v)
+{
+    return out << "(" << v.index << ", " << v.value << ")";
+}
+
+/** What the page posted to the three parameter-change queues, each in posting order. */
+struct Posted
+{
+    std::vector<int> begins;
+    std::vector<HostValue> values;
+    std::vector<int> ends;
+
+    bool empty() const { return begins.empty() && values.empty() && ends.empty(); }
+};
+
+/** Takes everything queued on the MIDI link's parameter-change queues. */
+inline Posted takePosted (MidiCntrState& link)
+{
+    Posted posted;
+    for (auto i : link.gestureBeginQueue->takeGestureBegins())
+        posted.begins.push_back (i);
+    for (auto i : link.gestureEndQueue->takeGestureEnds())
+        posted.ends.push_back (i);
+
+    juce::Array<int> indices;
+    juce::Array<float> values;
+    link.valueQueue->takeValues (indices, values);
+    for (int i = 0; i < indices.size(); ++i)
+        posted.values.push_back ({ indices[i], values[i] });
+    return posted;
+}
+
+/** A step column's centre in a track of the four-track view at design size (columns 32 wide). */
+inline int stepCentre (int step)
+{
+    return 32 * step + 16;
+}
+
+/** The y of a drag to value v on a track of the four-track view at design size. */
+inline int dragYFor (int value)
+{
+    return 148 - value;
+}
+
+/** The layer offsets the editor shows and the block of host indices each folds to. */
+struct Layer
+{
+    const char* name;
+    int offset;
+    int block;
+};
+
+inline constexpr Layer allLayers[] {
+    { "layer A", 0, 0 },      { "layer B", 200, 1 },     { "combo voice 1", 512, 0 },
+    { "combo voice 2", 768, 1 }, { "combo voice 3", 1024, 2 }, { "combo voice 4", 1280, 3 },
+};
+} // namespace seqtest
