@@ -2,6 +2,7 @@
 // and the one-track layout are written to the temporary folder for a person to look at.
 
 #include "editor/SeqClass.h"
+#include "support/TestPictures.h"
 #include "widgets/ArialSubstitute.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +46,7 @@ bool regionsDiffer (const juce::Image& a, const juce::Image& b, juce::Rectangle<
 
 void save (const juce::Image& picture, const juce::String& name)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-    std::cout << "sequencer picture written to " << file.getFullPathName() << "\n";
+    ASSERT_NE (testpictures::writeTemporaryPng (picture, name), juce::File());
 }
 
 /** A melody on track 1 (with a reset and an off step), a modulation ramp on track 2, sparse

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineConstants.h"
+#include "support/TestPictures.h"
 #include "engine/MIDI_Setup.h"
 #include "support/ScriptedModalPrompts.h"
 #include "widgets/WidgetTestSupport.h"
@@ -126,14 +127,7 @@ public:
 /** Writes the picture as a PNG into the temporary folder and returns the file. */
 inline juce::File writePicture (const juce::Image& picture, const juce::String& fileName)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
-        return {};
-
-    return file;
+    return testpictures::writeTemporaryPng (picture, fileName);
 }
 
 /** Every pixel of the area has the same colour. */

@@ -3,6 +3,7 @@
 // in the temporary folder for a person to look at; the test checks the parts that carry meaning.
 
 #include "editor/EditorPanel.h"
+#include "support/TestPictures.h"
 #include "editor/FlashPanel.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/KervexAudioProcessorEditor.h"
@@ -22,17 +23,7 @@ juce::File pictureFolder()
 
 juce::File writePicture (const juce::Image& picture, const juce::String& name)
 {
-    const auto folder = pictureFolder();
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-
-    if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
-        return {};
-
-    std::cout << "editor picture written to " << file.getFullPathName() << "\n";
-    return file;
+    return testpictures::writePng (picture, pictureFolder().getChildFile (name + ".png"));
 }
 
 bool hasLightInk (const juce::Image& picture, juce::Rectangle<int> area, float brightness = 0.8f)

@@ -11,6 +11,7 @@
 #include "model/Bank_Program.h"
 #include "model/ModelConstants.h"
 #include "support/SimulatedTetra.h"
+#include "support/TestPictures.h"
 #include "support/TestPlatform.h"
 #include "widgets/ArialSubstitute.h"
 
@@ -96,12 +97,7 @@ juce::Image draw (juce::Component& c)
 
 void save (const juce::Image& picture, const juce::String& name)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-    std::cout << "sequencer page picture written to " << file.getFullPathName() << "\n";
+    ASSERT_NE (testpictures::writeTemporaryPng (picture, name), juce::File());
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // without a display. The pictures are written to the temporary folder for a person to look at.
 
 #include "engine/LinkTestSupport.h"
+#include "support/TestPictures.h"
 #include "widgets/ArialSubstitute.h"
 #include "widgets/OctaveKeyClass.h"
 #include "widgets/QorGrid.h"
@@ -19,12 +20,7 @@ const juce::Colour panelColour { 0xff232323 };
 
 void writePicture (const juce::Image& picture, const juce::String& fileName)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-    std::cout << "picture written to " << file.getFullPathName() << "\n";
+    ASSERT_NE (testpictures::writeTemporaryPng (picture, fileName), juce::File());
 }
 
 /** The two grids of a bank browser: bank A's programs, scrolled and with a row chosen, and the

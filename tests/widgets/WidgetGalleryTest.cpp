@@ -3,6 +3,7 @@
 // states draws differently.
 
 #include "model/ParameterVocabulary.h"
+#include "support/TestPictures.h"
 #include "widgets/ArialSubstitute.h"
 #include "widgets/Check_But.h"
 #include "widgets/Envel.h"
@@ -401,14 +402,8 @@ TEST (WidgetGallery, EachStateDrawsDifferentlyAndThePanelIsWrittenForViewing)
     const auto picture = gallery.createComponentSnapshot (gallery.getLocalBounds());
     ASSERT_EQ (picture.getWidth(), gallery.getWidth());
 
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kervex-widget-gallery.png");
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
-    }
-    std::cout << "widget gallery written to " << file.getFullPathName() << "\n";
+    const auto file = testpictures::writeTemporaryPng (picture, "kervex-widget-gallery.png");
+    ASSERT_NE (file, juce::File());
 
     struct Pair { const char* what; const juce::Component& a; const juce::Component& b; };
     const Pair pairs[] {
