@@ -296,16 +296,27 @@ TEST (MainCompSequencer, EditBufferLoadedGivesEachTrackAndRowTheShownLayersBytes
     }
 }
 
+/** The window on a processor that talks to the simulated Tetra, with a host listening. */
+struct ConnectedWindow
+{
+    ConnectedWindow()
+    {
+        traffic::connect (link, true);
+        link.addListener (&main);
+    }
+
+    TestPlatform platform;
+    SimulatedTetra tetra { platform.midi, platform.clock, traffic::tetraOptionsWithNrpnBytes() };
+    KervexAudioProcessor processor { platform.services() };
+    MainComp main { processor };
+    MidiCntrState& link = processor.midiState;
+    HostListener host { processor };
+};
+
 TEST (MainCompSequencer, TetraNrpnEditOfAStepShowsOnTheTrack)
 {
-    TestPlatform platform;
-    SimulatedTetra tetra (platform.midi, platform.clock, traffic::tetraOptionsWithNrpnBytes());
-    KervexAudioProcessor processor (platform.services());
-    MainComp main (processor);
-    auto& link = processor.midiState;
-    traffic::connect (link, true);
-    link.addListener (&main);
-    HostListener host (processor);
+    ConnectedWindow w;
+    auto& [platform, tetra, processor, main, link, host] = w;
 
     // Track 2, step 5: parameter 140.
     const auto parameter = 120 + 16 + 4;
@@ -326,16 +337,10 @@ TEST (MainCompSequencer, TetraNrpnEditOfAStepShowsOnTheTrack)
 
 TEST (MainCompSequencer, StepEditShowsOnceItCameBackFromTheLinkAndReachesHostAndTetra)
 {
-    TestPlatform platform;
-    SimulatedTetra tetra (platform.midi, platform.clock, traffic::tetraOptionsWithNrpnBytes());
-    KervexAudioProcessor processor (platform.services());
-    MainComp main (processor);
-    auto& link = processor.midiState;
-    traffic::connect (link, true);
-    link.addListener (&main);
+    ConnectedWindow w;
+    auto& [platform, tetra, processor, main, link, host] = w;
     main.setSize (1148, 702);
     main.showSequencerPage (true);
-    HostListener host (processor);
 
     // A drag on track 4, step 10 to the value 40, with its gesture end.
     auto& track = *main.seqPanel->tracks[3];
