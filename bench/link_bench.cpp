@@ -5,6 +5,7 @@
 #include "BenchSinkDevices.h"
 #include "engine/MidiClockState.h"
 #include "engine/MidiCntrState.h"
+#include "engine/TrafficTestSupport.h"
 #include "support/DsiPacking.h"
 #include "support/SimulatedTetra.h"
 #include "support/TestPlatform.h"
@@ -44,21 +45,6 @@ struct EventWaiter final : MidiCntrStateListener
     bool posted = false;
 };
 
-void openPortsNamed (MidiCntrState& link, const juce::String& name, bool withInput)
-{
-    for (const bool isInput : { true, false })
-    {
-        if (isInput && ! withInput)
-            continue;
-
-        link.ports->updateDeviceList (isInput);
-        const auto& list = isInput ? link.ports->getInputs() : link.ports->getOutputs();
-        for (int i = 0; i < list.size(); ++i)
-            if (list[i]->info.name == name)
-                link.openPort (isInput, i);
-    }
-}
-
 int bytesIn (const std::vector<InMemoryMidiBackend::Sent>& messages)
 {
     int total = 0;
@@ -83,7 +69,7 @@ void bankAtWireSpeed()
     MidiCntrState link (platform.services());
     link.presetBank.fillWithDefaults();
     link.initialise();
-    openPortsNamed (link, "Tetra", true);
+    traffic::connect (link, true);
     EventWaiter waiter;
     link.addListener (&waiter);
 
@@ -138,7 +124,7 @@ void sendAndDecodeCosts()
     MidiCntrState link (services);
     link.presetBank.fillWithDefaults();
     link.initialise();
-    openPortsNamed (link, "Sink", false);
+    traffic::connect (link, false, "Sink");
 
     constexpr int sends = 1000000;
     std::cout << "sendNrpn, value LSB changes (1 controller): "

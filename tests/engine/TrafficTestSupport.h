@@ -86,8 +86,8 @@ inline std::vector<juce::uint8> dumpOf (std::initializer_list<int> header, const
     return dump;
 }
 
-/** Opens the link's output (and input) on the devices named "Tetra". */
-inline void connect (MidiCntrState& link, bool withInput)
+/** Opens the link's output (and input) on the devices with that name, "Tetra" unless told. */
+inline void connect (MidiCntrState& link, bool withInput, const juce::String& deviceName = "Tetra")
 {
     for (const bool isInput : { true, false })
     {
@@ -97,7 +97,7 @@ inline void connect (MidiCntrState& link, bool withInput)
         link.ports->updateDeviceList (isInput);
         const auto& list = isInput ? link.ports->getInputs() : link.ports->getOutputs();
         for (int i = 0; i < list.size(); ++i)
-            if (list[i]->info.name == "Tetra")
+            if (list[i]->info.name == deviceName)
                 link.openPort (isInput, i);
     }
 }
