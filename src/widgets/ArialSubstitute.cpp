@@ -40,10 +40,3 @@ ArialSubstitute::~ArialSubstitute()
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
-
-juce::String ArialSubstitute::resolvedFamily()
-{
-    if (! isInstalled (arialFamily) && isInstalled (substituteFamily))
-        return substituteFamily;
-    return juce::Font (arialFamily, 12.0f, juce::Font::plain).getTypefacePtr()->getName();
-}

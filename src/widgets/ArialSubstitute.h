@@ -13,12 +13,15 @@ public:
     ArialSubstitute();
     ~ArialSubstitute();
 
-    /** The face that "Arial" resolves to here: "Arial" itself when installed, else the substitute. */
-    static juce::String resolvedFamily();
-
 private:
     class LookAndFeelWithSubstitute;
     std::unique_ptr<LookAndFeelWithSubstitute> lookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE (ArialSubstitute)
 };
+
+/** The window's text face, "Arial", at a height and style. */
+inline juce::Font arialFont (float height, int style = juce::Font::plain)
+{
+    return juce::Font ("Arial", height, style);
+}
