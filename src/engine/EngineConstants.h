@@ -13,14 +13,13 @@ namespace host
     /** The host parameters: 800 layer parameters, program, 128 controllers, 128 poly pressures,
         pitch bend and channel pressure. */
     inline constexpr int numParameters = 1059;
-    inline constexpr int lastParameter = numParameters - 1;
-    /** Controller 7 starts at this host value. */
-    inline constexpr int volumeIndex = 808;
+    /** Controller 7 (volume) starts at this host value. */
     inline constexpr int startVolume = 100;
-    inline constexpr int modWheelIndex = 802;
 
     /** Bytes reserved for one block's clock messages, so ordinary blocks never allocate. */
     inline constexpr int clockBufferBytes = 2048;
+    /** Bytes reserved for one block's forwarded host MIDI, for the same reason. */
+    inline constexpr int forwardBufferBytes = 2048;
 
     /** The host's programs are the preset slots. */
     inline constexpr int numPrograms = 128;

@@ -11,6 +11,13 @@ bool startsWith (const void* data, int size, const char* marker, int markerLengt
 {
     return data != nullptr && size >= markerLength && std::memcmp (data, marker, (size_t) markerLength) == 0;
 }
+
+/** The edit buffer as one preset slot: its first 1000 bytes, zeros past its end. */
+void copyEditBufferAsSlot (const VirBank& bank, juce::uint8* slot)
+{
+    for (int i = 0; i < model::presetSlotSize; ++i)
+        slot[i] = i < bank.editBuffer.size() ? bank.editBuffer.getUnchecked (i) : 0;
+}
 } // namespace
 
 KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
@@ -25,7 +32,7 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
 
     for (auto& value : hostValues)
         value = 0;
-    hostValues[(size_t) host::volumeIndex] = host::startVolume;
+    hostValues[(size_t) link::hostVolumeIndex] = host::startVolume;
     gestureOpen.calloc ((size_t) host::numParameters);
 
     // Values, ends, begins: the order the queues were registered in.
@@ -34,6 +41,7 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
     midiState.gestureBeginQueue->addChangeListener (this);
 
     clockBuffer.ensureSize (host::clockBufferBytes);
+    forwardBuffer.ensureSize (host::forwardBufferBytes);
 
     const bool narrow = platform.display.getUsableWidth() < editor::wideWidth;
     editorWidth = narrow ? editor::narrowWidth : editor::wideWidth;
@@ -151,9 +159,7 @@ void KervexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
         if (slot == nullptr)
             return;
 
-        for (int i = 0; i < model::presetSlotSize; ++i)
-            slot[i] = i < bank.editBuffer.size() ? bank.editBuffer.getUnchecked (i) : 0;
-
+        copyEditBufferAsSlot (bank, slot);
         std::memcpy (slotBytes, slot, sizeof (slotBytes));
     }
 
@@ -169,23 +175,17 @@ void KervexAudioProcessor::setCurrentProgramStateInformation (const void* data, 
         || sizeInBytes < chunk::slotHeaderSize + model::presetSlotSize)
         return;
 
-    const auto* bytes = static_cast<const juce::uint8*> (data) + chunk::slotHeaderSize;
     {
         const juce::ScopedLock guard (midiState.dataLock);
-        auto& bank = midiState.presetBank;
-        auto* slot = bank.slot (midiState.currentPresetSlot);
+        auto* slot = midiState.presetBank.slot (midiState.currentPresetSlot);
 
         if (slot == nullptr)
             return;
 
-        std::memcpy (slot, bytes, (size_t) model::presetSlotSize);
-
-        if (bank.editBuffer.size() < model::presetSlotSize)
-            bank.editBuffer.resize (model::presetSlotSize);
-
-        std::memcpy (bank.editBuffer.getRawDataPointer(), bytes, (size_t) model::presetSlotSize);
+        std::memcpy (slot, static_cast<const juce::uint8*> (data) + chunk::slotHeaderSize, (size_t) model::presetSlotSize);
     }
 
+    // Loads the slot into the edit buffer too.
     midiState.recallCurrentPreset();
 }
 
@@ -196,12 +196,8 @@ void KervexAudioProcessor::copyProgram()
     juce::uint8 record[model::presetSlotSize] = {};
 
     const juce::ScopedLock guard (midiState.dataLock);
-    auto& bank = midiState.presetBank;
-
-    for (int i = 0; i < model::presetSlotSize; ++i)
-        record[i] = i < bank.editBuffer.size() ? bank.editBuffer.getUnchecked (i) : 0;
-
-    setClipboard (bank, record, model::presetSlotSize);
+    copyEditBufferAsSlot (midiState.presetBank, record);
+    setClipboard (midiState.presetBank, record, model::presetSlotSize);
 }
 
 void KervexAudioProcessor::copyCombo()

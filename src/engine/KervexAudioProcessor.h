@@ -85,8 +85,6 @@ public:
     /** The same as `copyProgram`. */
     void copyCombo();
 
-    const PlatformServices& getPlatform() const noexcept { return platform; }
-
     /** The integer value of a host parameter from 800 on (the layer parameters live in the edit
         buffer); 0 outside. */
     int getHostValue (int index) const noexcept;
@@ -117,6 +115,8 @@ private:
     /** The clock messages of one block; room for an ordinary block's is reserved up front. */
     juce::MidiBuffer clockBuffer;
     juce::CriticalSection clockLock;
+    /** The host MIDI of one block that goes to the Tetra (audio thread, under the link's `lock`). */
+    juce::MidiBuffer forwardBuffer;
 
     void setLayerParameter (int index, float newValue);
     void setHostParameter (int index, float newValue);

@@ -174,20 +174,14 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
     if (midi.isEmpty())
         return;
 
-    const bool forward = midiState.hostToPortThru && midiState.outputIsOpen() && midiState.ports != nullptr;
-    // Every forwarded message of a block leaves with the same delay, so none overtakes another.
-    const double blockStartMs = platform.clock.getMillisecondCounterHiRes() + midiState.latencyDelay();
+    const bool forward = midiState.hostToPortThru && midiState.outputIsOpen();
 
     for (const auto metadata : midi)
     {
         const auto message = metadata.getMessage();
 
         if (forward && ! isWithheldFromTheTetra (message))
-        {
-            juce::MidiBuffer single;
-            single.addEvent (message, metadata.samplePosition);
-            midiState.ports->sendBlock (single, blockStartMs, midiState.sampleRate);
-        }
+            forwardBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
 
         const int channel = message.getChannel();
 
@@ -221,6 +215,14 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
         {
             midiState.postEvent (StateEventType::pitchBend, channel, 0, message.getRawData()[2]);
         }
+    }
+
+    // The whole block leaves with one delay, so no forwarded message overtakes another.
+    if (! forwardBuffer.isEmpty())
+    {
+        midiState.ports->sendBlock (forwardBuffer, platform.clock.getMillisecondCounterHiRes() + midiState.latencyDelay(),
+                                    midiState.sampleRate);
+        forwardBuffer.clear();
     }
 }
 #endif

@@ -3,6 +3,7 @@
 #include "KervexAudioProcessor.h"
 
 #include "model/ParameterVocabulary.h"
+#include "widgets/LCD_Comp.h"
 
 #include <cmath>
 
@@ -45,8 +46,8 @@ const juce::String KervexAudioProcessor::getParameterName (int index)
     switch (index)
     {
         case hostProgramIndex:  return "PROGRAM";
-        case host::modWheelIndex: return "MOD WHEEL";
-        case host::volumeIndex: return "VOLUME";
+        case hostModWheelIndex: return "MOD WHEEL";
+        case hostVolumeIndex: return "VOLUME";
         case hostBankIndex:     return "BANK";
         case hostPitchBendIndex: return "PITCHBEND";
         case hostChannelPressureIndex: return "CHANNELPRESS";
@@ -103,8 +104,7 @@ juce::String KervexAudioProcessor::programText() const
     const int bank = hostValues[(size_t) hostBankIndex].load();
     const int program = hostValues[(size_t) hostProgramIndex].load();
 
-    auto text = juce::String::charToString ((juce::juce_wchar) ('A' + bank)) + ":"
-              + juce::String (program + 1).paddedLeft ('0', 3);
+    auto text = LCD_Comp::slotLabel (false, bank, program);
 
     // Only banks A to D exist; any other bank value names no program.
     if (juce::isPositiveAndBelow (bank, model::numProgramBanks) && midiState.programBanks[bank] != nullptr)
@@ -256,7 +256,7 @@ void KervexAudioProcessor::setHostParameter (int index, float newValue)
             midiState.ports->sendController (channel, controller, value);
 
        #if ! KERVEX_CONTROL_BUILD
-        if (index == host::modWheelIndex)
+        if (index == hostModWheelIndex)
             midiState.postControllerEvent (channel, modWheelController, value);
        #endif
         return;
