@@ -3,6 +3,7 @@
 // cost of one NRPN send and of handling one program dump. Prints figures only.
 
 #include "BenchSinkDevices.h"
+#include "BenchTiming.h"
 #include "engine/MidiClockState.h"
 #include "engine/MidiCntrState.h"
 #include "engine/TrafficTestSupport.h"
@@ -105,15 +106,6 @@ void bankAtWireSpeed()
               << "  elapsed / wire time of all bytes exchanged: " << elapsedMs / allWireMs << " (goal < 1.02)\n"
               << "  elapsed / wire time of the replies alone (the requests take no wire time here): "
               << elapsedMs / replyWireMs << "\n";
-}
-
-template <typename Work>
-double nanosecondsEach (int iterations, Work&& work)
-{
-    const auto start = Clock::now();
-    for (int i = 0; i < iterations; ++i)
-        work (i);
-    return std::chrono::duration<double, std::nano> (Clock::now() - start).count() / iterations;
 }
 
 void sendAndDecodeCosts()

@@ -3,6 +3,9 @@
 // time to build and free an instance while a user Tetra Data file is present. Prints figures only.
 
 #include "BenchSinkDevices.h"
+#include "BenchTiming.h"
+#include "engine/LegacyHostCalls.h"
+#include "engine/TrafficTestSupport.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/MidiLinkConstants.h"
 #include "support/TestPlatform.h"
@@ -49,18 +52,6 @@ public:
 constexpr int blockSize = 64;
 constexpr double sampleRate = 48000.0;
 
-/** Nanoseconds per call of `block`, over `rounds` calls after a warm-up. */
-template <typename Block>
-double nanosecondsPerBlock (int rounds, Block&& block)
-{
-    for (int i = 0; i < rounds / 10; ++i)
-        block (i);
-
-    const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i)
-        block (i);
-    return (double) std::chrono::duration_cast<std::chrono::nanoseconds> (Clock::now() - start).count() / rounds;
-}
 
 void prepare (juce::AudioProcessor& p)
 {
@@ -68,11 +59,6 @@ void prepare (juce::AudioProcessor& p)
     p.setRateAndBufferSizeDetails (sampleRate, blockSize);
     p.prepareToPlay (sampleRate, blockSize);
 }
-
-// The host's index-based automation call; JUCE marks it deprecated.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-void automate (juce::AudioProcessor& p, int index, float value) { p.setParameter (index, value); }
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 } // namespace
 
 int main()
@@ -89,45 +75,48 @@ int main()
 
     PassThroughProcessor reference;
     prepare (reference);
-    const double referenceNs = nanosecondsPerBlock (rounds, [&] (int)
+    const double referenceNs = nanosecondsEach (rounds, [&] (int)
     {
         midi.clear();
         reference.processBlock (audio, midi);
-    });
+    }, rounds / 10);
 
     double quietNs = 0.0, automatedNs = 0.0, referenceAutomatedNs = 0.0;
+    bool outputOpen = false;
     {
         KervexAudioProcessor processor (services);
-        processor.midiState.openPort (false, 0);
+        traffic::connect (processor.midiState, false, "Sink");
+        outputOpen = processor.midiState.outputIsOpen();
         processor.midiState.delayMode = 250;   // no latency: the figures measure the work alone
         prepare (processor);
 
-        quietNs = nanosecondsPerBlock (rounds, [&] (int)
+        quietNs = nanosecondsEach (rounds, [&] (int)
         {
             midi.clear();
             processor.processBlock (audio, midi);
-        });
+        }, rounds / 10);
 
         // A full block of automation: a new value for 64 layer parameters before every block, each
         // stored, sent to the Tetra as NRPN and announced.
-        automatedNs = nanosecondsPerBlock (rounds / 10, [&] (int round)
+        automatedNs = nanosecondsEach (rounds / 10, [&] (int round)
         {
             for (int i = 0; i < blockSize; ++i)
-                automate (processor, i, (float) ((round + i) % 2));
+                legacyHost::set (processor, i, (float) ((round + i) % 2));
             midi.clear();
             processor.processBlock (audio, midi);
             processor.midiState.takeStateEvents();
-        });
+        }, rounds / 10 / 10);
 
-        referenceAutomatedNs = nanosecondsPerBlock (rounds / 10, [&] (int round)
+        referenceAutomatedNs = nanosecondsEach (rounds / 10, [&] (int round)
         {
             for (int i = 0; i < blockSize; ++i)
-                automate (reference, i, (float) ((round + i) % 2));
+                legacyHost::set (reference, i, (float) ((round + i) % 2));
             midi.clear();
             reference.processBlock (audio, midi);
-        });
+        }, rounds / 10 / 10);
     }
 
+    std::cout << "MIDI output to the sink open: " << (outputOpen ? "yes" : "no") << "\n";
     std::cout << "audio callback of " << blockSize << " samples, JUCE pass-through: " << referenceNs << " ns\n";
     std::cout << "audio callback, no MIDI: " << quietNs << " ns (" << quietNs / referenceNs << " x pass-through)\n";
     std::cout << "audio callback with " << blockSize << " automated parameters: " << automatedNs << " ns ("
