@@ -69,6 +69,9 @@ int main (int argc, char* argv[])
             std::cout << "display: " << message << "\n";
     }
 
+    // A private display started above is stopped on every way out.
+    const struct StopDisplayOnExit { ~StopDisplayOnExit() { stopPrivateDisplay(); } } stopDisplayOnExit;
+
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -124,6 +127,5 @@ int main (int argc, char* argv[])
         plugin.reset();
     }
 
-    stopPrivateDisplay();
     return result;
 }
