@@ -4,7 +4,6 @@
 file(GLOB_RECURSE KERVEX_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/*.h")
-list(FILTER KERVEX_SOURCES INCLUDE REGEX ".*\\.(cpp|h)$")
 set(KERVEX_CPP_SOURCES ${KERVEX_SOURCES})
 list(FILTER KERVEX_CPP_SOURCES INCLUDE REGEX ".*\\.cpp$")
 kervex_enable_warnings(${KERVEX_CPP_SOURCES})
@@ -16,7 +15,6 @@ function(kervex_add_deliverable target)
         PRODUCT_NAME "${target}"
         COMPANY_NAME "Kervex"
         BUNDLE_ID "org.kervex.${target}"
-        VERSION "3.1.0"
         PLUGIN_MANUFACTURER_CODE Mwvx
         PLUGIN_CODE ${ARG_PLUGIN_CODE}
         FORMATS VST3
