@@ -58,6 +58,13 @@ inline constexpr int controlsPerEnvelope = 4;
 inline constexpr int splitPoint = 99;
 inline constexpr int keyMode = 100;
 
+/** True for the split point and the key mode, whose one value serves every layer: their edits
+    and their shown values never take a layer offset. */
+inline constexpr bool takesNoLayerOffset (int index) noexcept
+{
+    return index == splitPoint || index == keyMode;
+}
+
 /** The tempo, the one control whose range does not start at 0. */
 inline constexpr int tempo = 101;
 

@@ -11,11 +11,6 @@ using namespace EditorPanelLayout;
 
 namespace
 {
-bool takesNoLayerOffset (int paramIndex) noexcept
-{
-    return paramIndex == EditorControlTable::splitPoint || paramIndex == EditorControlTable::keyMode;
-}
-
 bool isSequenceDestination (int index) noexcept
 {
     return index >= EditorControlTable::firstSequenceDestination && index <= EditorControlTable::lastSequenceDestination;
@@ -149,7 +144,7 @@ void ParameterPanelBase::addChildrenAndSections()
 
 int ParameterPanelBase::hostIndexOf (int paramIndex) const
 {
-    const int layered = takesNoLayerOffset (paramIndex) ? paramIndex : paramIndex + processor->midiState.layerOffset;
+    const int layered = EditorControlTable::takesNoLayerOffset (paramIndex) ? paramIndex : paramIndex + processor->midiState.layerOffset;
     return layeredToHostIndex (layered);
 }
 

@@ -123,11 +123,6 @@ int shownBlockStart (int layerOffset) noexcept
     return 0;
 }
 
-bool takesNoLayerOffset (int p) noexcept
-{
-    return p == EditorControlTable::splitPoint || p == EditorControlTable::keyMode;
-}
-
 /** The control that shows layered parameter number L while `layerOffset` is shown, or -1 when L
     belongs to a layer that is not shown or names no control. The split point and the key mode
     never take a layer offset: their one value (layer A's, or voice 1's) shows in every layer. */
@@ -157,7 +152,7 @@ int shownControlOf (int layered, int layerOffset) noexcept
     if (! juce::isPositiveAndBelow (p, EditorControlTable::numControls))
         return -1;
 
-    if (takesNoLayerOffset (p))
+    if (EditorControlTable::takesNoLayerOffset (p))
         return blockOffset == 0 || blockOffset == voiceOffsets[0] ? p : -1;
 
     return blockOffset == layerOffset ? p : -1;
@@ -282,7 +277,7 @@ void MainComp::refreshEditorPanels()
         const auto byteAt = [&buffer] (int index) { return index < buffer.size() ? (int) buffer.getUnchecked (index) : 0; };
 
         for (int p = 0; p < EditorControlTable::numControls; ++p)
-            shown[(size_t) p] = byteAt (takesNoLayerOffset (p) ? p : blockStart + p);
+            shown[(size_t) p] = byteAt (EditorControlTable::takesNoLayerOffset (p) ? p : blockStart + p);
 
         bank = link.layerBank[layer];
         program = link.layerProgram[layer];
