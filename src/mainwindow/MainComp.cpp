@@ -109,20 +109,6 @@ namespace
 {
 using namespace kervex::model;
 
-/** Byte offset in the edit buffer of the block the editor shows for a layer offset: layer A and
-    voice 1 block 0, layer B and voice 2 block 1, voices 3 and 4 blocks 2 and 3. */
-int shownBlockStart (int layerOffset) noexcept
-{
-    if (layerOffset == layerBOffset)
-        return layerBlockSize;
-
-    for (int voice = 0; voice < layerBlockCount; ++voice)
-        if (layerOffset == voiceOffsets[voice])
-            return voice * layerBlockSize;
-
-    return 0;
-}
-
 /** The control that shows layered parameter number L while `layerOffset` is shown, or -1 when L
     belongs to a layer that is not shown or names no control. The split point and the key mode
     never take a layer offset: their one value (layer A's, or voice 1's) shows in every layer. */
@@ -264,7 +250,9 @@ void MainComp::selectEditorLayer (int n)
 void MainComp::refreshEditorPanels()
 {
     auto& link = owner.midiState;
-    const int blockStart = shownBlockStart (link.layerOffset);
+    // The shown layer's block in the edit buffer: layer A and voice 1 block 0, layer B and
+    // voice 2 block 1, voices 3 and 4 blocks 2 and 3.
+    const int blockStart = layeredToHostIndex (link.layerOffset);
     const int programBlock = link.multiMode ? blockStart / layerBlockSize : 0;
     const int layer = link.currentLayer;
 
