@@ -45,8 +45,6 @@ inline constexpr std::array<Section, EditorControlTable::numSections> sections {
 } };
 
 inline constexpr int filterSection = 1;
-inline constexpr int ampSection = 2;
-inline constexpr int envelope3Section = 3;
 inline constexpr int sequencerSection = 8;
 inline constexpr int pushItSection = 9;
 inline constexpr int splitSection = 10;
@@ -136,7 +134,7 @@ namespace FlashPanelLayout
 {
 /** The view's fixed scale, whatever the window's. */
 inline constexpr float scale = 1.2f;
-/** The top of the shown box in the view. */
+/** The top of the shown box in the view; the box is centred across the view's width. */
 inline constexpr int boxTop = 100;
 /** The dimmed veil over the window. */
 inline constexpr juce::uint32 veil = 0x77000000;

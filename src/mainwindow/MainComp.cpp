@@ -313,7 +313,7 @@ void MainComp::openEnlargedSection (int section)
     view.setVisible (false);
     view.currentSection = section;
     view.offsetX = (int) (((float) getWidth() - (float) view.sectionWidth[section] * scale) * 0.5f);
-    view.offsetY = enlargedBoxTop;
+    view.offsetY = FlashPanelLayout::boxTop;
 
     for (const int i : view.shownControls)
         view.controls.getUnchecked (i)->setVisible (false);
