@@ -44,6 +44,10 @@ const std::array<Row, numControls>& rows() noexcept;
     background and visibility to the owner. Does nothing for an index outside the table. */
 void configure (QorCont& control, int index);
 
+/** Configures `control` as control `index` (paramIndex = index) from `row`, which may differ from
+    the control's own table row; leaves its section, background and visibility to the owner. */
+void configure (QorCont& control, int index, const Row& row);
+
 // Groups of controls that the panels treat apart.
 
 /** Attack of the filter envelope, the amp envelope and envelope 3; decay, sustain and release

@@ -2,15 +2,6 @@
 
 using namespace EditorPanelLayout;
 
-namespace
-{
-void configureFromRow (QorCont& control, int index, const EditorControlTable::Row& row)
-{
-    control.configure (index, row.caption, row.x, row.y, row.width, row.height, row.minimum, row.maximum, row.type,
-                       row.formatId, row.listWidth);
-}
-} // namespace
-
 FlashPanel::FlashPanel (KervexAudioProcessor& owner)
     : ParameterPanelBase (owner, false)
 {
@@ -42,8 +33,8 @@ FlashPanel::FlashPanel (KervexAudioProcessor& owner)
     sectionWidth.set (splitSection, sectionWidth[splitSection] + FlashPanelLayout::splitSectionExtraWidth);
     sectionHeight.set (splitSection, sectionHeight[splitSection] + FlashPanelLayout::splitSectionExtraHeight);
 
-    configureFromRow (*controls.getUnchecked (EditorControlTable::splitPoint), EditorControlTable::splitPoint, FlashPanelLayout::splitRow);
-    configureFromRow (*controls.getUnchecked (EditorControlTable::keyMode), EditorControlTable::keyMode, FlashPanelLayout::keyModeRow);
+    EditorControlTable::configure (*controls.getUnchecked (EditorControlTable::splitPoint), EditorControlTable::splitPoint, FlashPanelLayout::splitRow);
+    EditorControlTable::configure (*controls.getUnchecked (EditorControlTable::keyMode), EditorControlTable::keyMode, FlashPanelLayout::keyModeRow);
 
     placeControlsInTheirBoxes();
     setSize (designWidth, designHeight);
@@ -59,7 +50,7 @@ void FlashPanel::buildControls()
     auto wideRow = row;
     wideRow.x = FlashPanelLayout::wideAmountX;
     wideRow.width = FlashPanelLayout::wideAmountWidth;
-    configureFromRow (*controls.getUnchecked (FlashPanelLayout::wideAmountControl), FlashPanelLayout::wideAmountControl, wideRow);
+    EditorControlTable::configure (*controls.getUnchecked (FlashPanelLayout::wideAmountControl), FlashPanelLayout::wideAmountControl, wideRow);
 
     fillControlBackgrounds();
 
