@@ -10,8 +10,6 @@ FlashPanel::FlashPanel (KervexAudioProcessor& owner)
 
     uiScale = FlashPanelLayout::scale;
     setOpaque (false);
-    currentSection = 0;
-    shownControls.clear();
 
     for (juce::Component* child : { static_cast<juce::Component*> (lcd.get()), static_cast<juce::Component*> (sequencerButton.get()),
                                     static_cast<juce::Component*> (splitStrip.get()), static_cast<juce::Component*> (assignButton.get()),
@@ -53,10 +51,6 @@ void FlashPanel::buildControls()
     EditorControlTable::configure (*controls.getUnchecked (FlashPanelLayout::wideAmountControl), FlashPanelLayout::wideAmountControl, wideRow);
 
     fillControlBackgrounds();
-
-    for (int i = 0; i < controls.size(); ++i)
-        controls.getUnchecked (i)->setVisible (i < EditorControlTable::firstKnobAssignment
-                                               || i > EditorControlTable::lastKnobAssignment);
 }
 
 void FlashPanel::placeControlsInTheirBoxes()
@@ -77,7 +71,6 @@ void FlashPanel::placeControlsInTheirBoxes()
         const auto x = (float) (int) (control.designBounds.getX() - bx + (float) FlashPanelLayout::controlShiftX);
         const auto y = (float) ((int) (control.designBounds.getY() - by + (float) FlashPanelLayout::controlShiftY) - FlashPanelLayout::captionLineOffset);
         control.designBounds.setPosition (x, y);
-        placeAtDesignBounds (control);
         control.uiScale = FlashPanelLayout::scale;
         placeAtDesignBounds (control);
 

@@ -37,10 +37,7 @@ ParameterPanelBase::ParameterPanelBase (KervexAudioProcessor& owner, bool answer
     badgeImage = loadWidgetArt (ArtCatalogue::editorBadge);
 }
 
-ParameterPanelBase::~ParameterPanelBase()
-{
-    controls.clear (true);
-}
+ParameterPanelBase::~ParameterPanelBase() = default;
 
 void ParameterPanelBase::createControls()
 {
