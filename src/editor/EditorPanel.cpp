@@ -1,5 +1,6 @@
 #include "EditorPanel.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/ArtCatalogue.h"
 #include "widgets/ContextClick.h"
 
@@ -58,7 +59,7 @@ void EditorPanel::paint (juce::Graphics& g)
         g.drawEllipse ((ringCentre - d / 2.0f) * s, (ringCentre - d / 2.0f) * s, d * s, d * s, lineThickness * s);
     }
 
-    g.setFont (juce::Font (fontName, titleFontHeight * s, juce::Font::bold));
+    g.setFont (arialFont (titleFontHeight * s, juce::Font::bold));
 
     const auto box = [this, s] (int i)
     {

@@ -1,5 +1,7 @@
 #include "FlashPanel.h"
 
+#include "widgets/ArialSubstitute.h"
+
 using namespace EditorPanelLayout;
 
 FlashPanel::FlashPanel (KervexAudioProcessor& owner)
@@ -110,7 +112,7 @@ void FlashPanel::paint (juce::Graphics& g)
     g.drawRoundedRectangle (box, cornerSize * s, lineThickness * s);
 
     g.setColour (juce::Colour (titleColour));
-    g.setFont (juce::Font (fontName, titleFontHeight * s, juce::Font::bold));
+    g.setFont (arialFont (titleFontHeight * s, juce::Font::bold));
     g.drawSingleLineText (sectionTitles[currentSection], (int) ((float) offsetX + (float) titleIndent * s),
                           (int) ((float) offsetY + (float) FlashPanelLayout::titleBaseline * s));
 }

@@ -2,6 +2,7 @@
 
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 #include "widgets/WidgetEventCode.h"
 
@@ -59,11 +60,6 @@ const juce::Colour barFill { 0x252287a0 };
 /** Quarter-tone names within an octave of 24 steps. */
 constexpr const char* quarterToneNames[] { "C", "C+", "C#", "C#+", "D", "D+", "D#", "D#+", "E", "E+", "F", "F+",
                                            "F#", "F#+", "G", "G+", "G#", "G#+", "A", "A+", "A#", "A#+", "B", "B+" };
-
-juce::Font arialFont (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
 
 /** A label picture with a dark outer outline and a lit inner one, bevelled by two shade lines. */
 void outlineLabel (juce::Graphics& g, int w, int h, juce::Colour inner, juce::Colour shade, int shadeRow)

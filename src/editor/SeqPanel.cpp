@@ -8,6 +8,7 @@
 #include "model/ParameterVocabulary.h"
 #include "model/PopupMenus.h"
 #include "model/ValueTextKind.h"
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetEventCode.h"
 
 using namespace kervex::model;
@@ -137,11 +138,6 @@ void placeButton (QorBut& button, juce::Rectangle<int> bounds, float textHeight,
     button.fontHeight = textHeight * s;
     button.setBounds (scaledRect (bounds, s));
     button.repaint();
-}
-
-juce::Font arialFont (float height, int style)
-{
-    return juce::Font ("Arial", height, style);
 }
 } // namespace
 
