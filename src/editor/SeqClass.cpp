@@ -199,6 +199,11 @@ void SeqClass::queueStepToggle (int step, int value)
 
 void SeqClass::pressAt (int x, int y)
 {
+    // A press within the end period of the last release first ends that release's gesture, so
+    // the host never keeps it open and sees it end before the new one begins.
+    if (isTimerRunning())
+        timerCallback();
+
     dragArmed = false;
     gestureStep = -1;
 
