@@ -102,9 +102,6 @@ protected:
     void requestSection (int section);
 
 private:
-    void valueStep (QorCont& control, int hostIndex);
-    void postBegin (int hostIndex);
-    void postEnd (int hostIndex);
     void handleSplitStripClick();
 
     const bool contextRequestsAnswered;

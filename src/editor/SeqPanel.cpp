@@ -1,7 +1,7 @@
 #include "SeqPanel.h"
 
+#include "editor/ControlEdits.h"
 #include "engine/KervexAudioProcessor.h"
-#include "engine/LayeredIndex.h"
 #include "mainwindow/ViewCommand.h"
 #include "model/ModalPrompts.h"
 #include "model/ModelConstants.h"
@@ -202,27 +202,6 @@ SeqPanel::~SeqPanel()
     okButton.removeChangeListener (this);
 }
 
-int SeqPanel::hostIndexOf (int parameter) const noexcept
-{
-    return layeredToHostIndex (parameter + processor->midiState.layerOffset);
-}
-
-void SeqPanel::postGestureBegin (int hostIndex)
-{
-    processor->midiState.gestureBeginQueue->postGestureBegin (hostIndex);
-}
-
-void SeqPanel::postGestureEnd (int hostIndex)
-{
-    processor->midiState.gestureEndQueue->postGestureEnd (hostIndex);
-}
-
-void SeqPanel::postValue (int hostIndex, int value)
-{
-    const auto maximum = processor->midiState.maxValues[hostIndex % numParameters];
-    processor->midiState.valueQueue->postValue (hostIndex, (float) value / (float) maximum);
-}
-
 // Change dispatch ---------------------------------------------------------------------------------
 
 void SeqPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -231,7 +210,9 @@ void SeqPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (source == &row)
         {
-            handleRowEvent (row);
+            // The page shows a row's value, and a destination's note names on its track.
+            const auto show = [this] (QorCont& shown, int value) { updateDestinationLabels (shown, value); };
+            ControlEdits::handleValueEvent (processor->midiState, row, show);
             return;
         }
     }
@@ -267,62 +248,10 @@ void SeqPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
         showDrawModeMenu();
 }
 
-void SeqPanel::handleRowEvent (QorCont& row)
-{
-    const auto h = hostIndexOf (row.paramIndex);
-
-    switch (row.eventCode)
-    {
-        case WidgetEventCode::valueDragged:
-            showAndPost (row, h);
-            break;
-
-        case WidgetEventCode::toggled:
-            postGestureBegin (h);
-            showAndPost (row, h);
-            break;
-
-        case WidgetEventCode::wheelStep:
-            postGestureBegin (h);
-            showAndPost (row, h);
-            postGestureEnd (h);
-            break;
-
-        case WidgetEventCode::gestureEnd:
-            postGestureEnd (h);
-            break;
-
-        case WidgetEventCode::gestureBegin:
-            postGestureBegin (h);
-            break;
-
-        case WidgetEventCode::openValueList:
-        {
-            const auto choice = row.showValueMenu();
-            if (choice < 0)
-                break;
-
-            row.proposedValue = choice;
-            postGestureBegin (h);
-            showAndPost (row, h);
-            postGestureEnd (h);
-            break;
-        }
-
-        default:
-            break;
-    }
-}
-
-void SeqPanel::showAndPost (QorCont& row, int hostIndex)
-{
-    updateDestinationLabels (row, row.proposedValue);
-    postValue (hostIndex, row.value);
-}
-
 void SeqPanel::syncTrack (int trackIndex)
 {
     auto& track = *tracks[trackIndex];
+    auto& link = processor->midiState;
 
     const auto codes = track.pendingCodes;
     const auto indices = track.pendingIndices;
@@ -333,20 +262,20 @@ void SeqPanel::syncTrack (int trackIndex)
 
     for (int i = 0; i < codes.size(); ++i)
     {
-        const auto h = hostIndexOf (track.parameterIndex (indices[i]));
+        const auto h = ControlEdits::hostIndexOf (link, track.parameterIndex (indices[i]));
 
         switch (codes[i])
         {
             case WidgetEventCode::gestureEnd:
-                postGestureEnd (h);
+                ControlEdits::postEnd (link, h);
                 break;
 
             case WidgetEventCode::gestureBegin:
-                postGestureBegin (h);
+                ControlEdits::postBegin (link, h);
                 break;
 
             case WidgetEventCode::sequencerStepValue:
-                postValue (h, values[i]);
+                ControlEdits::postValue (link, h, values[i]);
                 break;
 
             case WidgetEventCode::sequencerTrackSelected:

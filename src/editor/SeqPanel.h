@@ -89,9 +89,6 @@ public:
     /** The one-track layout at scale `scale`. */
     void layoutWithSideControls (float scale);
 
-    /** The host index of parameter `parameter` (0 to 199) in the layer shown. */
-    int hostIndexOf (int parameter) const noexcept;
-
     KervexAudioProcessor* processor;
     /** Read by the owner after a change message: a SeqPanelCommand. */
     int command = 0;
@@ -112,17 +109,10 @@ public:
     int selectedTrack = 0;
 
 private:
-    void handleRowEvent (QorCont& row);
-    /** Commits the row's proposed value and posts it. */
-    void showAndPost (QorCont& row, int hostIndex);
     void showDrawModeMenu();
     void layoutRowsAndTracks (float scale);
     void placeRow (int row, int x, int designY);
     void placeFourTrackGeometry();
-
-    void postGestureBegin (int hostIndex);
-    void postGestureEnd (int hostIndex);
-    void postValue (int hostIndex, int value);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SeqPanel)
 };
