@@ -67,13 +67,8 @@ void EditorPanel::paint (juce::Graphics& g)
                                        (float) sectionWidth[i] * s, (float) sectionHeight[i] * s);
     };
 
-    g.setColour (EditorControlTable::sectionFillColour);
     for (int i = 0; i < sectionCount; ++i)
-        g.fillRoundedRectangle (box (i), cornerSize * s);
-
-    g.setColour (juce::Colour (sectionOutline));
-    for (int i = 0; i < sectionCount; ++i)
-        g.drawRoundedRectangle (box (i), cornerSize * s, lineThickness * s);
+        drawSectionBox (g, box (i), s);
 
     g.setColour (juce::Colour (titleColour));
     for (int i = 0; i < sectionCount; ++i)

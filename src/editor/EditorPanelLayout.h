@@ -127,6 +127,16 @@ inline juce::Rectangle<int> scaled (juce::Rectangle<float> b, float scale)
     return { (int) (b.getX() * scale), (int) (b.getY() * scale), (int) (b.getWidth() * scale),
              (int) (b.getHeight() * scale) };
 }
+
+/** A framed section's rounded box at `box` (pixels): the section fill, then the outline, with the
+    corner and the line thickness at `scale`. */
+inline void drawSectionBox (juce::Graphics& g, juce::Rectangle<float> box, float scale)
+{
+    g.setColour (EditorControlTable::sectionFillColour);
+    g.fillRoundedRectangle (box, cornerSize * scale);
+    g.setColour (juce::Colour (sectionOutline));
+    g.drawRoundedRectangle (box, cornerSize * scale, lineThickness * scale);
+}
 } // namespace EditorPanelLayout
 
 // The enlarged view of one section.

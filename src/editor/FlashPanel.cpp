@@ -106,10 +106,7 @@ void FlashPanel::paint (juce::Graphics& g)
 
     g.fillAll (juce::Colour (FlashPanelLayout::veil));
 
-    g.setColour (EditorControlTable::sectionFillColour);
-    g.fillRoundedRectangle (box, cornerSize * s);
-    g.setColour (juce::Colour (sectionOutline));
-    g.drawRoundedRectangle (box, cornerSize * s, lineThickness * s);
+    drawSectionBox (g, box, s);
 
     g.setColour (juce::Colour (titleColour));
     g.setFont (arialFont (titleFontHeight * s, juce::Font::bold));

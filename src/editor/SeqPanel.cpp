@@ -1,6 +1,7 @@
 #include "SeqPanel.h"
 
 #include "editor/ControlEdits.h"
+#include "editor/EditorPanelLayout.h"
 #include "engine/KervexAudioProcessor.h"
 #include "mainwindow/ViewCommand.h"
 #include "model/ModalPrompts.h"
@@ -92,17 +93,11 @@ constexpr float oneTrackDrawModeText = 12.0f;
 const juce::Rectangle<int> okButtonBounds { 1002, 48, 66, 24 };
 constexpr float okButtonText = 13.0f;
 
-// Drawing.
-const juce::Colour background { 0xff2e3335 };
-const juce::Colour stripeColour { 0xff606060 };
+// Drawing: the background, the stripes' colour, the boxes and the title font are the parameter
+// editor's.
 constexpr int stripeCount = 13;
 constexpr float stripeThickness = 2.0f;
-const juce::Colour boxFill { 0xff232323 };
-const juce::Colour boxOutline { 0xffe4e4e4 };
-constexpr float boxCorner = 10.0f;
-constexpr float boxOutlineThickness = 2.0f;
 const juce::Colour emptyThumbnailFill { 0xff2e3236 };
-constexpr float titleTextHeight = 14.0f;
 constexpr float thumbnailTextHeight = 11.0f;
 /** The box around track 0 also holds the controls at its right. */
 constexpr float firstBoxWidth = 850.0f;
@@ -127,16 +122,10 @@ constexpr int slidersItem = 1;
 constexpr int penItem = 2;
 constexpr int quantizeItem = 3;
 
-juce::Rectangle<int> scaledRect (juce::Rectangle<int> r, float s)
-{
-    return { (int) ((float) r.getX() * s), (int) ((float) r.getY() * s), (int) ((float) r.getWidth() * s),
-             (int) ((float) r.getHeight() * s) };
-}
-
 void placeButton (QorBut& button, juce::Rectangle<int> bounds, float textHeight, float s)
 {
     button.fontHeight = textHeight * s;
-    button.setBounds (scaledRect (bounds, s));
+    button.setBounds (EditorPanelLayout::scaled (bounds.toFloat(), s));
     button.repaint();
 }
 } // namespace
@@ -187,7 +176,7 @@ SeqPanel::SeqPanel (KervexAudioProcessor& owner)
 
     setOpaque (true);
     setBufferedToImage (true);
-    setSize (SeqPanelLayout::designWidth, SeqPanelLayout::designHeight);
+    setSize (EditorPanelLayout::designWidth, EditorPanelLayout::designHeight);
 }
 
 SeqPanel::~SeqPanel()
@@ -356,7 +345,7 @@ void SeqPanel::placeRow (int r, int x, int designY)
 {
     auto& row = rows[(size_t) r];
     row.designBounds.setPosition ((float) x, (float) designY);
-    row.setBounds (scaledRect (row.designBounds.toNearestInt(), row.uiScale));
+    row.setBounds (EditorPanelLayout::scaled (row.designBounds.toNearestInt().toFloat(), row.uiScale));
 }
 
 void SeqPanel::placeFourTrackGeometry()
@@ -427,7 +416,7 @@ void SeqPanel::layoutRowsAndTracks (float scale)
     for (auto& row : rows)
     {
         row.uiScale = scale;
-        row.setBounds (scaledRect (row.designBounds.toNearestInt(), scale));
+        row.setBounds (EditorPanelLayout::scaled (row.designBounds.toNearestInt().toFloat(), scale));
     }
 
     for (auto* track : tracks)
@@ -462,8 +451,8 @@ void SeqPanel::paint (juce::Graphics& g)
 {
     const auto s = uiScale;
 
-    g.fillAll (background);
-    g.setColour (stripeColour);
+    g.fillAll (juce::Colour (EditorPanelLayout::panelBackground));
+    g.setColour (juce::Colour (EditorPanelLayout::ringColour));
     for (int k = 0; k < stripeCount; ++k)
     {
         const auto from = juce::Point<float> (500.0f - 50.0f * (float) k, 400.0f - 50.0f * (float) k) * s;
@@ -471,13 +460,7 @@ void SeqPanel::paint (juce::Graphics& g)
         g.drawLine ({ from, to }, stripeThickness * s);
     }
 
-    const auto box = [&g, s] (juce::Rectangle<float> r)
-    {
-        g.setColour (boxFill);
-        g.fillRoundedRectangle (r, boxCorner * s);
-        g.setColour (boxOutline);
-        g.drawRoundedRectangle (r, boxCorner * s, boxOutlineThickness * s);
-    };
+    const auto box = [&g, s] (juce::Rectangle<float> r) { EditorPanelLayout::drawSectionBox (g, r, s); };
 
     const auto text = [&g, s] (const juce::String& t, juce::Point<int> at)
     {
@@ -485,7 +468,7 @@ void SeqPanel::paint (juce::Graphics& g)
         g.drawSingleLineText (t, (int) ((float) at.x * s), (int) ((float) at.y * s));
     };
 
-    g.setFont (arialFont (titleTextHeight * s, juce::Font::bold));
+    g.setFont (arialFont (EditorPanelLayout::titleFontHeight * s, juce::Font::bold));
 
     if (! singleTrackView)
     {

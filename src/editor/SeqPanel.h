@@ -30,16 +30,12 @@ inline constexpr int sequencerSwitch = 7;
 inline constexpr int count = 8;
 } // namespace SeqPanelRow
 
-namespace SeqPanelLayout
-{
-/** The design size; every place on the page is given at this size and scaled by `uiScale`. */
-inline constexpr int designWidth = 1148;
-inline constexpr int designHeight = 684;
-} // namespace SeqPanelLayout
-
 /** The sequencer page: the four sequencer tracks, eight value controls for the sequencer's other
     program parameters (the four track destinations, tempo, clock divide, trigger and the sequencer
     switch) and the buttons "PROGRAM", "Edit" (one per track), "Draw Mode" and "OK".
+
+    It has the parameter editor's design size, background and section boxes (EditorPanelLayout):
+    every place on the page is given at that size and scaled by `uiScale`.
 
     It has a four-track view and a one-track view, in which one track is enlarged and the other
     three are thumbnails. The owner (the main window) enters the one-track view when the page

@@ -450,8 +450,8 @@ void MainComp::layoutSequencerPage()
 
     // The page keeps its design proportions at the window's scale.
     const auto s = owner.midiState.uiScale;
-    seqPanel->setBounds (0, editorPanelTop, (int) ((float) SeqPanelLayout::designWidth * s),
-                         (int) ((float) SeqPanelLayout::designHeight * s));
+    seqPanel->setBounds (0, editorPanelTop, (int) ((float) EditorPanelLayout::designWidth * s),
+                         (int) ((float) EditorPanelLayout::designHeight * s));
 
     if (seqPanel->singleTrackView)
         seqPanel->layoutWithSideControls (s);
