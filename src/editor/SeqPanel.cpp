@@ -1,6 +1,7 @@
 #include "SeqPanel.h"
 
 #include "editor/ControlEdits.h"
+#include "editor/EditorControlTable.h"
 #include "editor/EditorPanelLayout.h"
 #include "engine/KervexAudioProcessor.h"
 #include "mainwindow/ViewCommand.h"
@@ -8,7 +9,6 @@
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
 #include "model/PopupMenus.h"
-#include "model/ValueTextKind.h"
 #include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetEventCode.h"
 
@@ -16,31 +16,39 @@ using namespace kervex::model;
 
 namespace
 {
-/** One row as QorCont::configure takes it (`y` is the caption line). */
+/** A row's own caption, place (`y` is the caption line) and list width; its range, form and value
+    text kind are those of the parameter editor's control of the same parameter. */
 struct RowSetup
 {
     int parameter;
     const char* caption;
     int x, y, width, height;
-    int minimum, maximum;
-    int type;
-    ValueTextKind formatId;
     int listWidth;
 };
 
 constexpr RowSetup rowSetups[SeqPanelRow::count] {
-    { 107, "Seq 1 Destination", 15, 56, 102, 32, 0, 47, ControlType::list, ValueTextKinds::modDestination, 110 },
-    { 108, "Seq 2 Destination", 15, 221, 102, 32, 0, 48, ControlType::list, ValueTextKinds::sequencerTrack2Destination, 110 },
-    { 109, "Seq 3 Destination", 15, 386, 102, 32, 0, 47, ControlType::list, ValueTextKinds::modDestination, 110 },
-    { 110, "Seq 4 Destination", 15, 551, 102, 32, 0, 48, ControlType::list, ValueTextKinds::sequencerTrack4Destination, 110 },
-    { 101, "Tempo", 785, 33, 65, 64, 30, 250, ControlType::knob, ValueTextKinds::tempo, 0 },
-    { 102, "Clock Divide", 665, 132, 110, 32, 0, 12, ControlType::list, ValueTextKinds::clockDivide, 100 },
-    { 105, "Sequencer Trigger", 665, 92, 110, 32, 0, 5, ControlType::list, ValueTextKinds::sequencerTrigger, 110 },
-    { 106, "Sequencer", 665, 68, 110, 16, 0, 1, ControlType::check, ValueTextKinds::onOff, 110 },
+    { 107, "Seq 1 Destination", 15, 56, 102, 32, 110 },
+    { 108, "Seq 2 Destination", 15, 221, 102, 32, 110 },
+    { 109, "Seq 3 Destination", 15, 386, 102, 32, 110 },
+    { 110, "Seq 4 Destination", 15, 551, 102, 32, 110 },
+    { 101, "Tempo", 785, 33, 65, 64, 0 },
+    { 102, "Clock Divide", 665, 132, 110, 32, 100 },
+    { 105, "Sequencer Trigger", 665, 92, 110, 32, 110 },
+    { 106, "Sequencer", 665, 68, 110, 16, 110 },
 };
 
-constexpr int firstDestinationParameter = 107;
-constexpr int lastDestinationParameter = 110;
+/** The control-table row of a row's parameter with the row's own caption, place and list width. */
+EditorControlTable::Row controlRowOf (const RowSetup& setup)
+{
+    auto row = EditorControlTable::rows()[(size_t) setup.parameter];
+    row.caption = setup.caption;
+    row.x = setup.x;
+    row.y = setup.y;
+    row.width = setup.width;
+    row.height = setup.height;
+    row.listWidth = setup.listWidth;
+    return row;
+}
 
 /** The destinations "Osc 1 Freq", "Osc 2 Freq" and "Osc All Freq": their tracks play notes. */
 constexpr bool isPitchDestination (int value) noexcept
@@ -159,8 +167,7 @@ SeqPanel::SeqPanel (KervexAudioProcessor& owner)
     {
         const auto& setup = rowSetups[r];
         auto& row = rows[(size_t) r];
-        row.configure (setup.parameter, setup.caption, setup.x, setup.y, setup.width, setup.height, setup.minimum,
-                       setup.maximum, setup.type, setup.formatId, setup.listWidth);
+        EditorControlTable::configure (row, setup.parameter, controlRowOf (setup));
         row.addChangeListener (this);
         addAndMakeVisible (row);
     }
@@ -300,10 +307,10 @@ void SeqPanel::updateDestinationLabels (QorCont& control, int value)
 
     row->setValue (value, parameterValueText (control.formatId, value));
 
-    if (parameter < firstDestinationParameter || parameter > lastDestinationParameter)
+    if (parameter < EditorControlTable::firstSequenceDestination || parameter > EditorControlTable::lastSequenceDestination)
         return;
 
-    auto& track = *tracks[parameter - firstDestinationParameter];
+    auto& track = *tracks[parameter - EditorControlTable::firstSequenceDestination];
     const auto noteNames = isPitchDestination (value);
     if (track.showNoteNames != noteNames)
     {
