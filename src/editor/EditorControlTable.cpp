@@ -139,7 +139,11 @@ void configure (QorCont& control, int index)
     if (index < 0 || index >= numControls)
         return;
 
-    const auto& row = table[(std::size_t) index];
+    configure (control, index, table[(std::size_t) index]);
+}
+
+void configure (QorCont& control, int index, const Row& row)
+{
     control.configure (index, row.caption, row.x, row.y, row.width, row.height, row.minimum, row.maximum, row.type,
                        row.formatId, row.listWidth);
 }

@@ -44,6 +44,10 @@ const std::array<Row, numControls>& rows() noexcept;
     background and visibility to the owner. Does nothing for an index outside the table. */
 void configure (QorCont& control, int index);
 
+/** Configures `control` as control `index` (paramIndex = index) from `row`, which may differ from
+    the control's own table row; leaves its section, background and visibility to the owner. */
+void configure (QorCont& control, int index, const Row& row);
+
 // Groups of controls that the panels treat apart.
 
 /** Attack of the filter envelope, the amp envelope and envelope 3; decay, sustain and release
@@ -57,6 +61,13 @@ inline constexpr int controlsPerEnvelope = 4;
     drawn straight on the panel's background and never take a layer offset. */
 inline constexpr int splitPoint = 99;
 inline constexpr int keyMode = 100;
+
+/** True for the split point and the key mode, whose one value serves every layer: their edits
+    and their shown values never take a layer offset. */
+inline constexpr bool takesNoLayerOffset (int index) noexcept
+{
+    return index == splitPoint || index == keyMode;
+}
 
 /** The tempo, the one control whose range does not start at 0. */
 inline constexpr int tempo = 101;

@@ -1,5 +1,6 @@
 #include "EditorPanel.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/ArtCatalogue.h"
 #include "widgets/ContextClick.h"
 
@@ -58,7 +59,7 @@ void EditorPanel::paint (juce::Graphics& g)
         g.drawEllipse ((ringCentre - d / 2.0f) * s, (ringCentre - d / 2.0f) * s, d * s, d * s, lineThickness * s);
     }
 
-    g.setFont (juce::Font (fontName, titleFontHeight * s, juce::Font::bold));
+    g.setFont (arialFont (titleFontHeight * s, juce::Font::bold));
 
     const auto box = [this, s] (int i)
     {
@@ -66,13 +67,8 @@ void EditorPanel::paint (juce::Graphics& g)
                                        (float) sectionWidth[i] * s, (float) sectionHeight[i] * s);
     };
 
-    g.setColour (EditorControlTable::sectionFillColour);
     for (int i = 0; i < sectionCount; ++i)
-        g.fillRoundedRectangle (box (i), cornerSize * s);
-
-    g.setColour (juce::Colour (sectionOutline));
-    for (int i = 0; i < sectionCount; ++i)
-        g.drawRoundedRectangle (box (i), cornerSize * s, lineThickness * s);
+        drawSectionBox (g, box (i), s);
 
     g.setColour (juce::Colour (titleColour));
     for (int i = 0; i < sectionCount; ++i)

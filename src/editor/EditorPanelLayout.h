@@ -45,8 +45,6 @@ inline constexpr std::array<Section, EditorControlTable::numSections> sections {
 } };
 
 inline constexpr int filterSection = 1;
-inline constexpr int ampSection = 2;
-inline constexpr int envelope3Section = 3;
 inline constexpr int sequencerSection = 8;
 inline constexpr int pushItSection = 9;
 inline constexpr int splitSection = 10;
@@ -129,6 +127,16 @@ inline juce::Rectangle<int> scaled (juce::Rectangle<float> b, float scale)
     return { (int) (b.getX() * scale), (int) (b.getY() * scale), (int) (b.getWidth() * scale),
              (int) (b.getHeight() * scale) };
 }
+
+/** A framed section's rounded box at `box` (pixels): the section fill, then the outline, with the
+    corner and the line thickness at `scale`. */
+inline void drawSectionBox (juce::Graphics& g, juce::Rectangle<float> box, float scale)
+{
+    g.setColour (EditorControlTable::sectionFillColour);
+    g.fillRoundedRectangle (box, cornerSize * scale);
+    g.setColour (juce::Colour (sectionOutline));
+    g.drawRoundedRectangle (box, cornerSize * scale, lineThickness * scale);
+}
 } // namespace EditorPanelLayout
 
 // The enlarged view of one section.
@@ -136,7 +144,7 @@ namespace FlashPanelLayout
 {
 /** The view's fixed scale, whatever the window's. */
 inline constexpr float scale = 1.2f;
-/** The top of the shown box in the view. */
+/** The top of the shown box in the view; the box is centred across the view's width. */
 inline constexpr int boxTop = 100;
 /** The dimmed veil over the window. */
 inline constexpr juce::uint32 veil = 0x77000000;

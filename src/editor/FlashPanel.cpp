@@ -1,15 +1,8 @@
 #include "FlashPanel.h"
 
-using namespace EditorPanelLayout;
+#include "widgets/ArialSubstitute.h"
 
-namespace
-{
-void configureFromRow (QorCont& control, int index, const EditorControlTable::Row& row)
-{
-    control.configure (index, row.caption, row.x, row.y, row.width, row.height, row.minimum, row.maximum, row.type,
-                       row.formatId, row.listWidth);
-}
-} // namespace
+using namespace EditorPanelLayout;
 
 FlashPanel::FlashPanel (KervexAudioProcessor& owner)
     : ParameterPanelBase (owner, false)
@@ -19,8 +12,6 @@ FlashPanel::FlashPanel (KervexAudioProcessor& owner)
 
     uiScale = FlashPanelLayout::scale;
     setOpaque (false);
-    currentSection = 0;
-    shownControls.clear();
 
     for (juce::Component* child : { static_cast<juce::Component*> (lcd.get()), static_cast<juce::Component*> (sequencerButton.get()),
                                     static_cast<juce::Component*> (splitStrip.get()), static_cast<juce::Component*> (assignButton.get()),
@@ -42,8 +33,8 @@ FlashPanel::FlashPanel (KervexAudioProcessor& owner)
     sectionWidth.set (splitSection, sectionWidth[splitSection] + FlashPanelLayout::splitSectionExtraWidth);
     sectionHeight.set (splitSection, sectionHeight[splitSection] + FlashPanelLayout::splitSectionExtraHeight);
 
-    configureFromRow (*controls.getUnchecked (EditorControlTable::splitPoint), EditorControlTable::splitPoint, FlashPanelLayout::splitRow);
-    configureFromRow (*controls.getUnchecked (EditorControlTable::keyMode), EditorControlTable::keyMode, FlashPanelLayout::keyModeRow);
+    EditorControlTable::configure (*controls.getUnchecked (EditorControlTable::splitPoint), EditorControlTable::splitPoint, FlashPanelLayout::splitRow);
+    EditorControlTable::configure (*controls.getUnchecked (EditorControlTable::keyMode), EditorControlTable::keyMode, FlashPanelLayout::keyModeRow);
 
     placeControlsInTheirBoxes();
     setSize (designWidth, designHeight);
@@ -59,13 +50,9 @@ void FlashPanel::buildControls()
     auto wideRow = row;
     wideRow.x = FlashPanelLayout::wideAmountX;
     wideRow.width = FlashPanelLayout::wideAmountWidth;
-    configureFromRow (*controls.getUnchecked (FlashPanelLayout::wideAmountControl), FlashPanelLayout::wideAmountControl, wideRow);
+    EditorControlTable::configure (*controls.getUnchecked (FlashPanelLayout::wideAmountControl), FlashPanelLayout::wideAmountControl, wideRow);
 
     fillControlBackgrounds();
-
-    for (int i = 0; i < controls.size(); ++i)
-        controls.getUnchecked (i)->setVisible (i < EditorControlTable::firstKnobAssignment
-                                               || i > EditorControlTable::lastKnobAssignment);
 }
 
 void FlashPanel::placeControlsInTheirBoxes()
@@ -86,7 +73,6 @@ void FlashPanel::placeControlsInTheirBoxes()
         const auto x = (float) (int) (control.designBounds.getX() - bx + (float) FlashPanelLayout::controlShiftX);
         const auto y = (float) ((int) (control.designBounds.getY() - by + (float) FlashPanelLayout::controlShiftY) - FlashPanelLayout::captionLineOffset);
         control.designBounds.setPosition (x, y);
-        placeAtDesignBounds (control);
         control.uiScale = FlashPanelLayout::scale;
         placeAtDesignBounds (control);
 
@@ -120,13 +106,10 @@ void FlashPanel::paint (juce::Graphics& g)
 
     g.fillAll (juce::Colour (FlashPanelLayout::veil));
 
-    g.setColour (EditorControlTable::sectionFillColour);
-    g.fillRoundedRectangle (box, cornerSize * s);
-    g.setColour (juce::Colour (sectionOutline));
-    g.drawRoundedRectangle (box, cornerSize * s, lineThickness * s);
+    drawSectionBox (g, box, s);
 
     g.setColour (juce::Colour (titleColour));
-    g.setFont (juce::Font (fontName, titleFontHeight * s, juce::Font::bold));
+    g.setFont (arialFont (titleFontHeight * s, juce::Font::bold));
     g.drawSingleLineText (sectionTitles[currentSection], (int) ((float) offsetX + (float) titleIndent * s),
                           (int) ((float) offsetY + (float) FlashPanelLayout::titleBaseline * s));
 }

@@ -1,7 +1,7 @@
 #include "ParameterPanelBase.h"
 
+#include "editor/ControlEdits.h"
 #include "engine/KervexAudioProcessor.h"
-#include "engine/LayeredIndex.h"
 #include "model/ParameterVocabulary.h"
 #include "model/PopupMenus.h"
 #include "widgets/WidgetArt.h"
@@ -11,11 +11,6 @@ using namespace EditorPanelLayout;
 
 namespace
 {
-bool takesNoLayerOffset (int paramIndex) noexcept
-{
-    return paramIndex == EditorControlTable::splitPoint || paramIndex == EditorControlTable::keyMode;
-}
-
 bool isSequenceDestination (int index) noexcept
 {
     return index >= EditorControlTable::firstSequenceDestination && index <= EditorControlTable::lastSequenceDestination;
@@ -42,10 +37,7 @@ ParameterPanelBase::ParameterPanelBase (KervexAudioProcessor& owner, bool answer
     badgeImage = loadWidgetArt (ArtCatalogue::editorBadge);
 }
 
-ParameterPanelBase::~ParameterPanelBase()
-{
-    controls.clear (true);
-}
+ParameterPanelBase::~ParameterPanelBase() = default;
 
 void ParameterPanelBase::createControls()
 {
@@ -149,80 +141,17 @@ void ParameterPanelBase::addChildrenAndSections()
 
 int ParameterPanelBase::hostIndexOf (int paramIndex) const
 {
-    const int layered = takesNoLayerOffset (paramIndex) ? paramIndex : paramIndex + processor->midiState.layerOffset;
-    return layeredToHostIndex (layered);
-}
-
-void ParameterPanelBase::postBegin (int hostIndex)
-{
-    processor->midiState.gestureBeginQueue->postGestureBegin (hostIndex);
-}
-
-void ParameterPanelBase::postEnd (int hostIndex)
-{
-    processor->midiState.gestureEndQueue->postGestureEnd (hostIndex);
-}
-
-void ParameterPanelBase::valueStep (QorCont& control, int hostIndex)
-{
-    showControlValue (&control, control.proposedValue);
-
-    // Every parameter a control edits has a maximum of at least 1.
-    const auto& maxValues = processor->midiState.maxValues;
-    const float normalised = (float) control.value / (float) maxValues[hostIndex % kervex::model::numParameters];
-    processor->midiState.valueQueue->postValue (hostIndex, normalised);
+    return ControlEdits::hostIndexOf (processor->midiState, paramIndex);
 }
 
 void ParameterPanelBase::handleControlChange (QorCont* control)
 {
-    const int index = hostIndexOf (control->paramIndex);
+    const auto show = [this] (QorCont& shown, int value) { showControlValue (&shown, value); };
+    if (ControlEdits::handleValueEvent (processor->midiState, *control, show))
+        return;
 
-    switch (control->eventCode)
-    {
-        case WidgetEventCode::gestureBegin:
-            postBegin (index);
-            break;
-
-        case WidgetEventCode::gestureEnd:
-            postEnd (index);
-            break;
-
-        case WidgetEventCode::toggled:
-            postBegin (index);
-            valueStep (*control, index);
-            break;
-
-        case WidgetEventCode::wheelStep:
-            postBegin (index);
-            valueStep (*control, index);
-            postEnd (index);
-            break;
-
-        case WidgetEventCode::openValueList:
-        {
-            const int chosen = control->showValueMenu();
-            if (chosen < 0)
-                return;
-
-            control->proposedValue = chosen;
-            postBegin (index);
-            valueStep (*control, index);
-            postEnd (index);
-            break;
-        }
-
-        case WidgetEventCode::valueDragged:
-            valueStep (*control, index);
-            break;
-
-        case WidgetEventCode::contextRequest:
-            if (contextRequestsAnswered && control->section >= 0)
-                requestSection (control->section);
-            break;
-
-        default:
-            break;
-    }
+    if (control->eventCode == WidgetEventCode::contextRequest && contextRequestsAnswered && control->section >= 0)
+        requestSection (control->section);
 }
 
 Envel* ParameterPanelBase::envelopeOfKind (int kind) const noexcept
@@ -281,12 +210,12 @@ void ParameterPanelBase::handleEnvelopeChange (Envel* envelope)
         // values, so in every layer the host sees the values inside their gestures.
         case WidgetEventCode::gestureBegin:
             for (int k = 0; k < EditorControlTable::controlsPerEnvelope; ++k)
-                postBegin (hostIndexOf (controls.getUnchecked (first + k)->paramIndex));
+                ControlEdits::postBegin (processor->midiState, hostIndexOf (controls.getUnchecked (first + k)->paramIndex));
             break;
 
         case WidgetEventCode::gestureEnd:
             for (int k = 0; k < EditorControlTable::controlsPerEnvelope; ++k)
-                postEnd (hostIndexOf (controls.getUnchecked (first + k)->paramIndex));
+                ControlEdits::postEnd (processor->midiState, hostIndexOf (controls.getUnchecked (first + k)->paramIndex));
             break;
 
         case WidgetEventCode::contextRequest:

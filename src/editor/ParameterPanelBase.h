@@ -78,8 +78,9 @@ public:
         panel's change messages. */
     int requestCode = 0;
 
-    /** Control i edits record position i. Declared last, so the controls are deleted first
-        (from the last down), then the other children, the last made first. */
+    /** Control i edits record position i. Declared after every other member that owns
+        something, so the controls are deleted first (from the last down), then the other
+        children, the last made first. */
     juce::OwnedArray<QorCont> controls;
 
 protected:
@@ -101,9 +102,6 @@ protected:
     void requestSection (int section);
 
 private:
-    void valueStep (QorCont& control, int hostIndex);
-    void postBegin (int hostIndex);
-    void postEnd (int hostIndex);
     void handleSplitStripClick();
 
     const bool contextRequestsAnswered;

@@ -2,6 +2,7 @@
 
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 #include "widgets/WidgetEventCode.h"
 
@@ -59,11 +60,6 @@ const juce::Colour barFill { 0x252287a0 };
 /** Quarter-tone names within an octave of 24 steps. */
 constexpr const char* quarterToneNames[] { "C", "C+", "C#", "C#+", "D", "D+", "D#", "D#+", "E", "E+", "F", "F+",
                                            "F#", "F#+", "G", "G+", "G#", "G#+", "A", "A+", "A#", "A#+", "B", "B+" };
-
-juce::Font arialFont (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
 
 /** A label picture with a dark outer outline and a lit inner one, bevelled by two shade lines. */
 void outlineLabel (juce::Graphics& g, int w, int h, juce::Colour inner, juce::Colour shade, int shadeRow)
@@ -203,6 +199,11 @@ void SeqClass::queueStepToggle (int step, int value)
 
 void SeqClass::pressAt (int x, int y)
 {
+    // A press within the end period of the last release first ends that release's gesture, so
+    // the host never keeps it open and sees it end before the new one begins.
+    if (isTimerRunning())
+        timerCallback();
+
     dragArmed = false;
     gestureStep = -1;
 

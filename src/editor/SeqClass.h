@@ -74,6 +74,8 @@ public:
         and "F#+2" for 61. */
     static juce::String stepNoteName (int value);
 
+    /** A press at (x, y) in component pixels. A gesture end still waiting for the timer is
+        queued first. */
     void pressAt (int x, int y);
     void dragTo (int x, int y);
     void releaseAt();

@@ -1,44 +1,54 @@
 #include "SeqPanel.h"
 
+#include "editor/ControlEdits.h"
+#include "editor/EditorControlTable.h"
+#include "editor/EditorPanelLayout.h"
 #include "engine/KervexAudioProcessor.h"
-#include "engine/LayeredIndex.h"
 #include "mainwindow/ViewCommand.h"
 #include "model/ModalPrompts.h"
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
 #include "model/PopupMenus.h"
-#include "model/ValueTextKind.h"
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetEventCode.h"
 
 using namespace kervex::model;
 
 namespace
 {
-/** One row as QorCont::configure takes it (`y` is the caption line). */
+/** A row's own caption, place (`y` is the caption line) and list width; its range, form and value
+    text kind are those of the parameter editor's control of the same parameter. */
 struct RowSetup
 {
     int parameter;
     const char* caption;
     int x, y, width, height;
-    int minimum, maximum;
-    int type;
-    ValueTextKind formatId;
     int listWidth;
 };
 
 constexpr RowSetup rowSetups[SeqPanelRow::count] {
-    { 107, "Seq 1 Destination", 15, 56, 102, 32, 0, 47, ControlType::list, ValueTextKinds::modDestination, 110 },
-    { 108, "Seq 2 Destination", 15, 221, 102, 32, 0, 48, ControlType::list, ValueTextKinds::sequencerTrack2Destination, 110 },
-    { 109, "Seq 3 Destination", 15, 386, 102, 32, 0, 47, ControlType::list, ValueTextKinds::modDestination, 110 },
-    { 110, "Seq 4 Destination", 15, 551, 102, 32, 0, 48, ControlType::list, ValueTextKinds::sequencerTrack4Destination, 110 },
-    { 101, "Tempo", 785, 33, 65, 64, 30, 250, ControlType::knob, ValueTextKinds::tempo, 0 },
-    { 102, "Clock Divide", 665, 132, 110, 32, 0, 12, ControlType::list, ValueTextKinds::clockDivide, 100 },
-    { 105, "Sequencer Trigger", 665, 92, 110, 32, 0, 5, ControlType::list, ValueTextKinds::sequencerTrigger, 110 },
-    { 106, "Sequencer", 665, 68, 110, 16, 0, 1, ControlType::check, ValueTextKinds::onOff, 110 },
+    { 107, "Seq 1 Destination", 15, 56, 102, 32, 110 },
+    { 108, "Seq 2 Destination", 15, 221, 102, 32, 110 },
+    { 109, "Seq 3 Destination", 15, 386, 102, 32, 110 },
+    { 110, "Seq 4 Destination", 15, 551, 102, 32, 110 },
+    { 101, "Tempo", 785, 33, 65, 64, 0 },
+    { 102, "Clock Divide", 665, 132, 110, 32, 100 },
+    { 105, "Sequencer Trigger", 665, 92, 110, 32, 110 },
+    { 106, "Sequencer", 665, 68, 110, 16, 110 },
 };
 
-constexpr int firstDestinationParameter = 107;
-constexpr int lastDestinationParameter = 110;
+/** The control-table row of a row's parameter with the row's own caption, place and list width. */
+EditorControlTable::Row controlRowOf (const RowSetup& setup)
+{
+    auto row = EditorControlTable::rows()[(size_t) setup.parameter];
+    row.caption = setup.caption;
+    row.x = setup.x;
+    row.y = setup.y;
+    row.width = setup.width;
+    row.height = setup.height;
+    row.listWidth = setup.listWidth;
+    return row;
+}
 
 /** The destinations "Osc 1 Freq", "Osc 2 Freq" and "Osc All Freq": their tracks play notes. */
 constexpr bool isPitchDestination (int value) noexcept
@@ -91,17 +101,11 @@ constexpr float oneTrackDrawModeText = 12.0f;
 const juce::Rectangle<int> okButtonBounds { 1002, 48, 66, 24 };
 constexpr float okButtonText = 13.0f;
 
-// Drawing.
-const juce::Colour background { 0xff2e3335 };
-const juce::Colour stripeColour { 0xff606060 };
+// Drawing: the background, the stripes' colour, the boxes and the title font are the parameter
+// editor's.
 constexpr int stripeCount = 13;
 constexpr float stripeThickness = 2.0f;
-const juce::Colour boxFill { 0xff232323 };
-const juce::Colour boxOutline { 0xffe4e4e4 };
-constexpr float boxCorner = 10.0f;
-constexpr float boxOutlineThickness = 2.0f;
 const juce::Colour emptyThumbnailFill { 0xff2e3236 };
-constexpr float titleTextHeight = 14.0f;
 constexpr float thumbnailTextHeight = 11.0f;
 /** The box around track 0 also holds the controls at its right. */
 constexpr float firstBoxWidth = 850.0f;
@@ -126,22 +130,11 @@ constexpr int slidersItem = 1;
 constexpr int penItem = 2;
 constexpr int quantizeItem = 3;
 
-juce::Rectangle<int> scaledRect (juce::Rectangle<int> r, float s)
-{
-    return { (int) ((float) r.getX() * s), (int) ((float) r.getY() * s), (int) ((float) r.getWidth() * s),
-             (int) ((float) r.getHeight() * s) };
-}
-
 void placeButton (QorBut& button, juce::Rectangle<int> bounds, float textHeight, float s)
 {
     button.fontHeight = textHeight * s;
-    button.setBounds (scaledRect (bounds, s));
+    button.setBounds (EditorPanelLayout::scaled (bounds.toFloat(), s));
     button.repaint();
-}
-
-juce::Font arialFont (float height, int style)
-{
-    return juce::Font ("Arial", height, style);
 }
 } // namespace
 
@@ -174,8 +167,7 @@ SeqPanel::SeqPanel (KervexAudioProcessor& owner)
     {
         const auto& setup = rowSetups[r];
         auto& row = rows[(size_t) r];
-        row.configure (setup.parameter, setup.caption, setup.x, setup.y, setup.width, setup.height, setup.minimum,
-                       setup.maximum, setup.type, setup.formatId, setup.listWidth);
+        EditorControlTable::configure (row, setup.parameter, controlRowOf (setup));
         row.addChangeListener (this);
         addAndMakeVisible (row);
     }
@@ -191,7 +183,7 @@ SeqPanel::SeqPanel (KervexAudioProcessor& owner)
 
     setOpaque (true);
     setBufferedToImage (true);
-    setSize (SeqPanelLayout::designWidth, SeqPanelLayout::designHeight);
+    setSize (EditorPanelLayout::designWidth, EditorPanelLayout::designHeight);
 }
 
 SeqPanel::~SeqPanel()
@@ -206,27 +198,6 @@ SeqPanel::~SeqPanel()
     okButton.removeChangeListener (this);
 }
 
-int SeqPanel::hostIndexOf (int parameter) const noexcept
-{
-    return layeredToHostIndex (parameter + processor->midiState.layerOffset);
-}
-
-void SeqPanel::postGestureBegin (int hostIndex)
-{
-    processor->midiState.gestureBeginQueue->postGestureBegin (hostIndex);
-}
-
-void SeqPanel::postGestureEnd (int hostIndex)
-{
-    processor->midiState.gestureEndQueue->postGestureEnd (hostIndex);
-}
-
-void SeqPanel::postValue (int hostIndex, int value)
-{
-    const auto maximum = processor->midiState.maxValues[hostIndex % numParameters];
-    processor->midiState.valueQueue->postValue (hostIndex, (float) value / (float) maximum);
-}
-
 // Change dispatch ---------------------------------------------------------------------------------
 
 void SeqPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -235,7 +206,9 @@ void SeqPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (source == &row)
         {
-            handleRowEvent (row);
+            // The page shows a row's value, and a destination's note names on its track.
+            const auto show = [this] (QorCont& shown, int value) { updateDestinationLabels (shown, value); };
+            ControlEdits::handleValueEvent (processor->midiState, row, show);
             return;
         }
     }
@@ -271,62 +244,10 @@ void SeqPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
         showDrawModeMenu();
 }
 
-void SeqPanel::handleRowEvent (QorCont& row)
-{
-    const auto h = hostIndexOf (row.paramIndex);
-
-    switch (row.eventCode)
-    {
-        case WidgetEventCode::valueDragged:
-            showAndPost (row, h);
-            break;
-
-        case WidgetEventCode::toggled:
-            postGestureBegin (h);
-            showAndPost (row, h);
-            break;
-
-        case WidgetEventCode::wheelStep:
-            postGestureBegin (h);
-            showAndPost (row, h);
-            postGestureEnd (h);
-            break;
-
-        case WidgetEventCode::gestureEnd:
-            postGestureEnd (h);
-            break;
-
-        case WidgetEventCode::gestureBegin:
-            postGestureBegin (h);
-            break;
-
-        case WidgetEventCode::openValueList:
-        {
-            const auto choice = row.showValueMenu();
-            if (choice < 0)
-                break;
-
-            row.proposedValue = choice;
-            postGestureBegin (h);
-            showAndPost (row, h);
-            postGestureEnd (h);
-            break;
-        }
-
-        default:
-            break;
-    }
-}
-
-void SeqPanel::showAndPost (QorCont& row, int hostIndex)
-{
-    updateDestinationLabels (row, row.proposedValue);
-    postValue (hostIndex, row.value);
-}
-
 void SeqPanel::syncTrack (int trackIndex)
 {
     auto& track = *tracks[trackIndex];
+    auto& link = processor->midiState;
 
     const auto codes = track.pendingCodes;
     const auto indices = track.pendingIndices;
@@ -337,20 +258,20 @@ void SeqPanel::syncTrack (int trackIndex)
 
     for (int i = 0; i < codes.size(); ++i)
     {
-        const auto h = hostIndexOf (track.parameterIndex (indices[i]));
+        const auto h = ControlEdits::hostIndexOf (link, track.parameterIndex (indices[i]));
 
         switch (codes[i])
         {
             case WidgetEventCode::gestureEnd:
-                postGestureEnd (h);
+                ControlEdits::postEnd (link, h);
                 break;
 
             case WidgetEventCode::gestureBegin:
-                postGestureBegin (h);
+                ControlEdits::postBegin (link, h);
                 break;
 
             case WidgetEventCode::sequencerStepValue:
-                postValue (h, values[i]);
+                ControlEdits::postValue (link, h, values[i]);
                 break;
 
             case WidgetEventCode::sequencerTrackSelected:
@@ -386,10 +307,10 @@ void SeqPanel::updateDestinationLabels (QorCont& control, int value)
 
     row->setValue (value, parameterValueText (control.formatId, value));
 
-    if (parameter < firstDestinationParameter || parameter > lastDestinationParameter)
+    if (parameter < EditorControlTable::firstSequenceDestination || parameter > EditorControlTable::lastSequenceDestination)
         return;
 
-    auto& track = *tracks[parameter - firstDestinationParameter];
+    auto& track = *tracks[parameter - EditorControlTable::firstSequenceDestination];
     const auto noteNames = isPitchDestination (value);
     if (track.showNoteNames != noteNames)
     {
@@ -431,7 +352,7 @@ void SeqPanel::placeRow (int r, int x, int designY)
 {
     auto& row = rows[(size_t) r];
     row.designBounds.setPosition ((float) x, (float) designY);
-    row.setBounds (scaledRect (row.designBounds.toNearestInt(), row.uiScale));
+    row.setBounds (EditorPanelLayout::scaled (row.designBounds.toNearestInt().toFloat(), row.uiScale));
 }
 
 void SeqPanel::placeFourTrackGeometry()
@@ -502,7 +423,7 @@ void SeqPanel::layoutRowsAndTracks (float scale)
     for (auto& row : rows)
     {
         row.uiScale = scale;
-        row.setBounds (scaledRect (row.designBounds.toNearestInt(), scale));
+        row.setBounds (EditorPanelLayout::scaled (row.designBounds.toNearestInt().toFloat(), scale));
     }
 
     for (auto* track : tracks)
@@ -537,8 +458,8 @@ void SeqPanel::paint (juce::Graphics& g)
 {
     const auto s = uiScale;
 
-    g.fillAll (background);
-    g.setColour (stripeColour);
+    g.fillAll (juce::Colour (EditorPanelLayout::panelBackground));
+    g.setColour (juce::Colour (EditorPanelLayout::ringColour));
     for (int k = 0; k < stripeCount; ++k)
     {
         const auto from = juce::Point<float> (500.0f - 50.0f * (float) k, 400.0f - 50.0f * (float) k) * s;
@@ -546,13 +467,7 @@ void SeqPanel::paint (juce::Graphics& g)
         g.drawLine ({ from, to }, stripeThickness * s);
     }
 
-    const auto box = [&g, s] (juce::Rectangle<float> r)
-    {
-        g.setColour (boxFill);
-        g.fillRoundedRectangle (r, boxCorner * s);
-        g.setColour (boxOutline);
-        g.drawRoundedRectangle (r, boxCorner * s, boxOutlineThickness * s);
-    };
+    const auto box = [&g, s] (juce::Rectangle<float> r) { EditorPanelLayout::drawSectionBox (g, r, s); };
 
     const auto text = [&g, s] (const juce::String& t, juce::Point<int> at)
     {
@@ -560,7 +475,7 @@ void SeqPanel::paint (juce::Graphics& g)
         g.drawSingleLineText (t, (int) ((float) at.x * s), (int) ((float) at.y * s));
     };
 
-    g.setFont (arialFont (titleTextHeight * s, juce::Font::bold));
+    g.setFont (arialFont (EditorPanelLayout::titleFontHeight * s, juce::Font::bold));
 
     if (! singleTrackView)
     {

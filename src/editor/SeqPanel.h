@@ -30,16 +30,12 @@ inline constexpr int sequencerSwitch = 7;
 inline constexpr int count = 8;
 } // namespace SeqPanelRow
 
-namespace SeqPanelLayout
-{
-/** The design size; every place on the page is given at this size and scaled by `uiScale`. */
-inline constexpr int designWidth = 1148;
-inline constexpr int designHeight = 684;
-} // namespace SeqPanelLayout
-
 /** The sequencer page: the four sequencer tracks, eight value controls for the sequencer's other
     program parameters (the four track destinations, tempo, clock divide, trigger and the sequencer
     switch) and the buttons "PROGRAM", "Edit" (one per track), "Draw Mode" and "OK".
+
+    It has the parameter editor's design size, background and section boxes (EditorPanelLayout):
+    every place on the page is given at that size and scaled by `uiScale`.
 
     It has a four-track view and a one-track view, in which one track is enlarged and the other
     three are thumbnails. The owner (the main window) enters the one-track view when the page
@@ -89,9 +85,6 @@ public:
     /** The one-track layout at scale `scale`. */
     void layoutWithSideControls (float scale);
 
-    /** The host index of parameter `parameter` (0 to 199) in the layer shown. */
-    int hostIndexOf (int parameter) const noexcept;
-
     KervexAudioProcessor* processor;
     /** Read by the owner after a change message: a SeqPanelCommand. */
     int command = 0;
@@ -112,17 +105,10 @@ public:
     int selectedTrack = 0;
 
 private:
-    void handleRowEvent (QorCont& row);
-    /** Commits the row's proposed value and posts it. */
-    void showAndPost (QorCont& row, int hostIndex);
     void showDrawModeMenu();
     void layoutRowsAndTracks (float scale);
     void placeRow (int row, int x, int designY);
     void placeFourTrackGeometry();
-
-    void postGestureBegin (int hostIndex);
-    void postGestureEnd (int hostIndex);
-    void postValue (int hostIndex, int value);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SeqPanel)
 };

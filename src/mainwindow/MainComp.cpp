@@ -109,25 +109,6 @@ namespace
 {
 using namespace kervex::model;
 
-/** Byte offset in the edit buffer of the block the editor shows for a layer offset: layer A and
-    voice 1 block 0, layer B and voice 2 block 1, voices 3 and 4 blocks 2 and 3. */
-int shownBlockStart (int layerOffset) noexcept
-{
-    if (layerOffset == layerBOffset)
-        return layerBlockSize;
-
-    for (int voice = 0; voice < layerBlockCount; ++voice)
-        if (layerOffset == voiceOffsets[voice])
-            return voice * layerBlockSize;
-
-    return 0;
-}
-
-bool takesNoLayerOffset (int p) noexcept
-{
-    return p == EditorControlTable::splitPoint || p == EditorControlTable::keyMode;
-}
-
 /** The control that shows layered parameter number L while `layerOffset` is shown, or -1 when L
     belongs to a layer that is not shown or names no control. The split point and the key mode
     never take a layer offset: their one value (layer A's, or voice 1's) shows in every layer. */
@@ -157,7 +138,7 @@ int shownControlOf (int layered, int layerOffset) noexcept
     if (! juce::isPositiveAndBelow (p, EditorControlTable::numControls))
         return -1;
 
-    if (takesNoLayerOffset (p))
+    if (EditorControlTable::takesNoLayerOffset (p))
         return blockOffset == 0 || blockOffset == voiceOffsets[0] ? p : -1;
 
     return blockOffset == layerOffset ? p : -1;
@@ -269,7 +250,9 @@ void MainComp::selectEditorLayer (int n)
 void MainComp::refreshEditorPanels()
 {
     auto& link = owner.midiState;
-    const int blockStart = shownBlockStart (link.layerOffset);
+    // The shown layer's block in the edit buffer: layer A and voice 1 block 0, layer B and
+    // voice 2 block 1, voices 3 and 4 blocks 2 and 3.
+    const int blockStart = layeredToHostIndex (link.layerOffset);
     const int programBlock = link.multiMode ? blockStart / layerBlockSize : 0;
     const int layer = link.currentLayer;
 
@@ -282,7 +265,7 @@ void MainComp::refreshEditorPanels()
         const auto byteAt = [&buffer] (int index) { return index < buffer.size() ? (int) buffer.getUnchecked (index) : 0; };
 
         for (int p = 0; p < EditorControlTable::numControls; ++p)
-            shown[(size_t) p] = byteAt (takesNoLayerOffset (p) ? p : blockStart + p);
+            shown[(size_t) p] = byteAt (EditorControlTable::takesNoLayerOffset (p) ? p : blockStart + p);
 
         bank = link.layerBank[layer];
         program = link.layerProgram[layer];
@@ -330,7 +313,7 @@ void MainComp::openEnlargedSection (int section)
     view.setVisible (false);
     view.currentSection = section;
     view.offsetX = (int) (((float) getWidth() - (float) view.sectionWidth[section] * scale) * 0.5f);
-    view.offsetY = enlargedBoxTop;
+    view.offsetY = FlashPanelLayout::boxTop;
 
     for (const int i : view.shownControls)
         view.controls.getUnchecked (i)->setVisible (false);
@@ -467,8 +450,8 @@ void MainComp::layoutSequencerPage()
 
     // The page keeps its design proportions at the window's scale.
     const auto s = owner.midiState.uiScale;
-    seqPanel->setBounds (0, editorPanelTop, (int) ((float) SeqPanelLayout::designWidth * s),
-                         (int) ((float) SeqPanelLayout::designHeight * s));
+    seqPanel->setBounds (0, editorPanelTop, (int) ((float) EditorPanelLayout::designWidth * s),
+                         (int) ((float) EditorPanelLayout::designHeight * s));
 
     if (seqPanel->singleTrackView)
         seqPanel->layoutWithSideControls (s);

@@ -75,8 +75,6 @@ public:
     static constexpr int editorPanelTop = 23;
     /** The editor panel ends where the keyboard panel begins, at this design height. */
     static constexpr int keyboardPanelDesignTop = 682;
-    /** The enlarged view's box, centred, with its top this far down the view. */
-    static constexpr int enlargedBoxTop = 100;
 
     /** Shows the edit buffer's shown layer on every control of both editor panels. */
     void refreshEditorPanels();

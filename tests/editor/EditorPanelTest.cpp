@@ -6,6 +6,7 @@
 #include "editor/EditorPanelTestSupport.h"
 #include "model/ParameterTables.h"
 #include "model/ParameterVocabulary.h"
+#include "support/ShownLayers.h"
 #include "widgets/WidgetEventCode.h"
 #include "widgets/WidgetTestSupport.h"
 
@@ -36,18 +37,8 @@ struct PanelFixture : ProcessorFixture
     std::unique_ptr<EditorPanel> panel;
 };
 
-struct Layer
-{
-    const char* name;
-    int offset;
-    /** The layer block whose host indices the layer's parameters use. */
-    int block;
-};
-
-const Layer layers[] = {
-    { "layer A", 0, 0 },           { "layer B", layerBOffset, 1 }, { "voice 1", voiceOffsets[0], 0 },
-    { "voice 2", voiceOffsets[1], 1 }, { "voice 3", voiceOffsets[2], 2 }, { "voice 4", voiceOffsets[3], 3 },
-};
+using shownlayers::allLayers;
+using shownlayers::Layer;
 
 bool isSplitOrKeyMode (int i) { return i == 99 || i == 100; }
 bool isSequenceDestination (int i) { return i >= 107 && i <= 110; }
@@ -88,7 +79,7 @@ TEST (EditorPanel, EveryEditPostsBeginValueAndEndForOneHostIndexInEveryLayer)
 {
     PanelFixture f;
 
-    for (const auto& layer : layers)
+    for (const auto& layer : allLayers)
     {
         f.setLayerOffset (layer.offset);
 
@@ -264,7 +255,7 @@ TEST (EditorPanel, EnvelopeGesturesAndTheirValuesShareTheLayeredHostIndices)
 
 TEST (EditorPanel, SplitPointAndKeyModeNeverTakeTheLayerOffset)
 {
-    for (const auto& layer : layers)
+    for (const auto& layer : allLayers)
     {
         for (const int i : { 99, 100 })
         {

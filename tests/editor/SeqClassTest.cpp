@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -156,6 +157,44 @@ TEST (SeqClass, SlidersPressBeginsTheStepsGestureAndItEnds30msAfterTheRelease)
     f.track.timerCallback();
     EXPECT_FALSE (f.track.isTimerRunning());
     EXPECT_EQ (take (f.track), (Entries { { gestureEnd, base + 2, 0 } }));
+}
+
+TEST (SeqClass, PressWithinTheEndPeriodEndsTheEarlierStepsGestureBeforeTheNewOneBegins)
+{
+    for (const auto mode : { SeqTrack::slidersMode, SeqTrack::penMode })
+    {
+        SCOPED_TRACE (mode == SeqTrack::slidersMode ? "sliders" : "pen");
+        Track f;
+        f.track.drawMode = mode;
+
+        f.track.pressAt (Track::centreOf (2), 80);
+        f.track.releaseAt();
+        f.track.pressAt (Track::centreOf (9), 80);
+        f.track.releaseAt();
+        f.track.timerCallback();
+        EXPECT_FALSE (f.track.isTimerRunning());
+        const auto entries = take (f.track);
+
+        // The host keeps one open flag per index: every index begun must end after its last begin.
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            if (entries[i].code != gestureBegin)
+                continue;
+
+            bool ended = false;
+            for (size_t j = i + 1; j < entries.size() && ! ended; ++j)
+                ended = entries[j].code == gestureEnd && entries[j].index == entries[i].index;
+            EXPECT_TRUE (ended) << "begin " << i << " " << entries[i];
+        }
+
+        // Step 2's gesture ends before the press on step 9 begins (in pen mode the first press
+        // begins step 9 too, so the second press's begin of it is the last one).
+        const auto endOf2 = std::find (entries.begin(), entries.end(), Entry { gestureEnd, base + 2, 0 });
+        const auto lastBeginOf9 = std::find (entries.rbegin(), entries.rend(), Entry { gestureBegin, base + 9, 0 });
+        ASSERT_NE (endOf2, entries.end());
+        ASSERT_NE (lastBeginOf9, entries.rend());
+        EXPECT_LT (endOf2 - entries.begin(), entries.rend() - lastBeginOf9 - 1);
+    }
 }
 
 TEST (SeqClass, PressOnAColumnBoundaryQueuesNothingArmsNoDragAndEndsNoGesture)

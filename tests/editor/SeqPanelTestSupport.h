@@ -2,6 +2,7 @@
 
 #include "editor/SeqPanel.h"
 #include "engine/KervexAudioProcessor.h"
+#include "support/ShownLayers.h"
 #include "support/TestPlatform.h"
 
 #include <ostream>
@@ -62,16 +63,6 @@ inline int dragYFor (int value)
     return 148 - value;
 }
 
-/** The layer offsets the editor shows and the block of host indices each folds to. */
-struct Layer
-{
-    const char* name;
-    int offset;
-    int block;
-};
-
-inline constexpr Layer allLayers[] {
-    { "layer A", 0, 0 },      { "layer B", 200, 1 },     { "combo voice 1", 512, 0 },
-    { "combo voice 2", 768, 1 }, { "combo voice 3", 1024, 2 }, { "combo voice 4", 1280, 3 },
-};
+using shownlayers::allLayers;
+using shownlayers::Layer;
 } // namespace seqtest
