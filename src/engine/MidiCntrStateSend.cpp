@@ -52,9 +52,7 @@ void MidiCntrState::sendNow (const juce::MidiMessage& message)
     if (! outputIsOpen())
         return;
 
-    juce::MidiBuffer buffer;
-    buffer.addEvent (message, 0);
-    ports->sendBlockNow (buffer);
+    ports->sendMessageNow (message);
 }
 
 void MidiCntrState::postHostValue (int index, float value)
