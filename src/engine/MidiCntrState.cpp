@@ -11,7 +11,6 @@ MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (serv
     // and audio threads need not allocate.
     sysexBuffer.ensureStorageAllocated (largestTetraMessage);
     touchedList.ensureStorageAllocated (numLayerHostParameters);
-    dispatchBuffer.ensureStorageAllocated (largestTetraMessage);
     constexpr size_t nrpnBufferBytes = 64;
     nrpnBuffer.ensureSize (nrpnBufferBytes);
 }

@@ -421,7 +421,6 @@ private:
     juce::uint32 lastIncomingNrpnMs = 0;  ///< under `gestureLock`
 
     AwaitedReply awaitedReply;            ///< under `dataLock`
-    juce::Array<juce::uint8> dispatchBuffer;   ///< the assembled SysEx while it is handled (input thread)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -356,10 +356,11 @@ void MidiCntrState::assembleSysex (const juce::uint8* bytes, int size)
     if (sysexBuffer.getLast() != model::sysexEnd)
         return;
 
-    // Complete: handled from a buffer of its own, so the assembly is empty meanwhile.
-    dispatchBuffer.swapWith (sysexBuffer);
-    handleSysex (dispatchBuffer.getRawDataPointer(), dispatchBuffer.size());
-    dispatchBuffer.clearQuick();
+    // Complete: handled where it was assembled. Nothing handleSysex reaches comes back here on this
+    // thread (listeners are only told, and requests leave through the output's own thread), so the
+    // buffer is not touched until it is emptied afterwards.
+    handleSysex (sysexBuffer.getRawDataPointer(), sysexBuffer.size());
+    sysexBuffer.clearQuick();
 }
 
 void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)
