@@ -36,15 +36,6 @@ juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& available)
 
     return names;
 }
-
-/** The channel a sender uses: 0 counts as 1; -1 when it lies outside 0 to 16. */
-int senderChannel (int channel) noexcept
-{
-    if (channel < 0 || channel > highestChannel)
-        return -1;
-
-    return juce::jmax (lowestChannel, channel);
-}
 } // namespace
 
 MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDevices& d, MillisecondClock& c) : devices (d), clock (c)

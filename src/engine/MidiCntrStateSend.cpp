@@ -15,15 +15,6 @@ int clampedChannel (int channel) noexcept
     return juce::jlimit (lowestChannel, highestChannel, channel);
 }
 
-/** The channel of a note: -1 outside 0 to 16, else 0 counts as 1. */
-int noteChannel (int channel) noexcept
-{
-    if (channel < 0 || channel > highestChannel)
-        return -1;
-
-    return juce::jmax (lowestChannel, channel);
-}
-
 /** The start of a layer's 200 parameters in a record of the given size; -1 for any other size. */
 int layerBlockStart (int layer, int recordSize) noexcept
 {
@@ -407,7 +398,7 @@ void MidiCntrState::sendAllParametersAsNrpn (int layer, const juce::uint8* recor
 
 void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 {
-    const int c = noteChannel (channel);
+    const int c = senderChannel (channel);
 
     if (c < 0 || ! juce::isPositiveAndNotGreaterThan (note, highestNote))
         return;
@@ -418,7 +409,7 @@ void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 
 void MidiCntrState::sendNoteOff (int channel, int note)
 {
-    const int c = noteChannel (channel);
+    const int c = senderChannel (channel);
 
     if (c < 0 || ! juce::isPositiveAndNotGreaterThan (note, highestNote))
         return;
