@@ -89,7 +89,16 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
     const juce::ScopedLock guard (nrpnLock);
     nrpnBuffer.clear();
 
-    if (number == nrpnCache[0] && channel == nrpnCache[1])
+    // The output sends in departure order, and a delayed NRPN departs later than it is sent. One
+    // that departs before an NRPN already queued overtakes it: the cache then describes neither
+    // what the Tetra has when this one arrives nor what it has after the queued one, so this one
+    // goes whole and leaves the cache empty.
+    const double rate = delayMs > 0 && samplesPerSecond > 0.0 ? samplesPerSecond : immediateSamplesPerSecond;
+    const double departsAt = delayMs > 0 ? platform.clock.getMillisecondCounterHiRes() + delayMs
+                                         : (double) platform.clock.getMillisecondCounter();
+    const bool overtakes = departsAt < latestNrpnDepartureMs;
+
+    if (! overtakes && number == nrpnCache[0] && channel == nrpnCache[1])
     {
         if (msb == nrpnCache[2] && lsb == nrpnCache[3])
             return;
@@ -107,27 +116,27 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
         addController (nrpnBuffer, channel, dataEntryLsbController, lsb);
     }
 
-    bool sent = false;
-
-    if (delayMs > 0)
-    {
-        // Every controller sits at position 0, so any positive rate leaves them where they are.
-        const double rate = samplesPerSecond > 0.0 ? samplesPerSecond : immediateSamplesPerSecond;
-        sent = ports->sendBlock (nrpnBuffer, platform.clock.getMillisecondCounterHiRes() + delayMs, rate);
-    }
-    else
-    {
-        sent = ports->sendBlockNow (nrpnBuffer);
-    }
+    // Every controller sits at position 0, so any positive rate leaves them where they are; an
+    // immediate send is stamped with the millisecond counter, as sendBlockNow does.
+    const bool sent = ports->sendBlock (nrpnBuffer, departsAt, rate);
 
     // The cache says what the Tetra has: a buffer the closed output refused changes nothing.
-    if (sent)
+    if (! sent)
+        return;
+
+    if (overtakes)
     {
-        nrpnCache[0] = number;
-        nrpnCache[1] = channel;
-        nrpnCache[2] = msb;
-        nrpnCache[3] = lsb;
+        for (auto& entry : nrpnCache)
+            entry = -1;
+
+        return;
     }
+
+    nrpnCache[0] = number;
+    nrpnCache[1] = channel;
+    nrpnCache[2] = msb;
+    nrpnCache[3] = lsb;
+    latestNrpnDepartureMs = departsAt;
 }
 
 void MidiCntrState::sendGlobalNrpn (int number, int value)
