@@ -21,7 +21,6 @@ public:
     {
         struct Sink final : MidiOutputPort
         {
-            juce::MidiDeviceInfo getDeviceInfo() const override { return { "Sink", "Sink" }; }
             void sendBlockOfMessages (const juce::MidiBuffer& buffer, double, double) override { messages += buffer.getNumEvents(); }
             void sendMessageNow (const juce::MidiMessage&) override { ++messages; }
             long long messages = 0;

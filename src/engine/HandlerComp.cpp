@@ -48,15 +48,29 @@ void HandlerComp::takeValues (juce::Array<int>& indices, juce::Array<float>& val
 juce::Array<int> HandlerComp::takeGestureBegins()
 {
     juce::Array<int> taken;
-    const juce::ScopedLock guard (queueLock);
-    taken.swapWith (gestureBegins);
+    takeGestureBegins (taken);
     return taken;
 }
 
 juce::Array<int> HandlerComp::takeGestureEnds()
 {
     juce::Array<int> taken;
-    const juce::ScopedLock guard (queueLock);
-    taken.swapWith (gestureEnds);
+    takeGestureEnds (taken);
     return taken;
+}
+
+void HandlerComp::takeGestureBegins (juce::Array<int>& out)
+{
+    out.clearQuick();
+
+    const juce::ScopedLock guard (queueLock);
+    out.swapWith (gestureBegins);
+}
+
+void HandlerComp::takeGestureEnds (juce::Array<int>& out)
+{
+    out.clearQuick();
+
+    const juce::ScopedLock guard (queueLock);
+    out.swapWith (gestureEnds);
 }

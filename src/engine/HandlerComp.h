@@ -35,6 +35,19 @@ public:
     /** The queued gesture ends in posting order; empties them. */
     juce::Array<int> takeGestureEnds();
 
+    /** Moves the queued gesture begins, in posting order, into `out` (replacing its contents) and
+        empties them. */
+    void takeGestureBegins (juce::Array<int>& out);
+    /** Moves the queued gesture ends, in posting order, into `out` (replacing its contents) and
+        empties them. */
+    void takeGestureEnds (juce::Array<int>& out);
+
+    // The forms that take arrays swap storage: the queue gets the (emptied) storage of the arrays
+    // passed in. A taker that keeps its arrays and passes the same ones every time moves the same
+    // storage back and forth, so once both sides have grown, posting on the MIDI input and audio
+    // threads appends without allocating. The forms that return an array hand the queue's storage
+    // away, and the queue grows again from nothing.
+
 private:
     juce::CriticalSection queueLock;
     juce::Array<int> gestureBegins;

@@ -127,6 +127,14 @@ private:
     void drainGestureBegins();
     void drainGestureEnds();
 
+    /** What the drains take from the queues (message thread). Kept between drains and passed to
+        the queues' swapping takes, so the same storage moves back and forth between a queue and
+        its drain and neither side grows from nothing again. */
+    juce::Array<int> drainedValueIndices;
+    juce::Array<float> drainedValues;
+    juce::Array<int> drainedGestureBegins;
+    juce::Array<int> drainedGestureEnds;
+
    #if ! KERVEX_CONTROL_BUILD
     void runClock (int numSamples);
     void handleHostMidi (const juce::MidiBuffer& midi);

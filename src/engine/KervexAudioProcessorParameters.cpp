@@ -300,14 +300,13 @@ void KervexAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 
 void KervexAudioProcessor::drainValues()
 {
-    juce::Array<int> indices;
-    juce::Array<float> values;
-    midiState.valueQueue->takeValues (indices, values);
+    // The member arrays go into the queue in exchange for what it holds, storage and all.
+    midiState.valueQueue->takeValues (drainedValueIndices, drainedValues);
 
-    for (int i = 0; i < indices.size(); ++i)
+    for (int i = 0; i < drainedValueIndices.size(); ++i)
     {
-        const int index = indices.getUnchecked (i);
-        const float value = values.getUnchecked (i);
+        const int index = drainedValueIndices.getUnchecked (i);
+        const float value = drainedValues.getUnchecked (i);
 
         if (! isHostIndex (index))
             continue;
@@ -323,7 +322,9 @@ void KervexAudioProcessor::drainValues()
 
 void KervexAudioProcessor::drainGestureBegins()
 {
-    for (const int index : midiState.gestureBeginQueue->takeGestureBegins())
+    midiState.gestureBeginQueue->takeGestureBegins (drainedGestureBegins);
+
+    for (const int index : drainedGestureBegins)
     {
         if (! isHostIndex (index) || gestureOpen[index] != 0)
             continue;
@@ -335,7 +336,9 @@ void KervexAudioProcessor::drainGestureBegins()
 
 void KervexAudioProcessor::drainGestureEnds()
 {
-    for (const int index : midiState.gestureEndQueue->takeGestureEnds())
+    midiState.gestureEndQueue->takeGestureEnds (drainedGestureEnds);
+
+    for (const int index : drainedGestureEnds)
     {
         if (! isHostIndex (index) || gestureOpen[index] == 0)
             continue;

@@ -36,19 +36,13 @@ juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& available)
 
     return names;
 }
-
-/** The channel a sender uses: 0 counts as 1; -1 when it lies outside 0 to 16. */
-int senderChannel (int channel) noexcept
-{
-    if (channel < 0 || channel > highestChannel)
-        return -1;
-
-    return juce::jmax (lowestChannel, channel);
-}
 } // namespace
 
 MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDevices& d, MillisecondClock& c) : devices (d), clock (c)
 {
+    // Room for the longest Tetra message with its event header, so single sends never allocate.
+    constexpr int eventHeaderBytes = 16;
+    messageBuffer.ensureSize ((size_t) (largestTetraMessage + eventHeaderBytes));
 }
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
@@ -241,9 +235,11 @@ void MIDI_PORTS_Control::sendSysex (const juce::uint8* data, int size)
 
 bool MIDI_PORTS_Control::sendMessageNow (const juce::MidiMessage& message)
 {
-    juce::MidiBuffer buffer;
-    buffer.addEvent (message, 0);
-    return sendBlockNow (buffer);
+    // The lock is re-entrant: sendBlock takes it again while the buffer is handed over.
+    const juce::ScopedLock guard (outputLock);
+    messageBuffer.clear();
+    messageBuffer.addEvent (message, 0);
+    return sendBlockNow (messageBuffer);
 }
 
 bool MIDI_PORTS_Control::sendBlockNow (const juce::MidiBuffer& buffer)

@@ -68,6 +68,11 @@ public:
         1000 samples per second. Returns false while the output is closed. */
     bool sendBlockNow (const juce::MidiBuffer& buffer);
 
+    /** One message to leave at once, through a buffer kept for it and reused under `outputLock`,
+        so a send on the audio or MIDI input thread does not allocate. Returns false while the
+        output is closed. */
+    bool sendMessageNow (const juce::MidiMessage& message);
+
     /** The device lists (message thread). */
     const juce::ReferenceCountedArray<MidiDeviceListEntry>& getInputs() const noexcept { return inputs; }
     const juce::ReferenceCountedArray<MidiDeviceListEntry>& getOutputs() const noexcept { return outputs; }
@@ -85,13 +90,13 @@ public:
     std::atomic<bool> outputOpen { false };
 
 private:
-    bool sendMessageNow (const juce::MidiMessage& message);
-
     MidiDevices& devices;
     MillisecondClock& clock;
     juce::ReferenceCountedArray<MidiDeviceListEntry> inputs;
     juce::ReferenceCountedArray<MidiDeviceListEntry> outputs;
     juce::CriticalSection outputLock;
+    /** The buffer `sendMessageNow` sends through (under `outputLock`). */
+    juce::MidiBuffer messageBuffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

@@ -7,9 +7,10 @@ using namespace kervex::link;
 
 MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (services)
 {
-    // Room for the longest message and one NRPN, so the input and audio threads need not allocate.
+    // Room for the longest message, one NRPN and every gesture incoming NRPN can open, so the input
+    // and audio threads need not allocate.
     sysexBuffer.ensureStorageAllocated (largestTetraMessage);
-    dispatchBuffer.ensureStorageAllocated (largestTetraMessage);
+    touchedList.ensureStorageAllocated (numLayerHostParameters);
     constexpr size_t nrpnBufferBytes = 64;
     nrpnBuffer.ensureSize (nrpnBufferBytes);
 }

@@ -53,8 +53,9 @@
       `currentCombo` also changes with a program change or a combo dump, under `dataLock` together
       with the combo it names.
     - `nrpnLock` (private) keeps the comparison with `nrpnCache` and the send of one NRPN's
-      controllers together, so two threads' NRPNs never interleave; it is taken before the port
-      holder's output lock and never after it.
+      controllers together, so two threads' NRPNs never interleave; it also guards the latest
+      departure time of the NRPNs sent, against which a send that would overtake a queued one is
+      found. It is taken before the port holder's output lock and never after it.
     - `gestureLock` (private) guards `touchedParameters`, `touchedList` and the time of the last
       incoming NRPN: the MIDI input thread opens gestures, posts values and restarts the timer
       under it, the timer ends them under it, so a begin, its values and its end reach the queues
@@ -166,8 +167,9 @@ public:
     /** One parameter value as NRPN on the layer's channel (base channel + layer, limited to 1 to
         16). Controllers that `nrpnCache` shows the Tetra already has are left out. In multi mode a
         number of 512 or more loses its layer's voice offset. With delayMs above 0 the controllers
-        leave delayMs after now, at the given sample rate; otherwise at once. Nothing while the
-        output is closed. */
+        leave delayMs after now, at the given sample rate; otherwise at once. An NRPN that leaves
+        before one sent earlier is sent whole and empties the cache. Nothing while the output is
+        closed. */
     void sendNrpn (int layer, int number, int value, int delayMs, double sampleRate);
    #endif
 
@@ -416,12 +418,13 @@ private:
 
     juce::CriticalSection nrpnLock;
     juce::MidiBuffer nrpnBuffer;          ///< reused for every NRPN (under `nrpnLock`)
+    /** The latest departure time (ms) of any parameter NRPN sent (under `nrpnLock`). */
+    double latestNrpnDepartureMs = 0.0;
 
     juce::CriticalSection gestureLock;
     juce::uint32 lastIncomingNrpnMs = 0;  ///< under `gestureLock`
 
     AwaitedReply awaitedReply;            ///< under `dataLock`
-    juce::Array<juce::uint8> dispatchBuffer;   ///< the assembled SysEx while it is handled (input thread)
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

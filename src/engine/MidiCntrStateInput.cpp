@@ -218,29 +218,29 @@ void MidiCntrState::completeIncomingNrpn (int channel)
 
 void MidiCntrState::timerCallback()
 {
-    juce::Array<int> ended;
+    const juce::ScopedLock guard (gestureLock);
+    const auto elapsed = (int) (platform.clock.getMillisecondCounter() - lastIncomingNrpnMs);
+
+    // Early (a restart from the input thread can race the callback): wait for the rest.
+    if (! touchedList.isEmpty() && elapsed >= 0 && elapsed < gestureEndDelayMs)
     {
-        const juce::ScopedLock guard (gestureLock);
-        const auto elapsed = (int) (platform.clock.getMillisecondCounter() - lastIncomingNrpnMs);
-
-        // Early (a restart from the input thread can race the callback): wait for the rest.
-        if (! touchedList.isEmpty() && elapsed >= 0 && elapsed < gestureEndDelayMs)
-        {
-            startTimer (gestureEndDelayMs - elapsed);
-            return;
-        }
-
-        stopTimer();
-        ended.swapWith (touchedList);
-
-        for (const int index : ended)
-        {
-            touchedParameters.set (index, 0);
-
-            if (gestureEndQueue != nullptr)
-                gestureEndQueue->postGestureEnd (index);
-        }
+        startTimer (gestureEndDelayMs - elapsed);
+        return;
     }
+
+    stopTimer();
+
+    for (const int index : touchedList)
+    {
+        touchedParameters.set (index, 0);
+
+        if (gestureEndQueue != nullptr)
+            gestureEndQueue->postGestureEnd (index);
+    }
+
+    // Emptied in place: the list keeps its storage, so the next begin on the input thread does not
+    // allocate under the lock.
+    touchedList.clearQuick();
 }
 
 // Port-to-host queue --------------------------------------------------------------------------------
@@ -356,10 +356,11 @@ void MidiCntrState::assembleSysex (const juce::uint8* bytes, int size)
     if (sysexBuffer.getLast() != model::sysexEnd)
         return;
 
-    // Complete: handled from a buffer of its own, so the assembly is empty meanwhile.
-    dispatchBuffer.swapWith (sysexBuffer);
-    handleSysex (dispatchBuffer.getRawDataPointer(), dispatchBuffer.size());
-    dispatchBuffer.clearQuick();
+    // Complete: handled where it was assembled. Nothing handleSysex reaches comes back here on this
+    // thread (listeners are only told, and requests leave through the output's own thread), so the
+    // buffer is not touched until it is emptied afterwards.
+    handleSysex (sysexBuffer.getRawDataPointer(), sysexBuffer.size());
+    sysexBuffer.clearQuick();
 }
 
 void MidiCntrState::handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double)

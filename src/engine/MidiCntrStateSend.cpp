@@ -15,15 +15,6 @@ int clampedChannel (int channel) noexcept
     return juce::jlimit (lowestChannel, highestChannel, channel);
 }
 
-/** The channel of a note: -1 outside 0 to 16, else 0 counts as 1. */
-int noteChannel (int channel) noexcept
-{
-    if (channel < 0 || channel > highestChannel)
-        return -1;
-
-    return juce::jmax (lowestChannel, channel);
-}
-
 /** The start of a layer's 200 parameters in a record of the given size; -1 for any other size. */
 int layerBlockStart (int layer, int recordSize) noexcept
 {
@@ -52,9 +43,7 @@ void MidiCntrState::sendNow (const juce::MidiMessage& message)
     if (! outputIsOpen())
         return;
 
-    juce::MidiBuffer buffer;
-    buffer.addEvent (message, 0);
-    ports->sendBlockNow (buffer);
+    ports->sendMessageNow (message);
 }
 
 void MidiCntrState::postHostValue (int index, float value)
@@ -100,7 +89,16 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
     const juce::ScopedLock guard (nrpnLock);
     nrpnBuffer.clear();
 
-    if (number == nrpnCache[0] && channel == nrpnCache[1])
+    // The output sends in departure order, and a delayed NRPN departs later than it is sent. One
+    // that departs before an NRPN already queued overtakes it: the cache then describes neither
+    // what the Tetra has when this one arrives nor what it has after the queued one, so this one
+    // goes whole and leaves the cache empty.
+    const double rate = delayMs > 0 && samplesPerSecond > 0.0 ? samplesPerSecond : immediateSamplesPerSecond;
+    const double departsAt = delayMs > 0 ? platform.clock.getMillisecondCounterHiRes() + delayMs
+                                         : (double) platform.clock.getMillisecondCounter();
+    const bool overtakes = departsAt < latestNrpnDepartureMs;
+
+    if (! overtakes && number == nrpnCache[0] && channel == nrpnCache[1])
     {
         if (msb == nrpnCache[2] && lsb == nrpnCache[3])
             return;
@@ -118,27 +116,27 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
         addController (nrpnBuffer, channel, dataEntryLsbController, lsb);
     }
 
-    bool sent = false;
-
-    if (delayMs > 0)
-    {
-        // Every controller sits at position 0, so any positive rate leaves them where they are.
-        const double rate = samplesPerSecond > 0.0 ? samplesPerSecond : immediateSamplesPerSecond;
-        sent = ports->sendBlock (nrpnBuffer, platform.clock.getMillisecondCounterHiRes() + delayMs, rate);
-    }
-    else
-    {
-        sent = ports->sendBlockNow (nrpnBuffer);
-    }
+    // Every controller sits at position 0, so any positive rate leaves them where they are; an
+    // immediate send is stamped with the millisecond counter, as sendBlockNow does.
+    const bool sent = ports->sendBlock (nrpnBuffer, departsAt, rate);
 
     // The cache says what the Tetra has: a buffer the closed output refused changes nothing.
-    if (sent)
+    if (! sent)
+        return;
+
+    if (overtakes)
     {
-        nrpnCache[0] = number;
-        nrpnCache[1] = channel;
-        nrpnCache[2] = msb;
-        nrpnCache[3] = lsb;
+        for (auto& entry : nrpnCache)
+            entry = -1;
+
+        return;
     }
+
+    nrpnCache[0] = number;
+    nrpnCache[1] = channel;
+    nrpnCache[2] = msb;
+    nrpnCache[3] = lsb;
+    latestNrpnDepartureMs = departsAt;
 }
 
 void MidiCntrState::sendGlobalNrpn (int number, int value)
@@ -409,7 +407,7 @@ void MidiCntrState::sendAllParametersAsNrpn (int layer, const juce::uint8* recor
 
 void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 {
-    const int c = noteChannel (channel);
+    const int c = senderChannel (channel);
 
     if (c < 0 || ! juce::isPositiveAndNotGreaterThan (note, highestNote))
         return;
@@ -420,7 +418,7 @@ void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
 
 void MidiCntrState::sendNoteOff (int channel, int note)
 {
-    const int c = noteChannel (channel);
+    const int c = senderChannel (channel);
 
     if (c < 0 || ! juce::isPositiveAndNotGreaterThan (note, highestNote))
         return;

@@ -49,6 +49,16 @@ inline constexpr int defaultKeyboardVelocity = 100;
 inline constexpr int lowestChannel = 1;
 inline constexpr int highestChannel = 16;
 
+/** The channel a note, controller or pitch-bend sender uses: 0 counts as 1; -1 when it lies
+    outside 0 to 16. */
+inline constexpr int senderChannel (int channel) noexcept
+{
+    if (channel < 0 || channel > highestChannel)
+        return -1;
+
+    return channel < lowestChannel ? lowestChannel : channel;
+}
+
 // Channel message kinds: the high nibble of the status byte; the low nibble is the channel less 1.
 inline constexpr int noteOffStatus = 0x80;
 inline constexpr int noteOnStatus = 0x90;

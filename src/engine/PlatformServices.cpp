@@ -13,7 +13,6 @@ struct SystemAppDataFolder final : AppDataFolder
 struct JuceMidiInputPort final : MidiInputPort
 {
     explicit JuceMidiInputPort (std::unique_ptr<juce::MidiInput> in) : input (std::move (in)) {}
-    juce::MidiDeviceInfo getDeviceInfo() const override { return input->getDeviceInfo(); }
     void start() override { input->start(); }
     void stop() override { input->stop(); }
 
@@ -28,8 +27,6 @@ struct JuceMidiOutputPort final : MidiOutputPort
     }
 
     ~JuceMidiOutputPort() override { output->stopBackgroundThread(); }
-
-    juce::MidiDeviceInfo getDeviceInfo() const override { return output->getDeviceInfo(); }
 
     void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
     {

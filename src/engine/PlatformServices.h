@@ -25,7 +25,6 @@ class MidiInputPort
 {
 public:
     virtual ~MidiInputPort() = default;
-    virtual juce::MidiDeviceInfo getDeviceInfo() const = 0;
     virtual void start() = 0;
     virtual void stop() = 0;
 };
@@ -35,7 +34,6 @@ class MidiOutputPort
 {
 public:
     virtual ~MidiOutputPort() = default;
-    virtual juce::MidiDeviceInfo getDeviceInfo() const = 0;
 
     /** Sends every message of the block at millisecondCounterToStartAt plus its sample position
         divided by samplesPerSecondForBuffer (as juce::MidiOutput::sendBlockOfMessages). */

@@ -118,3 +118,27 @@ TEST (HandlerComp, PostsFromOtherThreadsKeepEachIndexWithItsValue)
     EXPECT_TRUE (ordered);
     EXPECT_EQ (taken.size(), 2 * perThread);
 }
+
+TEST (HandlerComp, SwappingTakesReplaceTheArraysContentsInPostingOrder)
+{
+    HandlerComp queue;
+    juce::Array<int> begins { 99 }, ends { 98, 97 };
+
+    queue.postGestureBegin (4);
+    queue.postGestureBegin (210);
+    queue.postGestureEnd (4);
+    queue.takeGestureBegins (begins);
+    queue.takeGestureEnds (ends);
+
+    EXPECT_EQ (begins, (juce::Array<int> { 4, 210 }));
+    EXPECT_EQ (ends, (juce::Array<int> { 4 }));
+
+    // The same arrays again: what the queue holds now, and nothing of the last take.
+    queue.postGestureEnd (210);
+    queue.takeGestureBegins (begins);
+    queue.takeGestureEnds (ends);
+
+    EXPECT_TRUE (begins.isEmpty());
+    EXPECT_EQ (ends, (juce::Array<int> { 210 }));
+    EXPECT_TRUE (queue.takeGestureEnds().isEmpty());
+}

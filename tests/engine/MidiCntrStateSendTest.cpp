@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -118,6 +119,43 @@ TEST (MidiCntrStateSend, DelayedNrpnLeavesLaterAndImmediateOnesNow)
         EXPECT_DOUBLE_EQ (sent[(size_t) i].timeMs, 5025.0) << "delayed by 25 ms";
         EXPECT_DOUBLE_EQ (sent[(size_t) i + 4].timeMs, 5000.0) << "at once";
     }
+}
+
+TEST (MidiCntrStateSend, AnNrpnThatOvertakesAQueuedOneLeavesTheCacheRightOnTheWire)
+{
+    TestPlatform platform;
+    platform.clock.set (5000.0);
+    auto link = makeSendingLink (platform);
+
+    // What the Tetra receives, in the order the output lets it go.
+    std::mutex receivedLock;
+    std::vector<Bytes> wire;
+    platform.midi.setReceiver ("Tetra", [&] (const juce::MidiMessage& message, double)
+    {
+        const std::lock_guard<std::mutex> guard (receivedLock);
+        wire.push_back (bytesOf (message));
+    });
+
+    link->sendNrpn (0, 10, 1, 25, 48000.0);   // leaves at 5025
+    link->sendNrpn (0, 11, 2, 0, 48000.0);    // leaves at once, before it
+    link->sendNrpn (0, 11, 3, 25, 48000.0);   // leaves at 5025, after the first
+    platform.clock.advance (30.0);
+    ASSERT_TRUE (platform.midi.waitUntilIdle());
+
+    // Nothing is queued any more: a later NRPN to the same parameter needs only its value again.
+    link->sendNrpn (0, 11, 4, 0, 48000.0);
+    ASSERT_TRUE (platform.midi.waitUntilIdle());
+
+    std::vector<Bytes> received;
+    {
+        const std::lock_guard<std::mutex> guard (receivedLock);
+        received = wire;
+    }
+    platform.midi.setReceiver ("Tetra", {});
+
+    EXPECT_EQ (receivedNrpns (received), (std::vector<std::pair<int, int>> { { 11, 2 }, { 10, 1 }, { 11, 3 }, { 11, 4 } }));
+    ASSERT_FALSE (received.empty());
+    EXPECT_EQ (received.back(), cc (1, 38, 4)) << "the cache is used again once nothing can be overtaken";
 }
 
 TEST (MidiCntrStateSend, GlobalNrpnMakesTheNextParameterNrpnWhole)

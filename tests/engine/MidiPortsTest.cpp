@@ -298,8 +298,6 @@ public:
         state->changed.notify_all();
     }
 
-    juce::MidiDeviceInfo getDeviceInfo() const override { return { "Gate", "Gate" }; }
-
     void sendBlockOfMessages (const juce::MidiBuffer&, double, double) override
     {
         auto s = state;   // keeps the state alive even if this device were freed meanwhile

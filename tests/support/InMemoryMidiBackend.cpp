@@ -24,8 +24,6 @@ public:
         backend.inputClosed (this);
     }
 
-    juce::MidiDeviceInfo getDeviceInfo() const override { return { name, name }; }
-
     void start() override
     {
         {
@@ -96,8 +94,6 @@ class InMemoryMidiBackend::Output final : public MidiOutputPort
 public:
     Output (InMemoryMidiBackend& b, const juce::String& n) : name (n), backend (b) {}
     ~Output() override { backend.outputClosed (this); }
-
-    juce::MidiDeviceInfo getDeviceInfo() const override { return { name, name }; }
 
     void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
     {
