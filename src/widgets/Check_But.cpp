@@ -2,6 +2,7 @@
 
 #if ! KERVEX_CONTROL_BUILD
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 namespace
@@ -51,7 +52,7 @@ void Check_But::drawCaption (juce::Graphics& g) const
         return;
 
     g.setColour (captionColour);
-    g.setFont (juce::Font ("Arial", captionHeight, juce::Font::plain));
+    g.setFont (arialFont (captionHeight));
     g.drawText (caption, juce::Rectangle<int> (getX() + captionLeft, getY(), captionWidth, captionLineHeight),
                 juce::Justification::centredLeft, true);
 }
@@ -61,7 +62,7 @@ void Check_But::paint (juce::Graphics& g)
     if (captionInside)
     {
         g.setColour (captionColour);
-        g.setFont (juce::Font ("Arial", captionHeight, juce::Font::plain));
+        g.setFont (arialFont (captionHeight));
         g.drawText (caption, juce::Rectangle<int> (captionLeft, 0, captionWidth, captionLineHeight),
                     juce::Justification::centredLeft, true);
     }

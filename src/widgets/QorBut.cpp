@@ -1,5 +1,6 @@
 #include "QorBut.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 namespace
@@ -21,11 +22,6 @@ constexpr StyleLook dialogLook { 0, 0, 0, 0, 0xffffffff, 0xffffffff, 13.0f };
 constexpr juce::uint32 panelInnerColour = 0xffacaaae;
 constexpr juce::uint32 dialogInnerColour = 0xff5a6163;
 constexpr juce::uint32 dialogInnerOnColour = 0xff000000;
-
-juce::Font captionFont (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
 } // namespace
 
 QorBut::QorBut (const juce::String& newText, int newId, int newStyle)
@@ -166,7 +162,7 @@ void QorBut::paint (juce::Graphics& g)
 
     const auto w = getWidth();
     const auto h = getHeight();
-    g.setFont (captionFont (fontHeight));
+    g.setFont (arialFont (fontHeight));
 
     if (style == ButtonStyle::toggleWithLed)
     {
@@ -212,6 +208,6 @@ void QorBut::paintOverChildren (juce::Graphics& g)
         return;
 
     g.setColour (textColour);
-    g.setFont (captionFont (fontHeight));
+    g.setFont (arialFont (fontHeight));
     g.drawText (text, getLocalBounds(), juce::Justification::centred, false);
 }

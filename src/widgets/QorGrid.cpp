@@ -3,6 +3,7 @@
 #include "engine/MidiCntrState.h"
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
+#include "widgets/ArialSubstitute.h"
 #include "widgets/ContextClick.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/WidgetArt.h"
@@ -19,11 +20,6 @@ constexpr int categoryColumn = 2;
 int byteAt (const juce::Array<juce::uint8>& data, int index)
 {
     return juce::isPositiveAndBelow (index, data.size()) ? (int) data.getUnchecked (index) : 0;
-}
-
-juce::Font arialFont (int height, int style)
-{
-    return juce::Font ("Arial", (float) height, style);
 }
 } // namespace
 
@@ -341,7 +337,7 @@ void QorGrid::paint (juce::Graphics& g)
 
     paintTexture();
 
-    auto font = arialFont (fontHeight, juce::Font::plain);
+    auto font = arialFont ((float) fontHeight);
     g.setFont (font);
 
     for (int i = 0; i < visibleRows(); ++i)

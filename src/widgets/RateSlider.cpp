@@ -2,6 +2,7 @@
 
 #if ! KERVEX_CONTROL_BUILD
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 namespace
@@ -110,7 +111,7 @@ void RateSlider::paint (juce::Graphics& g)
     g.fillRect (barLeft + p, 1, barWidth - p, h - 2);
 
     g.setColour (textColour);
-    g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
+    g.setFont (arialFont (13.0f));
     g.drawText (juce::String ((int) value) + " ms", juce::Rectangle<int> (28, 0, 140, h), juce::Justification::centred, true);
 }
 

@@ -1,5 +1,6 @@
 #include "ValueControl.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/ContextClick.h"
 #include "widgets/WidgetArt.h"
 #include "widgets/WidgetEventCode.h"
@@ -24,11 +25,6 @@ const juce::Colour valueTextColour { 0xffb6fffd };
 const juce::Colour captionColour { 0xffffffff };
 // Laid over a two-state image that shows its on state.
 const juce::Colour onStateVeil { 0x33814141 };
-
-juce::Font arialFont (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
 } // namespace
 
 ValueControl::ValueControl() = default;
