@@ -16,10 +16,10 @@ namespace model = kervex::model;
 /** The category column: a context click there asks for the category menu. */
 constexpr int categoryColumn = 2;
 
-/** The byte at `index`, or 0 past the end of the data. */
-int byteAt (const juce::Array<juce::uint8>& data, int index)
+/** The category byte of a slot's record; 0 past the end of the data. */
+int categoryOf (const juce::Array<juce::uint8>& data, int slot, int recordSize)
 {
-    return juce::isPositiveAndBelow (index, data.size()) ? (int) data.getUnchecked (index) : 0;
+    return (int) data[slot * recordSize + model::categoryOffset];
 }
 } // namespace
 
@@ -54,6 +54,28 @@ void QorGrid::clearRows()
     rowBanks.clearQuick();
 }
 
+void QorGrid::addBankRows (int bank)
+{
+    for (int k = 0; k < model::slotsPerBank; ++k)
+    {
+        rowSlots.add (k);
+        rowBanks.add (bank);
+    }
+}
+
+void QorGrid::addCategoryRows (const juce::Array<juce::uint8>* bankData, int recordSize, int bank, int category)
+{
+    for (int k = 0; k < model::slotsPerBank; ++k)
+    {
+        // A missing bank reads as category 0 in every slot.
+        if ((bankData != nullptr ? categoryOf (*bankData, k, recordSize) : 0) == category)
+        {
+            rowSlots.add (k);
+            rowBanks.add (bank);
+        }
+    }
+}
+
 void QorGrid::showPrograms (int mode, int value)
 {
     programMode = mode;
@@ -64,13 +86,7 @@ void QorGrid::showPrograms (int mode, int value)
     {
         // Only the link's four banks can be listed.
         if (juce::isPositiveAndBelow (value, model::numProgramBanks))
-        {
-            for (int k = 0; k < model::slotsPerBank; ++k)
-            {
-                rowSlots.add (k);
-                rowBanks.add (value);
-            }
-        }
+            addBankRows (value);
     }
     else if (mode == GridLayout::categoryMode)
     {
@@ -79,17 +95,7 @@ void QorGrid::showPrograms (int mode, int value)
         for (int b = 0; b < model::numProgramBanks; ++b)
         {
             const auto* bank = owner.programBanks[b];
-
-            for (int k = 0; k < model::slotsPerBank; ++k)
-            {
-                const auto category = bank != nullptr ? byteAt (bank->data, k * model::programRecordSize + model::categoryOffset) : 0;
-
-                if (category == value)
-                {
-                    rowSlots.add (k);
-                    rowBanks.add (b);
-                }
-            }
+            addCategoryRows (bank != nullptr ? &bank->data : nullptr, model::programRecordSize, b, value);
         }
     }
 
@@ -105,27 +111,13 @@ void QorGrid::showCombos (int mode, int value)
 
     if (mode == GridLayout::bankMode)
     {
-        for (int k = 0; k < model::slotsPerBank; ++k)
-        {
-            rowSlots.add (k);
-            rowBanks.add (value);
-        }
+        addBankRows (value);
     }
     else if (mode == GridLayout::categoryMode)
     {
         const juce::ScopedLock sl (owner.dataLock);
         const auto* bank = owner.comboBank.get();
-
-        for (int k = 0; k < model::slotsPerBank; ++k)
-        {
-            const auto category = bank != nullptr ? byteAt (bank->data, k * model::comboRecordSize + model::categoryOffset) : 0;
-
-            if (category == value)
-            {
-                rowSlots.add (k);
-                rowBanks.add (0);
-            }
-        }
+        addCategoryRows (bank != nullptr ? &bank->data : nullptr, model::comboRecordSize, 0, value);
     }
 
     rowCount = rowSlots.size();
@@ -363,7 +355,7 @@ void QorGrid::paintRow (juce::Graphics& g, int viewRow, juce::Font& font)
             if (const auto* bank = owner.comboBank.get())
             {
                 name = comboNameInBank (*bank, s);
-                category = categoryName (byteAt (bank->data, s * model::comboRecordSize + model::categoryOffset), {});
+                category = categoryName (categoryOf (bank->data, s, model::comboRecordSize), {});
             }
         }
         else if (juce::isPositiveAndBelow (b, model::numProgramBanks))
@@ -371,7 +363,7 @@ void QorGrid::paintRow (juce::Graphics& g, int viewRow, juce::Font& font)
             if (const auto* bank = owner.programBanks[b])
             {
                 name = programNameInBank (*bank, s);
-                category = categoryName (byteAt (bank->data, s * model::programRecordSize + model::categoryOffset), {});
+                category = categoryName (categoryOf (bank->data, s, model::programRecordSize), {});
             }
         }
     }
