@@ -187,10 +187,19 @@ void QorGrid::pressAt (int x, int y, bool contextClick)
     listPressed = false;
     thumbDragging = false;
 
-    hitColumn = 0;
+    // The first column that holds x (a column's edges belong to none); past the counted columns
+    // when none does.
+    auto column = columnCount;
     for (int i = 0, left = 0; i < columnCount; left += columnWidth (i), ++i)
+    {
         if (left < x && x < left + columnWidth (i))
-            hitColumn = i;
+        {
+            column = i;
+            break;
+        }
+    }
+
+    hitColumn = column < columnCount ? column : 0;
 
     if (0 < x && x < listWidth())
     {
@@ -210,17 +219,6 @@ void QorGrid::pressAt (int x, int y, bool contextClick)
 
         if (contextClick)
         {
-            // The first column that holds x; past the counted columns when none does.
-            auto column = columnCount;
-            for (int i = 0, left = 0; i < columnCount; left += columnWidth (i), ++i)
-            {
-                if (left < x && x < left + columnWidth (i))
-                {
-                    column = i;
-                    break;
-                }
-            }
-
             eventCode = column == categoryColumn ? WidgetEventCode::gridCategoryContext : WidgetEventCode::gridContext;
             sendChangeMessage();
         }
