@@ -8,8 +8,8 @@
 namespace
 {
 // The pressed look of each arrow is copied from this part of the pressed picture.
-constexpr int arrowCopyWidth = 18;
-constexpr int rightArrowCopyX = 182;
+constexpr int arrowCopyWidth = ArtCatalogue::rateSliderArrowWidth;
+constexpr int rightArrowCopyX = ArtCatalogue::rateSliderRightArrowX;
 
 const juce::Colour textColour { 0xfffff2ff };
 } // namespace

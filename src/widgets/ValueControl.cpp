@@ -17,9 +17,9 @@ constexpr int knobLeftOfCentre = 15;
 // A knob whose range is below this needs this many pixels of drag per step.
 constexpr int coarseKnobRange = 15;
 
-// The knob's frame follows its angle: 290 degrees of travel at 5.35 degrees a frame.
+// The knob's frame follows its angle: 290 degrees of travel, one frame per
+// ArtCatalogue::knobDegreesPerFrame.
 constexpr double knobTravelDegrees = 290.0;
-constexpr double knobDegreesPerFrame = 5.35;
 
 const juce::Colour valueTextColour { 0xffb6fffd };
 const juce::Colour captionColour { 0xffffffff };
@@ -40,7 +40,7 @@ int ValueControl::knobFrameFor (int v, int minimum, int knobRange)
         return 0;
 
     const auto q = (knobTravelDegrees - (double) (minimum + knobRange - v) * (knobTravelDegrees / (double) knobRange))
-                 / knobDegreesPerFrame;
+                 / ArtCatalogue::knobDegreesPerFrame;
     const auto lastFrame = (double) (ArtCatalogue::knobFrameCount - 1);
     return juce::roundToInt (juce::jlimit (0.0, lastFrame, q));
 }
