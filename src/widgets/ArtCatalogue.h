@@ -29,6 +29,8 @@ inline constexpr Picture knobStrip { "knob_strip.png", 3188, 56 };
 inline constexpr int knobFrameCount = 55;
 inline constexpr int knobFrameSize = 56;
 inline constexpr int knobFrameStride = 58;
+/** The knob turns this many degrees from one frame to the next. */
+inline constexpr double knobDegreesPerFrame = 5.35;
 
 // Envelope editor and LCD.
 inline constexpr Picture envelopePanel { "envelope_panel.png", 218, 73 };
@@ -61,9 +63,17 @@ inline constexpr Picture checkPressed { "check_pressed.png", 20, 11 };
 /** Arrow zones x 0..17 and 183..199 around a value bar from x 18 to x 182. */
 inline constexpr Picture rateSliderBar { "rate_slider_bar.png", 200, 18 };
 inline constexpr Picture rateSliderPressed { "rate_slider_pressed.png", 200, 18 };
+/** The value bar starts at x 18 and is 164 wide; the arrow buttons are 18 wide, the left one at
+    x 0 and the right one where the bar ends, at x 182. */
+inline constexpr int rateSliderBarX = 18;
+inline constexpr int rateSliderBarWidth = 164;
+inline constexpr int rateSliderArrowWidth = 18;
+inline constexpr int rateSliderRightArrowX = rateSliderBarX + rateSliderBarWidth;
 
 // Keyboard strips and wheels.
+/** A miniature keyboard of 25 pixels to the octave. */
 inline constexpr Picture keyStrip { "key_strip.png", 269, 18 };
+inline constexpr int keyStripOctaveWidth = 25;
 inline constexpr Picture numberBox { "number_box.png", 27, 13 };
 /** 35 frames of 55 x 200; frame f starts at x = 54 f (the last one is cut 3 columns short). */
 inline constexpr Picture wheelStrip { "wheel_strip.png", 1888, 200 };

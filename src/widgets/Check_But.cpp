@@ -2,6 +2,7 @@
 
 #if ! KERVEX_CONTROL_BUILD
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 namespace
@@ -45,26 +46,24 @@ void Check_But::mouseUp (const juce::MouseEvent&)
     releaseAt();
 }
 
+void Check_But::paintCaptionAt (juce::Graphics& g, juce::Point<int> boxOrigin) const
+{
+    g.setColour (captionColour);
+    g.setFont (arialFont (captionHeight));
+    g.drawText (caption, juce::Rectangle<int> (boxOrigin.x + captionLeft, boxOrigin.y, captionWidth, captionLineHeight),
+                juce::Justification::centredLeft, true);
+}
+
 void Check_But::drawCaption (juce::Graphics& g) const
 {
-    if (captionInside)
-        return;
-
-    g.setColour (captionColour);
-    g.setFont (juce::Font ("Arial", captionHeight, juce::Font::plain));
-    g.drawText (caption, juce::Rectangle<int> (getX() + captionLeft, getY(), captionWidth, captionLineHeight),
-                juce::Justification::centredLeft, true);
+    if (! captionInside)
+        paintCaptionAt (g, getPosition());
 }
 
 void Check_But::paint (juce::Graphics& g)
 {
     if (captionInside)
-    {
-        g.setColour (captionColour);
-        g.setFont (juce::Font ("Arial", captionHeight, juce::Font::plain));
-        g.drawText (caption, juce::Rectangle<int> (captionLeft, 0, captionWidth, captionLineHeight),
-                    juce::Justification::centredLeft, true);
-    }
+        paintCaptionAt (g, {});
 
     const auto& picture = ArtCatalogue::checkTicked;
     const auto& image = pressed ? pressedImage : (ticked ? tickedImage : untickedImage);

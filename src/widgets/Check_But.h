@@ -32,6 +32,9 @@ public:
     bool captionInside = false;
 
 private:
+    /** Draws the caption right of a box whose top left lies at `boxOrigin` in g. */
+    void paintCaptionAt (juce::Graphics& g, juce::Point<int> boxOrigin) const;
+
     juce::Image tickedImage, untickedImage, pressedImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Check_But)

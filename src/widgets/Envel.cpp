@@ -1,5 +1,6 @@
 #include "Envel.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/ContextClick.h"
 #include "widgets/WidgetArt.h"
 #include "widgets/WidgetEventCode.h"
@@ -260,7 +261,7 @@ void Envel::paint (juce::Graphics& g)
     if (dragging)
     {
         g.setColour (hoverTextColour);
-        g.setFont (juce::Font ("Arial", hoverFontHeight, juce::Font::plain));
+        g.setFont (arialFont (hoverFontHeight));
         g.drawText (hoverText, juce::Rectangle<int> (lastX + 5, juce::jmax (lastY, 15), scaled (200.0f), scaled (20.0f)),
                     juce::Justification::left, false);
     }

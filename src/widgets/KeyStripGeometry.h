@@ -1,14 +1,16 @@
 #pragma once
 
+#include "widgets/ArtCatalogue.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // The layout the octave strip and the split-point strip share: a miniature keyboard drawn at 25
 // design pixels to the octave, shaded with a veil over the keys outside the range or zone.
 namespace KeyStripGeometry
 {
-inline constexpr int designWidth = 269;
-inline constexpr int designHeight = 18;
-inline constexpr int octaveWidth = 25;
+inline constexpr int designWidth = ArtCatalogue::keyStrip.width;
+inline constexpr int designHeight = ArtCatalogue::keyStrip.height;
+inline constexpr int octaveWidth = ArtCatalogue::keyStripOctaveWidth;
 inline constexpr int lowestNote = 0;
 inline constexpr int highestNote = 127;
 

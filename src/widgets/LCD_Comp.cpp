@@ -1,5 +1,6 @@
 #include "LCD_Comp.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 namespace
@@ -77,12 +78,12 @@ void LCD_Comp::paint (juce::Graphics& g)
                  0, 0, background.width, background.height);
 
     g.setColour (textColour);
-    g.setFont (juce::Font ("Arial", 13.0f * s, juce::Font::plain));
+    g.setFont (arialFont (13.0f * s));
     g.drawText (slotText, juce::Rectangle<int> (scaled (12.0f), scaled (3.0f), scaled (104.0f), scaled (14.0f)),
                 juce::Justification::left, true);
     g.drawText (infoText, juce::Rectangle<int> (scaled (62.0f), scaled (3.0f), scaled (108.0f), scaled (13.0f)),
                 juce::Justification::left, true);
-    g.setFont (juce::Font ("Arial", 18.0f * s, juce::Font::bold));
+    g.setFont (arialFont (18.0f * s, juce::Font::bold));
     g.drawText (nameText, juce::Rectangle<int> (scaled (12.0f), scaled (20.0f), scaled (170.0f), scaled (12.0f)),
                 juce::Justification::left, true);
 

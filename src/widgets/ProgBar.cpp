@@ -1,5 +1,7 @@
 #include "ProgBar.h"
 
+#include "widgets/ArialSubstitute.h"
+
 namespace
 {
 const juce::Colour dimming { 0x55000000 };
@@ -45,7 +47,7 @@ void ProgBar::createChildren (int parentWidth, int parentHeight)
     addAndMakeVisible (fill.get());
 
     caption = std::make_unique<juce::Label> (juce::String(), "-");
-    caption->setFont (juce::Font ("Arial", captionFontHeight, juce::Font::bold));
+    caption->setFont (arialFont (captionFontHeight, juce::Font::bold));
     caption->setJustificationType (juce::Justification::centred);
     caption->setColour (juce::Label::textColourId, juce::Colour (captionTextColour));
     caption->setBounds (x, y + panelHeight, captionWidth, captionHeight);

@@ -1,5 +1,6 @@
 #include "QorBut.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 namespace
@@ -22,9 +23,16 @@ constexpr juce::uint32 panelInnerColour = 0xffacaaae;
 constexpr juce::uint32 dialogInnerColour = 0xff5a6163;
 constexpr juce::uint32 dialogInnerOnColour = 0xff000000;
 
-juce::Font captionFont (float height)
+/** The one-pixel edge of a w x h button: `upper` along its top and left, `lower` along its bottom
+    and right. A raised face is lit from the top left, a pressed one from the bottom right. */
+void drawBevel (juce::Graphics& g, int w, int h, juce::Colour upper, juce::Colour lower)
 {
-    return juce::Font ("Arial", height, juce::Font::plain);
+    g.setColour (upper);
+    g.drawHorizontalLine (0, 1.0f, (float) (w - 1));
+    g.drawVerticalLine (0, 1.0f, (float) (h - 1));
+    g.setColour (lower);
+    g.drawHorizontalLine (h - 1, 1.0f, (float) (w - 1));
+    g.drawVerticalLine (w - 1, 1.0f, (float) (h - 1));
 }
 } // namespace
 
@@ -166,7 +174,7 @@ void QorBut::paint (juce::Graphics& g)
 
     const auto w = getWidth();
     const auto h = getHeight();
-    g.setFont (captionFont (fontHeight));
+    g.setFont (arialFont (fontHeight));
 
     if (style == ButtonStyle::toggleWithLed)
     {
@@ -185,23 +193,13 @@ void QorBut::paint (juce::Graphics& g)
         g.fillRoundedRectangle (1.0f, 1.0f, (float) (w - 2), (float) (h - 2), 1.0f);
         g.setColour (textColour);
         g.drawText (text, juce::Rectangle<int> (0, 0, w, h), juce::Justification::centred, false);
-        g.setColour (topLeftColour);
-        g.drawHorizontalLine (0, 1.0f, (float) (w - 1));
-        g.drawVerticalLine (0, 1.0f, (float) (h - 1));
-        g.setColour (bottomRightColour);
-        g.drawHorizontalLine (h - 1, 1.0f, (float) (w - 1));
-        g.drawVerticalLine (w - 1, 1.0f, (float) (h - 1));
+        drawBevel (g, w, h, topLeftColour, bottomRightColour);
         return;
     }
 
     g.setColour (pressedBackgroundColour);
     g.fillRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 4.0f);
-    g.setColour (bottomRightColour);
-    g.drawHorizontalLine (0, 1.0f, (float) (w - 1));
-    g.drawVerticalLine (0, 1.0f, (float) (h - 1));
-    g.setColour (topLeftColour);
-    g.drawHorizontalLine (h - 1, 1.0f, (float) (w - 1));
-    g.drawVerticalLine (w - 1, 1.0f, (float) (h - 1));
+    drawBevel (g, w, h, bottomRightColour, topLeftColour);
     g.setColour (pressedTextColour);
     g.drawText (text, juce::Rectangle<int> (1, 1, w, h), juce::Justification::centred, false);
 }
@@ -212,6 +210,6 @@ void QorBut::paintOverChildren (juce::Graphics& g)
         return;
 
     g.setColour (textColour);
-    g.setFont (captionFont (fontHeight));
+    g.setFont (arialFont (fontHeight));
     g.drawText (text, getLocalBounds(), juce::Justification::centred, false);
 }

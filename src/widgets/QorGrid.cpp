@@ -3,6 +3,7 @@
 #include "engine/MidiCntrState.h"
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
+#include "widgets/ArialSubstitute.h"
 #include "widgets/ContextClick.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/WidgetArt.h"
@@ -15,15 +16,10 @@ namespace model = kervex::model;
 /** The category column: a context click there asks for the category menu. */
 constexpr int categoryColumn = 2;
 
-/** The byte at `index`, or 0 past the end of the data. */
-int byteAt (const juce::Array<juce::uint8>& data, int index)
+/** The category byte of a slot's record; 0 past the end of the data. */
+int categoryOf (const juce::Array<juce::uint8>& data, int slot, int recordSize)
 {
-    return juce::isPositiveAndBelow (index, data.size()) ? (int) data.getUnchecked (index) : 0;
-}
-
-juce::Font arialFont (int height, int style)
-{
-    return juce::Font ("Arial", (float) height, style);
+    return (int) data[slot * recordSize + model::categoryOffset];
 }
 } // namespace
 
@@ -58,6 +54,28 @@ void QorGrid::clearRows()
     rowBanks.clearQuick();
 }
 
+void QorGrid::addBankRows (int bank)
+{
+    for (int k = 0; k < model::slotsPerBank; ++k)
+    {
+        rowSlots.add (k);
+        rowBanks.add (bank);
+    }
+}
+
+void QorGrid::addCategoryRows (const juce::Array<juce::uint8>* bankData, int recordSize, int bank, int category)
+{
+    for (int k = 0; k < model::slotsPerBank; ++k)
+    {
+        // A missing bank reads as category 0 in every slot.
+        if ((bankData != nullptr ? categoryOf (*bankData, k, recordSize) : 0) == category)
+        {
+            rowSlots.add (k);
+            rowBanks.add (bank);
+        }
+    }
+}
+
 void QorGrid::showPrograms (int mode, int value)
 {
     programMode = mode;
@@ -68,13 +86,7 @@ void QorGrid::showPrograms (int mode, int value)
     {
         // Only the link's four banks can be listed.
         if (juce::isPositiveAndBelow (value, model::numProgramBanks))
-        {
-            for (int k = 0; k < model::slotsPerBank; ++k)
-            {
-                rowSlots.add (k);
-                rowBanks.add (value);
-            }
-        }
+            addBankRows (value);
     }
     else if (mode == GridLayout::categoryMode)
     {
@@ -83,17 +95,7 @@ void QorGrid::showPrograms (int mode, int value)
         for (int b = 0; b < model::numProgramBanks; ++b)
         {
             const auto* bank = owner.programBanks[b];
-
-            for (int k = 0; k < model::slotsPerBank; ++k)
-            {
-                const auto category = bank != nullptr ? byteAt (bank->data, k * model::programRecordSize + model::categoryOffset) : 0;
-
-                if (category == value)
-                {
-                    rowSlots.add (k);
-                    rowBanks.add (b);
-                }
-            }
+            addCategoryRows (bank != nullptr ? &bank->data : nullptr, model::programRecordSize, b, value);
         }
     }
 
@@ -109,27 +111,13 @@ void QorGrid::showCombos (int mode, int value)
 
     if (mode == GridLayout::bankMode)
     {
-        for (int k = 0; k < model::slotsPerBank; ++k)
-        {
-            rowSlots.add (k);
-            rowBanks.add (value);
-        }
+        addBankRows (value);
     }
     else if (mode == GridLayout::categoryMode)
     {
         const juce::ScopedLock sl (owner.dataLock);
         const auto* bank = owner.comboBank.get();
-
-        for (int k = 0; k < model::slotsPerBank; ++k)
-        {
-            const auto category = bank != nullptr ? byteAt (bank->data, k * model::comboRecordSize + model::categoryOffset) : 0;
-
-            if (category == value)
-            {
-                rowSlots.add (k);
-                rowBanks.add (0);
-            }
-        }
+        addCategoryRows (bank != nullptr ? &bank->data : nullptr, model::comboRecordSize, 0, value);
     }
 
     rowCount = rowSlots.size();
@@ -199,10 +187,19 @@ void QorGrid::pressAt (int x, int y, bool contextClick)
     listPressed = false;
     thumbDragging = false;
 
-    hitColumn = 0;
+    // The first column that holds x (a column's edges belong to none); past the counted columns
+    // when none does.
+    auto column = columnCount;
     for (int i = 0, left = 0; i < columnCount; left += columnWidth (i), ++i)
+    {
         if (left < x && x < left + columnWidth (i))
-            hitColumn = i;
+        {
+            column = i;
+            break;
+        }
+    }
+
+    hitColumn = column < columnCount ? column : 0;
 
     if (0 < x && x < listWidth())
     {
@@ -222,17 +219,6 @@ void QorGrid::pressAt (int x, int y, bool contextClick)
 
         if (contextClick)
         {
-            // The first column that holds x; past the counted columns when none does.
-            auto column = columnCount;
-            for (int i = 0, left = 0; i < columnCount; left += columnWidth (i), ++i)
-            {
-                if (left < x && x < left + columnWidth (i))
-                {
-                    column = i;
-                    break;
-                }
-            }
-
             eventCode = column == categoryColumn ? WidgetEventCode::gridCategoryContext : WidgetEventCode::gridContext;
             sendChangeMessage();
         }
@@ -341,7 +327,7 @@ void QorGrid::paint (juce::Graphics& g)
 
     paintTexture();
 
-    auto font = arialFont (fontHeight, juce::Font::plain);
+    auto font = arialFont ((float) fontHeight);
     g.setFont (font);
 
     for (int i = 0; i < visibleRows(); ++i)
@@ -367,7 +353,7 @@ void QorGrid::paintRow (juce::Graphics& g, int viewRow, juce::Font& font)
             if (const auto* bank = owner.comboBank.get())
             {
                 name = comboNameInBank (*bank, s);
-                category = categoryName (byteAt (bank->data, s * model::comboRecordSize + model::categoryOffset), {});
+                category = categoryName (categoryOf (bank->data, s, model::comboRecordSize), {});
             }
         }
         else if (juce::isPositiveAndBelow (b, model::numProgramBanks))
@@ -375,7 +361,7 @@ void QorGrid::paintRow (juce::Graphics& g, int viewRow, juce::Font& font)
             if (const auto* bank = owner.programBanks[b])
             {
                 name = programNameInBank (*bank, s);
-                category = categoryName (byteAt (bank->data, s * model::programRecordSize + model::categoryOffset), {});
+                category = categoryName (categoryOf (bank->data, s, model::programRecordSize), {});
             }
         }
     }

@@ -157,6 +157,11 @@ private:
     /** Scrolls to `scrollRow` limited to the hidden rows, and repaints. */
     void applyScrollRow();
     void clearRows();
+    /** Adds the 128 slots of `bank` as rows. */
+    void addBankRows (int bank);
+    /** Adds as rows of `bank` the slots whose category byte is `category`; every slot has category
+        0 when `bankData` is null. The caller holds the owner's data lock. */
+    void addCategoryRows (const juce::Array<juce::uint8>* bankData, int recordSize, int bank, int category);
     void paintRow (juce::Graphics& g, int viewRow, juce::Font& font);
     void paintScrollBar (juce::Graphics& g);
 

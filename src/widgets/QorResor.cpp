@@ -11,11 +11,5 @@ QorResor::QorResor()
 {
 }
 
-QorResor::~QorResor()
-{
-    blackKeyDown = {};
-    blackKeyUp = {};
-    whiteKeyDown = {};
-    whiteKeyUp = {};
-    panelStrip = {};
-}
+// The members go in reverse declaration order: blackKeyDown first, panelStrip last.
+QorResor::~QorResor() = default;

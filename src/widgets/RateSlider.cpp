@@ -2,13 +2,14 @@
 
 #if ! KERVEX_CONTROL_BUILD
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 namespace
 {
 // The pressed look of each arrow is copied from this part of the pressed picture.
-constexpr int arrowCopyWidth = 18;
-constexpr int rightArrowCopyX = 182;
+constexpr int arrowCopyWidth = ArtCatalogue::rateSliderArrowWidth;
+constexpr int rightArrowCopyX = ArtCatalogue::rateSliderRightArrowX;
 
 const juce::Colour textColour { 0xfffff2ff };
 } // namespace
@@ -110,7 +111,7 @@ void RateSlider::paint (juce::Graphics& g)
     g.fillRect (barLeft + p, 1, barWidth - p, h - 2);
 
     g.setColour (textColour);
-    g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
+    g.setFont (arialFont (13.0f));
     g.drawText (juce::String ((int) value) + " ms", juce::Rectangle<int> (28, 0, 140, h), juce::Justification::centred, true);
 }
 

@@ -3,6 +3,8 @@
 // The millisecond slider of the latency panel; the instrument build only.
 #if ! KERVEX_CONTROL_BUILD
 
+#include "widgets/ArtCatalogue.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A millisecond slider with an arrow button at each end: a drag in the bar sets the value from the
@@ -28,11 +30,11 @@ public:
     void timerCallback() override;
 
     /** The left arrow zone ends here; the bar runs from barLeft for barWidth pixels; the right
-        arrow zone starts at rightArrowLeft. */
-    static constexpr int leftArrowRight = 17;
-    static constexpr int barLeft = 18;
-    static constexpr int barWidth = 164;
-    static constexpr int rightArrowLeft = 183;
+        arrow zone starts at rightArrowLeft, one column into the right arrow's picture. */
+    static constexpr int barLeft = ArtCatalogue::rateSliderBarX;
+    static constexpr int barWidth = ArtCatalogue::rateSliderBarWidth;
+    static constexpr int leftArrowRight = barLeft - 1;
+    static constexpr int rightArrowLeft = ArtCatalogue::rateSliderRightArrowX + 1;
     static constexpr int repeatIntervalMs = 100;
 
     float value = 0.0f;

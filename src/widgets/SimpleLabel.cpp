@@ -1,5 +1,7 @@
 #include "SimpleLabel.h"
 
+#include "widgets/ArialSubstitute.h"
+
 void SimpleLabel::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
@@ -8,6 +10,6 @@ void SimpleLabel::paint (juce::Graphics& g)
         return;
 
     g.setColour (textColour);
-    g.setFont (juce::Font ("Arial", fontHeight, fontStyle));
+    g.setFont (arialFont (fontHeight, fontStyle));
     g.drawText (text, juce::Rectangle<int> (0, 0, getWidth(), 20), justification, true);
 }

@@ -1,5 +1,6 @@
 #include "SwitchLED.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 namespace
@@ -37,6 +38,6 @@ void SwitchLED::paint (juce::Graphics& g)
     g.drawImage (image, 0, 5, cell, height, state ? ArtCatalogue::switchLedOnX : 0, 0, cell, height);
 
     g.setColour (textColour);
-    g.setFont (juce::Font ("Arial", fontHeight, juce::Font::plain));
+    g.setFont (arialFont (fontHeight));
     g.drawText (caption, juce::Rectangle<int> (20, 0, 140, 18), juce::Justification::centredLeft, true);
 }

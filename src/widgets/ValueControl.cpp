@@ -1,5 +1,6 @@
 #include "ValueControl.h"
 
+#include "widgets/ArialSubstitute.h"
 #include "widgets/ContextClick.h"
 #include "widgets/WidgetArt.h"
 #include "widgets/WidgetEventCode.h"
@@ -16,19 +17,14 @@ constexpr int knobLeftOfCentre = 15;
 // A knob whose range is below this needs this many pixels of drag per step.
 constexpr int coarseKnobRange = 15;
 
-// The knob's frame follows its angle: 290 degrees of travel at 5.35 degrees a frame.
+// The knob's frame follows its angle: 290 degrees of travel, one frame per
+// ArtCatalogue::knobDegreesPerFrame.
 constexpr double knobTravelDegrees = 290.0;
-constexpr double knobDegreesPerFrame = 5.35;
 
 const juce::Colour valueTextColour { 0xffb6fffd };
 const juce::Colour captionColour { 0xffffffff };
 // Laid over a two-state image that shows its on state.
 const juce::Colour onStateVeil { 0x33814141 };
-
-juce::Font arialFont (float height)
-{
-    return juce::Font ("Arial", height, juce::Font::plain);
-}
 } // namespace
 
 ValueControl::ValueControl() = default;
@@ -44,7 +40,7 @@ int ValueControl::knobFrameFor (int v, int minimum, int knobRange)
         return 0;
 
     const auto q = (knobTravelDegrees - (double) (minimum + knobRange - v) * (knobTravelDegrees / (double) knobRange))
-                 / knobDegreesPerFrame;
+                 / ArtCatalogue::knobDegreesPerFrame;
     const auto lastFrame = (double) (ArtCatalogue::knobFrameCount - 1);
     return juce::roundToInt (juce::jlimit (0.0, lastFrame, q));
 }

@@ -1,6 +1,7 @@
 #include "VelIndClass.h"
 
 #include "engine/MidiCntrState.h"
+#include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
 VelIndClass::VelIndClass (MidiCntrState& linkState)
@@ -73,13 +74,13 @@ void VelIndClass::paint (juce::Graphics& g)
     g.drawRoundedRectangle (bar, barCorner * s, barOutlineThickness * s);
 
     g.setColour (valueColour);
-    g.setFont (juce::Font ("Arial", valueFontHeight * s, juce::Font::plain));
+    g.setFont (arialFont (valueFontHeight * s));
     g.drawText (velocity < 0 ? juce::String (unsetText) : juce::String (velocity),
                 juce::Rectangle<float> (boxX * s, barTop * s, textWidth * s, (float) box.height * s).toType<int>(),
                 juce::Justification::centred, true);
 
     g.setColour (captionColour);
-    g.setFont (juce::Font ("Arial", captionFontHeight * s, juce::Font::plain));
+    g.setFont (arialFont (captionFontHeight * s));
     g.drawText (caption, juce::Rectangle<float> (0.0f, 0.0f, captionWidth * s, captionHeight * s).toType<int>(),
                 juce::Justification::centredLeft, true);
 }

@@ -1,5 +1,7 @@
 #include "VykBut.h"
 
+#include "widgets/ArialSubstitute.h"
+
 namespace
 {
 // The face picture: 100 columns, of which the outer 2 on each side are its edges.
@@ -101,6 +103,6 @@ void VykBut::paint (juce::Graphics& g)
     }
 
     g.setColour (pressed ? pressedTextColour : textColour);
-    g.setFont (juce::Font ("Arial", fontHeight, juce::Font::plain));
+    g.setFont (arialFont (fontHeight));
     g.drawText (text, getLocalBounds(), juce::Justification::centred, false);
 }

@@ -100,7 +100,7 @@ void drawRimmedWell (Graphics& g, Rectangle<float> area, float corner, Colour in
 // and its value text below, so the knob sits in the frame's upper left, centred on the control.
 
 constexpr float knobStartDegrees = -145.0f;
-constexpr float knobDegreesPerFrame = 5.35f;
+constexpr auto knobDegreesPerFrame = (float) ArtCatalogue::knobDegreesPerFrame;
 
 void paintKnobFrame (Image& strip, int frame)
 {
@@ -402,7 +402,7 @@ Image paintCheck (const ArtCatalogue::Picture& picture, bool ticked, bool presse
 
 void paintSliderArrow (Graphics& g, float left, bool pointsLeft, bool pressed)
 {
-    const auto button = Rectangle<float> (left + 0.5f, 0.5f, 17.0f, 17.0f);
+    const auto button = Rectangle<float> (left + 0.5f, 0.5f, (float) (ArtCatalogue::rateSliderArrowWidth - 1), 17.0f);
     g.setGradientFill (vertical (pressed ? Colour (0xff15181b) : Colour (0xff4a5157),
                                  pressed ? Colour (0xff2b3035) : Colour (0xff1f2326), button));
     g.fillRoundedRectangle (button, 2.5f);
@@ -429,7 +429,7 @@ Image paintRateSlider (bool pressed)
     g.fillAll (Palette::recess);
 
     // The bar: x 18 to 181, rows 1 to 16; the slider blacks out the part right of its value.
-    const auto bar = Rectangle<float> (18.0f, 1.0f, 164.0f, 16.0f);
+    const auto bar = Rectangle<float> ((float) ArtCatalogue::rateSliderBarX, 1.0f, (float) ArtCatalogue::rateSliderBarWidth, 16.0f);
     g.setGradientFill (vertical (Colour (0xff47c3e2), Colour (0xff0f4c60), bar));
     g.fillRect (bar);
     g.setGradientFill (vertical (Colours::white.withAlpha (0.35f), Colours::white.withAlpha (0.0f), bar.withHeight (7.0f)));
@@ -441,7 +441,7 @@ Image paintRateSlider (bool pressed)
     }
 
     paintSliderArrow (g, 0.0f, true, pressed);
-    paintSliderArrow (g, 182.0f, false, pressed);
+    paintSliderArrow (g, (float) ArtCatalogue::rateSliderRightArrowX, false, pressed);
     return image;
 }
 
@@ -687,10 +687,11 @@ Image paintBlackKey (bool down)
 
 Image paintKeyStrip()
 {
+    constexpr auto octaveWidth = ArtCatalogue::keyStripOctaveWidth;
     auto image = blank (ArtCatalogue::keyStrip);
     Graphics g (image);
     const auto area = image.getBounds().toFloat();
-    const auto whiteWidth = 25.0f / 7.0f;
+    const auto whiteWidth = (float) octaveWidth / 7.0f;
 
     g.setGradientFill (vertical (Colour (0xffefebe2), Colour (0xffc8c3b7), area));
     g.fillRect (area);
@@ -703,10 +704,10 @@ Image paintKeyStrip()
 
     // Black keys sit over the boundaries after C, D, F, G and A.
     constexpr int blackAfter[] { 0, 1, 3, 4, 5 };
-    for (int octave = 0; octave * 25 < image.getWidth(); ++octave)
+    for (int octave = 0; octave * octaveWidth < image.getWidth(); ++octave)
         for (auto white : blackAfter)
         {
-            const auto x = (float) (octave * 25) + whiteWidth * (float) (white + 1) - 1.1f;
+            const auto x = (float) (octave * octaveWidth) + whiteWidth * (float) (white + 1) - 1.1f;
             g.setGradientFill (vertical (Colour (0xff0a0a0b), Colour (0xff2f3135), area.withHeight (11.0f)));
             g.fillRect (x, 0.0f, 2.2f, 11.0f);
         }
