@@ -2,6 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/MidiSetupShared.h"
+#include "model/PopupMenus.h"
 
 using namespace MidiSetupLook;
 
@@ -142,7 +143,7 @@ void MIDI_Setup::showPortMenu (int code)
     for (int i = 0; i < names.size(); ++i)
         items.add (names[i], i + 1);
 
-    const int chosen = showMenuAtMousePosition (items);
+    const int chosen = showListMenu (items, juce::PopupMenu::Options().withMousePosition());
 
     if (chosen < 1 || chosen > names.size())
         return;

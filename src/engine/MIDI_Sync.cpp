@@ -4,6 +4,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/MidiSetupShared.h"
+#include "model/PopupMenus.h"
 
 using namespace MidiSetupLook;
 
@@ -135,7 +136,7 @@ void MIDI_Sync::chooseMode()
     for (const int mode : { LatencyMode::user, LatencyMode::presetSmall, LatencyMode::presetMedium, LatencyMode::presetLarge })
         items.add (modeName (mode), mode);
 
-    const int chosen = showMenuAtMousePosition (items);
+    const int chosen = showListMenu (items, juce::PopupMenu::Options().withMousePosition());
 
     if (chosen < LatencyMode::user || chosen > LatencyMode::presetLarge)
         return;

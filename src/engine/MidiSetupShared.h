@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/PluginSettingsBlock.h"
-#include "model/TextIdList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -162,7 +161,3 @@ namespace MidiSetupLook
     inline const juce::Colour modeLabelFill { 0xff282828 };
     inline const juce::Colour modeLabelBorder { 0xff575757 };
 }
-
-/** Shows the list as a popup menu at the mouse position, in the popup colours, and waits for the
-    choice (message thread). Returns the chosen id, or 0 when the menu was dismissed. */
-int showMenuAtMousePosition (const TextIdList& items);
