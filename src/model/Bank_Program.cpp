@@ -81,6 +81,6 @@ void storeProgramInBank (Bank_Program& bank, int p, const juce::Array<juce::uint
 
 void loadFactoryProgramBank (Bank_Program& bank, int n)
 {
-    if (juce::isPositiveAndBelow (n, numProgramBanks))
-        readFactoryRange (programBankOffset (n), programBankBytes, bank.data);
+    // An empty image lacks every program, so all of them come from the factory data.
+    bank.loadFromTetraData (n, {});
 }
