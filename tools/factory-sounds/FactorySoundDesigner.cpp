@@ -2,8 +2,8 @@
 
 #include "model/Bank_Combo.h"
 #include "model/Bank_Program.h"
-#include "model/DSI_Program.h"
 #include "model/ModelConstants.h"
+#include "model/NameCoding.h"
 #include "model/ParameterTables.h"
 #include "model/TetraData.h"
 
@@ -564,9 +564,7 @@ void writeVoice (const Voice& v, juce::uint8* dest, int count)
 
 void writeName (juce::uint8* record, const juce::String& name)
 {
-    DSI_Program scratch;
-    scratch.setName (name);
-    std::memcpy (record + nameOffset, scratch.data.getRawDataPointer() + nameOffset, (size_t) nameLength);
+    writeNameCodes (record + nameOffset, name);
 }
 
 struct DesignedProgram
