@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MidiLinkConstants.h"
 #include "engine/PluginSettingsBlock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -42,7 +43,6 @@ namespace LatencySlots
     inline constexpr int numRateClasses = PluginSettingsBlock::numRateDelays;
     /** The slot of the USER delay, edited when the host works with latency modes. */
     inline constexpr int user = numRateClasses;
-    inline constexpr int count = numRateClasses + 1;
 }
 
 /** The sample-rate classes: a host rate, truncated to whole hertz, that equals one of `namedRatesHz`
@@ -69,7 +69,8 @@ namespace LatencyPresets
 // Texts, places and colours of the MIDI setup window and its latency panel.
 namespace MidiSetupLook
 {
-    inline constexpr const char* noPort = "NONE";
+    /** The first entry of each port menu: no port open. */
+    inline constexpr const char* noPort = kervex::link::noPortName;
     inline constexpr const char* clockCaption = "Clock ON/OFF";
     inline constexpr const char* hostThruCaption = "THRU: Host -> MIDI Out Port";
     inline constexpr const char* portThruCaption = "THRU: MIDI In Port -> Host";
