@@ -60,14 +60,7 @@ MIDI_Setup::MIDI_Setup() : okButton (okText, okButtonId, ButtonStyle::dialogButt
    #endif
 
     glbLabel.setName (hintLabelName);
-    glbLabel.setText (hintText, juce::dontSendNotification);
-    glbLabel.setFont (juce::Font (typeface, textHeight, juce::Font::plain));
-    glbLabel.setJustificationType (juce::Justification::centredLeft);
-    glbLabel.setEditable (false);
-    glbLabel.setColour (juce::Label::textColourId, white);
-    glbLabel.setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    glbLabel.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    glbLabel.setBounds (hintBounds);
+    styleFixedLabel (glbLabel, hintText, textHeight, white, hintBounds);
     addAndMakeVisible (glbLabel);
 
    #if ! KERVEX_CONTROL_BUILD

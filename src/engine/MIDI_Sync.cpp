@@ -46,14 +46,7 @@ MIDI_Sync::MIDI_Sync()
     rateLabel.addChangeListener (this);
     addAndMakeVisible (rateLabel);
 
-    delayCaption.setText (MidiSetupLook::delayCaption, juce::dontSendNotification);
-    delayCaption.setFont (juce::Font (typeface, latencyTextHeight, juce::Font::plain));
-    delayCaption.setJustificationType (juce::Justification::centredLeft);
-    delayCaption.setEditable (false);
-    delayCaption.setColour (juce::Label::textColourId, latencyText);
-    delayCaption.setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    delayCaption.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    delayCaption.setBounds (delayCaptionBounds);
+    styleFixedLabel (delayCaption, MidiSetupLook::delayCaption, latencyTextHeight, latencyText, delayCaptionBounds);
     addAndMakeVisible (delayCaption);
 
     delaySlider.setTopLeftPosition (delaySliderAt);

@@ -162,3 +162,9 @@ namespace MidiSetupLook
     inline const juce::Colour modeLabelFill { 0xff282828 };
     inline const juce::Colour modeLabelBorder { 0xff575757 };
 }
+
+/** Sets up a fixed text of the MIDI setup panels: the look's typeface, plain, at `fontHeight`,
+    left-aligned and centred vertically, in `colour`, not editable (its editor colours black on
+    clear), at `bounds`. */
+void styleFixedLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour,
+                      const juce::Rectangle<int>& bounds);
