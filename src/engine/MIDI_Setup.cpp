@@ -2,6 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/MidiSetupShared.h"
+#include "model/PopupMenus.h"
 
 using namespace MidiSetupLook;
 
@@ -59,14 +60,7 @@ MIDI_Setup::MIDI_Setup() : okButton (okText, okButtonId, ButtonStyle::dialogButt
    #endif
 
     glbLabel.setName (hintLabelName);
-    glbLabel.setText (hintText, juce::dontSendNotification);
-    glbLabel.setFont (juce::Font (typeface, textHeight, juce::Font::plain));
-    glbLabel.setJustificationType (juce::Justification::centredLeft);
-    glbLabel.setEditable (false);
-    glbLabel.setColour (juce::Label::textColourId, white);
-    glbLabel.setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    glbLabel.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    glbLabel.setBounds (hintBounds);
+    styleFixedLabel (glbLabel, hintText, textHeight, white, hintBounds);
     addAndMakeVisible (glbLabel);
 
    #if ! KERVEX_CONTROL_BUILD
@@ -142,7 +136,7 @@ void MIDI_Setup::showPortMenu (int code)
     for (int i = 0; i < names.size(); ++i)
         items.add (names[i], i + 1);
 
-    const int chosen = showMenuAtMousePosition (items);
+    const int chosen = showListMenu (items, juce::PopupMenu::Options().withMousePosition());
 
     if (chosen < 1 || chosen > names.size())
         return;

@@ -4,6 +4,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/MidiSetupShared.h"
+#include "model/PopupMenus.h"
 
 using namespace MidiSetupLook;
 
@@ -45,14 +46,7 @@ MIDI_Sync::MIDI_Sync()
     rateLabel.addChangeListener (this);
     addAndMakeVisible (rateLabel);
 
-    delayCaption.setText (MidiSetupLook::delayCaption, juce::dontSendNotification);
-    delayCaption.setFont (juce::Font (typeface, latencyTextHeight, juce::Font::plain));
-    delayCaption.setJustificationType (juce::Justification::centredLeft);
-    delayCaption.setEditable (false);
-    delayCaption.setColour (juce::Label::textColourId, latencyText);
-    delayCaption.setColour (juce::TextEditor::textColourId, juce::Colours::black);
-    delayCaption.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
-    delayCaption.setBounds (delayCaptionBounds);
+    styleFixedLabel (delayCaption, MidiSetupLook::delayCaption, latencyTextHeight, latencyText, delayCaptionBounds);
     addAndMakeVisible (delayCaption);
 
     delaySlider.setTopLeftPosition (delaySliderAt);
@@ -135,7 +129,7 @@ void MIDI_Sync::chooseMode()
     for (const int mode : { LatencyMode::user, LatencyMode::presetSmall, LatencyMode::presetMedium, LatencyMode::presetLarge })
         items.add (modeName (mode), mode);
 
-    const int chosen = showMenuAtMousePosition (items);
+    const int chosen = showListMenu (items, juce::PopupMenu::Options().withMousePosition());
 
     if (chosen < LatencyMode::user || chosen > LatencyMode::presetLarge)
         return;

@@ -1,23 +1,14 @@
 #include "MidiSetupShared.h"
 
-#include "model/ModalPrompts.h"
-#include "model/PopupMenus.h"
-
-int showMenuAtMousePosition (const TextIdList& items)
+void styleFixedLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour,
+                      const juce::Rectangle<int>& bounds)
 {
-    // Lives until the modal menu has closed.
-    const auto look = createPopupLookAndFeel();
-
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (look.get());
-
-    for (int i = 0; i < items.texts.size(); ++i)
-    {
-        if (items.isSeparator (i))
-            menu.addSeparator();
-        else
-            menu.addItem (items.ids.getUnchecked (i), items.texts[i]);
-    }
-
-    return ModalPrompts::current().showMenu (menu, juce::PopupMenu::Options().withMousePosition());
+    label.setText (text, juce::dontSendNotification);
+    label.setFont (juce::Font (MidiSetupLook::typeface, fontHeight, juce::Font::plain));
+    label.setJustificationType (juce::Justification::centredLeft);
+    label.setEditable (false);
+    label.setColour (juce::Label::textColourId, colour);
+    label.setColour (juce::TextEditor::textColourId, juce::Colours::black);
+    label.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    label.setBounds (bounds);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/MidiLinkConstants.h"
 #include "engine/PluginSettingsBlock.h"
-#include "model/TextIdList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,7 +43,6 @@ namespace LatencySlots
     inline constexpr int numRateClasses = PluginSettingsBlock::numRateDelays;
     /** The slot of the USER delay, edited when the host works with latency modes. */
     inline constexpr int user = numRateClasses;
-    inline constexpr int count = numRateClasses + 1;
 }
 
 /** The sample-rate classes: a host rate, truncated to whole hertz, that equals one of `namedRatesHz`
@@ -70,7 +69,8 @@ namespace LatencyPresets
 // Texts, places and colours of the MIDI setup window and its latency panel.
 namespace MidiSetupLook
 {
-    inline constexpr const char* noPort = "NONE";
+    /** The first entry of each port menu: no port open. */
+    inline constexpr const char* noPort = kervex::link::noPortName;
     inline constexpr const char* clockCaption = "Clock ON/OFF";
     inline constexpr const char* hostThruCaption = "THRU: Host -> MIDI Out Port";
     inline constexpr const char* portThruCaption = "THRU: MIDI In Port -> Host";
@@ -163,6 +163,8 @@ namespace MidiSetupLook
     inline const juce::Colour modeLabelBorder { 0xff575757 };
 }
 
-/** Shows the list as a popup menu at the mouse position, in the popup colours, and waits for the
-    choice (message thread). Returns the chosen id, or 0 when the menu was dismissed. */
-int showMenuAtMousePosition (const TextIdList& items);
+/** Sets up a fixed text of the MIDI setup panels: the look's typeface, plain, at `fontHeight`,
+    left-aligned and centred vertically, in `colour`, not editable (its editor colours black on
+    clear), at `bounds`. */
+void styleFixedLabel (juce::Label& label, const juce::String& text, float fontHeight, juce::Colour colour,
+                      const juce::Rectangle<int>& bounds);

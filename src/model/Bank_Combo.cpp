@@ -63,7 +63,8 @@ void setComboCategoryInBank (Bank_Combo& bank, int c, int category)
 
 void loadFactoryCombos (Bank_Combo& bank)
 {
-    readFactoryRange (comboBankOffset, comboBankBytes, bank.data);
+    // An empty image lacks every combo, so all of them come from the factory data.
+    bank.loadFromTetraData ({});
 }
 
 void packComboDump (juce::Array<juce::uint8>& out, const juce::uint8* bankBytes, int count, bool stored, int c)

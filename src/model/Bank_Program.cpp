@@ -22,20 +22,11 @@ void Bank_Program::decodeProgramDumps (const juce::uint8* bytes, int size)
     if (bytes == nullptr || size < programDumpSize)
         return;
 
-    DSI_Program program;
-
+    // A full bank file replaces the whole bank: the 128 dumps below rebuild it from nothing.
     if (size >= fullProgramBankFileSize && size <= fullProgramBankFileMaxSize)
-    {
         data.clearQuick();
 
-        for (int i = 0; i < slotsPerBank; ++i)
-        {
-            program.decodeDump (bytes + i * programDumpSize, programDumpSize);
-            data.addArray (program.data);
-        }
-        return;
-    }
-
+    DSI_Program program;
     const int dumps = juce::jmin (size / programDumpSize, slotsPerBank);
 
     for (int i = 0; i < dumps; ++i)
@@ -81,6 +72,6 @@ void storeProgramInBank (Bank_Program& bank, int p, const juce::Array<juce::uint
 
 void loadFactoryProgramBank (Bank_Program& bank, int n)
 {
-    if (juce::isPositiveAndBelow (n, numProgramBanks))
-        readFactoryRange (programBankOffset (n), programBankBytes, bank.data);
+    // An empty image lacks every program, so all of them come from the factory data.
+    bank.loadFromTetraData (n, {});
 }

@@ -22,30 +22,29 @@ std::unique_ptr<juce::LookAndFeel_V2> createPopupLookAndFeel()
     return look;
 }
 
+int showPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
+{
+    // Lives until the modal menu has closed; the menu lets go of it before it is deleted.
+    const auto look = createPopupLookAndFeel();
+    menu.setLookAndFeel (look.get());
+    const int chosen = ModalPrompts::current().showMenu (menu, options);
+    menu.setLookAndFeel (nullptr);
+    return chosen;
+}
+
 int showNoteMenu()
 {
-    // Lives until the modal menu has closed.
-    const auto look = createPopupLookAndFeel();
-
     juce::PopupMenu menu;
-    menu.setLookAndFeel (look.get());
 
     for (int note = 0; note < noteCount; ++note)
         menu.addItem (note + noteItemIdOffset, noteName (note));
 
-    return ModalPrompts::current().showMenu (menu, juce::PopupMenu::Options().withMousePosition())
-           - noteItemIdOffset;
+    return showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition()) - noteItemIdOffset;
 }
 
-int showListMenu (const TextIdList& list, juce::Component& target)
+int showListMenu (const TextIdList& list, const juce::PopupMenu::Options& options)
 {
-    if (list.texts.isEmpty())
-        return 0;
-
-    const auto look = createPopupLookAndFeel();
-
     juce::PopupMenu menu;
-    menu.setLookAndFeel (look.get());
 
     for (int i = 0; i < list.texts.size(); ++i)
     {
@@ -55,5 +54,13 @@ int showListMenu (const TextIdList& list, juce::Component& target)
             menu.addItem (list.ids.getUnchecked (i), list.texts[i]);
     }
 
-    return ModalPrompts::current().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (target));
+    return showPopupMenu (menu, options);
+}
+
+int showListMenu (const TextIdList& list, juce::Component& target)
+{
+    if (list.texts.isEmpty())
+        return 0;
+
+    return showListMenu (list, juce::PopupMenu::Options().withTargetComponent (target));
 }

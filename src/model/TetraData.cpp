@@ -86,14 +86,3 @@ void readTetraDataRecords (const juce::MemoryBlock& image, int offset, int recor
 
     out.swapWith (result);
 }
-
-void readFactoryRange (int offset, int length, juce::Array<juce::uint8>& out)
-{
-    BankFolder folder;
-    const auto factory = folder.copyFactoryImage();
-
-    juce::Array<juce::uint8> result;
-    result.insertMultiple (0, 0, length);
-    copyWithZeros (factory, offset, length, result.getRawDataPointer());
-    out.swapWith (result);
-}

@@ -21,6 +21,3 @@ juce::MemoryBlock buildTetraDataImage (const Bank_Program* const programBanks[4]
     comes from the same place in the factory image, so nothing is read past the image's end. */
 void readTetraDataRecords (const juce::MemoryBlock& image, int offset, int recordSize, int numRecords,
                            juce::Array<juce::uint8>& out);
-
-/** Replaces `out` with `length` bytes from `offset` of the factory image (zeros where it has none). */
-void readFactoryRange (int offset, int length, juce::Array<juce::uint8>& out);

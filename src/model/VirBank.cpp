@@ -59,16 +59,15 @@ const juce::uint8* VirBank::slot (int s) const noexcept
 
 juce::String presetNameInBank (const VirBank& presetBank, int s)
 {
-    if (! juce::isPositiveAndBelow (s, slotsPerBank))
-        return {};
+    if (const auto* bytes = presetBank.slot (s))
+        return readName (bytes, presetSlotSize, nameOffset);
 
-    return readName (static_cast<const juce::uint8*> (presetBank.slots.getData()), (int) presetBank.slots.getSize(),
-                     s * presetSlotSize + nameOffset);
+    return {};
 }
 
 void setPresetNameInBank (VirBank& presetBank, int s, const juce::String& name)
 {
-    if (auto* bytes = presetBank.slot (s); bytes != nullptr && presetBank.slots.getSize() >= (size_t) presetSlotsBytes)
+    if (auto* bytes = presetBank.slot (s))
         writeNameCodes (bytes + nameOffset, name);
 }
 

@@ -128,3 +128,37 @@ TEST (PopupMenus, EmptyListShowsNoMenu)
     EXPECT_EQ (showListMenu (TextIdList(), target), 0);
     EXPECT_TRUE (prompts.offeredMenus.empty());
 }
+
+TEST (PopupMenus, ListMenuWithOptionsOpensWhereTheyTellAndReturnsTheChoice)
+{
+    TextIdList list;
+    list.add ("first", 2);
+    list.add ("second", 4);
+
+    ScriptedModalPrompts prompts;
+    ModalPrompts::ScopedOverride scope (prompts);
+    prompts.menuChoices = { 4 };
+
+    EXPECT_EQ (showListMenu (list, juce::PopupMenu::Options().withMousePosition()), 4);
+
+    ASSERT_EQ (prompts.offeredMenus.size(), 1u);
+    expectItems (prompts.offeredMenus[0], { { 2, "first" }, { 4, "second" } });
+    EXPECT_EQ (prompts.offeredMenus[0].targetComponent, nullptr);
+}
+
+TEST (PopupMenus, AnyMenuIsShownWithTheGivenOptions)
+{
+    juce::Component target;
+    juce::PopupMenu menu;
+    menu.addItem (9, "only");
+
+    ScriptedModalPrompts prompts;
+    ModalPrompts::ScopedOverride scope (prompts);
+    prompts.menuChoices = { 9 };
+
+    EXPECT_EQ (showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (target)), 9);
+
+    ASSERT_EQ (prompts.offeredMenus.size(), 1u);
+    expectItems (prompts.offeredMenus[0], { { 9, "only" } });
+    EXPECT_EQ (prompts.offeredMenus[0].targetComponent, &target);
+}

@@ -2,8 +2,8 @@
 
 #include "model/Bank_Combo.h"
 #include "model/Bank_Program.h"
-#include "model/DSI_Program.h"
 #include "model/ModelConstants.h"
+#include "model/NameCoding.h"
 #include "model/ParameterTables.h"
 #include "model/TetraData.h"
 
@@ -38,11 +38,11 @@ enum Position
     wheelAmount = 83, wheelDestination, pressureAmount, pressureDestination, breathAmount, breathDestination,
     velocityAmount, velocityDestination, footAmount, footDestination,
     unisonMode = 93, unisonAssign, unisonOn, pushItNote, pushItVelocity, pushItMode,
-    splitNote = 99, keyMode, tempo, clockDivide, arpMode, arpOn, seqTrigger, seqOn,
+    splitNote = 99, keyMode, tempo = tempoOffset, clockDivide, arpMode, arpOn, seqTrigger, seqOn,
     seqDestinationFirst = 107,
-    knobFirst = 111,
-    stepFirst = 120
+    knobFirst = 111
 };
+static_assert (tempo == keyMode + 1);   // the positions from split note on stay back to back
 
 // Modulation destinations and sources used below.
 enum Destination
@@ -391,15 +391,15 @@ void designEffect (Random& r, Voice& v)
 void writePitchTrack (Random& r, Voice& v, int track)
 {
     static constexpr std::array<int, 7> scale { 0, 3, 5, 7, 10, 12, 15 };
-    const int length = r.chance (25) ? 12 : 16;
-    for (int s = 0; s < 16; ++s)
+    const int length = r.chance (25) ? 12 : sequencerStepsPerTrack;
+    for (int s = 0; s < sequencerStepsPerTrack; ++s)
     {
         int value = r.pick (scale) * 2;
         if (s % 4 == 0)
             value = r.chance (70) ? 0 : 24;
-        if (s == length && length < 16)
-            value = 126;   // reset: the pattern restarts here
-        v[(size_t) (stepFirst + 16 * track + s)] = s > length ? 0 : value;
+        if (s == length && length < sequencerStepsPerTrack)
+            value = sequencerResetStep;   // the pattern restarts here
+        v[(size_t) sequencerStepPosition (track, s)] = s > length ? 0 : value;
     }
 }
 
@@ -408,8 +408,8 @@ void writeShapeTrack (Random& r, Voice& v, int track)
 {
     const bool ramp = r.chance (50);
     const int low = r.range (0, 40), high = r.range (70, 120);
-    for (int s = 0; s < 16; ++s)
-        v[(size_t) (stepFirst + 16 * track + s)] = ramp ? low + (high - low) * (s % 8) / 7 : (s % 2 == 0 ? high : low);
+    for (int s = 0; s < sequencerStepsPerTrack; ++s)
+        v[(size_t) sequencerStepPosition (track, s)] = ramp ? low + (high - low) * (s % 8) / 7 : (s % 2 == 0 ? high : low);
 }
 
 void designSequence (Random& r, Voice& v)
@@ -564,9 +564,7 @@ void writeVoice (const Voice& v, juce::uint8* dest, int count)
 
 void writeName (juce::uint8* record, const juce::String& name)
 {
-    DSI_Program scratch;
-    scratch.setName (name);
-    std::memcpy (record + nameOffset, scratch.data.getRawDataPointer() + nameOffset, (size_t) nameLength);
+    writeNameCodes (record + nameOffset, name);
 }
 
 struct DesignedProgram

@@ -12,38 +12,41 @@
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto image = FactorySoundDesigner::designFactoryImage();
+    const bool check = argc == 3 && juce::String (argv[1]) == "--check";
 
-    if (argc == 3 && juce::String (argv[1]) == "--check")
-    {
-        juce::MemoryBlock existing;
-        if (! juce::File (juce::String (argv[2])).loadFileAsData (existing))
-        {
-            std::cerr << "cannot read " << argv[2] << "\n";
-            return 1;
-        }
-        if (existing != image)
-        {
-            std::cerr << argv[2] << " differs from the designed factory image (" << existing.getSize() << " bytes, designed "
-                      << image.getSize() << ")\n";
-            return 1;
-        }
-        std::cout << argv[2] << " matches the designed factory image\n";
-        return 0;
-    }
-
-    if (argc != 2)
+    if (! check && argc != 2)
     {
         std::cerr << "usage: kervex-factory-sounds [--check] <image.bin>\n";
         return 2;
     }
 
-    const juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[1])));
-    if (! output.replaceWithData (image.getData(), image.getSize()))
+    // The image file is the last argument, relative to the working directory unless absolute.
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (argv[argc - 1]));
+    const auto image = FactorySoundDesigner::designFactoryImage();
+
+    if (check)
     {
-        std::cerr << "cannot write " << output.getFullPathName() << "\n";
+        juce::MemoryBlock existing;
+        if (! file.loadFileAsData (existing))
+        {
+            std::cerr << "cannot read " << file.getFullPathName() << "\n";
+            return 1;
+        }
+        if (existing != image)
+        {
+            std::cerr << file.getFullPathName() << " differs from the designed factory image (" << existing.getSize()
+                      << " bytes, designed " << image.getSize() << ")\n";
+            return 1;
+        }
+        std::cout << file.getFullPathName() << " matches the designed factory image\n";
+        return 0;
+    }
+
+    if (! file.replaceWithData (image.getData(), image.getSize()))
+    {
+        std::cerr << "cannot write " << file.getFullPathName() << "\n";
         return 1;
     }
-    std::cout << "wrote " << image.getSize() << " bytes to " << output.getFullPathName() << "\n";
+    std::cout << "wrote " << image.getSize() << " bytes to " << file.getFullPathName() << "\n";
     return 0;
 }
