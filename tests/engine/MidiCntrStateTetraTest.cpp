@@ -269,8 +269,13 @@ TEST (MidiCntrStateTetra, GlobalDump)
     for (int i = 0; i < SimulatedTetra::defaultNumGlobals; ++i)
         t.tetra.setGlobal (i, (std::uint8_t) (i * 37 + 5));
 
-    t.link->requestGlobalDump();
-    EXPECT_FALSE (t.link->globalsReceived.load());
+    {
+        // The reply is stored under the data lock: holding it keeps the reply waiting while the
+        // flag the request clears is looked at.
+        const juce::ScopedLock holdTheReply (t.link->dataLock);
+        t.link->requestGlobalDump();
+        EXPECT_FALSE (t.link->globalsReceived.load());
+    }
     ASSERT_TRUE (t.settle());
 
     const auto globals = t.tetra.getGlobals();
