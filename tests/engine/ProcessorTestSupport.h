@@ -29,13 +29,7 @@ struct Rig
     MidiCntrState& link() { return processor->midiState; }
 
     /** What reached the Tetra since the last call; waits for delayed messages first. */
-    std::vector<traffic::Bytes> takeSent()
-    {
-        platform.midi.waitUntilIdle();
-        auto sent = traffic::sentBytes (platform.midi);
-        platform.midi.clearSent ("Tetra");
-        return sent;
-    }
+    std::vector<traffic::Bytes> takeSent() { return traffic::takeSent (platform.midi); }
 
     /** Runs the queue drain as the change messages of the three queues would. */
     void drainQueues()

@@ -24,13 +24,24 @@ inline juce::MidiMessage messageOf (const std::vector<juce::uint8>& bytes)
     return juce::MidiMessage (bytes.data(), (int) bytes.size());
 }
 
-/** Every message the link wrote to the output named "Tetra", in order. */
-inline std::vector<Bytes> sentBytes (InMemoryMidiBackend& midi)
+/** Every message written to the named output ("Tetra" unless told), in order. */
+inline std::vector<Bytes> sentBytes (InMemoryMidiBackend& midi, const juce::String& output = "Tetra")
 {
     std::vector<Bytes> all;
-    for (auto& sent : midi.sentTo ("Tetra"))
+    for (auto& sent : midi.sentTo (output))
         all.push_back (bytesOf (sent.message));
     return all;
+}
+
+/** What reached the Tetra since the last call: waits until the backend is idle (delayed messages
+    included), takes the messages and clears them. A caller that must know the wait ended in time
+    checks waitUntilIdle itself first. */
+inline std::vector<Bytes> takeSent (InMemoryMidiBackend& midi)
+{
+    midi.waitUntilIdle();
+    auto sent = sentBytes (midi);
+    midi.clearSent ("Tetra");
+    return sent;
 }
 
 struct Event
