@@ -9,7 +9,7 @@
 namespace
 {
 using traffic::Bytes;
-using HostValue = std::pair<int, float>;
+using traffic::HostValue;
 
 /** A link whose output port is the simulated Tetra's, as a saved port choice reopens it. */
 struct Fixture
@@ -23,16 +23,7 @@ struct Fixture
     }
 
     /** What the wheel posted into the value queue since the last call. */
-    std::vector<HostValue> hostValues()
-    {
-        juce::Array<int> indices;
-        juce::Array<float> values;
-        link->valueQueue->takeValues (indices, values);
-        std::vector<HostValue> taken;
-        for (int i = 0; i < indices.size(); ++i)
-            taken.emplace_back (indices[i], values[i]);
-        return taken;
-    }
+    std::vector<HostValue> hostValues() { return traffic::takeValues (*link); }
 
     TestPlatform platform;
     SimulatedTetra tetra { platform.midi, platform.clock };
@@ -44,8 +35,8 @@ void expectHostValues (const std::vector<HostValue>& actual, const std::vector<H
     ASSERT_EQ (actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i)
     {
-        EXPECT_EQ (actual[i].first, expected[i].first) << "entry " << i;
-        EXPECT_FLOAT_EQ (actual[i].second, expected[i].second) << "entry " << i;
+        EXPECT_EQ (actual[i].index, expected[i].index) << "entry " << i;
+        EXPECT_FLOAT_EQ (actual[i].value, expected[i].value) << "entry " << i;
     }
 }
 
@@ -212,9 +203,5 @@ TEST (WheelCnt, WithTheOutputClosedTheHostStillHearsTheWheel)
     WheelCnt wheel (*link, 0, false);
 
     wheel.setWheelValue (40, true);
-    juce::Array<int> indices;
-    juce::Array<float> values;
-    link->valueQueue->takeValues (indices, values);
-    EXPECT_EQ (indices, juce::Array<int> { modWheelIndex });
-    EXPECT_FLOAT_EQ (values[0], 40.0f / 127.0f);
+    expectHostValues (traffic::takeValues (*link), { { modWheelIndex, 40.0f / 127.0f } });
 }
