@@ -11,13 +11,6 @@ using namespace traffic;
 
 namespace
 {
-Bytes cc (int channel, int controller, int value) { return { 0xB0 + channel - 1, controller, value }; }
-
-std::vector<Bytes> nrpn (int channel, int number, int value)
-{
-    return { cc (channel, 99, number >> 7), cc (channel, 98, number & 127), cc (channel, 6, value >> 7), cc (channel, 38, value & 127) };
-}
-
 /** The (number, value) pairs a receiver that follows the NRPN protocol takes from a stream: each
     CC 38 completes the number and value MSB last received. */
 std::vector<std::pair<int, int>> receivedNrpns (const std::vector<Bytes>& stream)

@@ -19,6 +19,15 @@ inline Bytes bytesOf (const juce::MidiMessage& message)
     return Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
 }
 
+/** A controller change on a channel from 1 to 16. */
+inline Bytes cc (int channel, int controller, int value) { return { 0xB0 + channel - 1, controller, value }; }
+
+/** An NRPN as the four controllers the link sends when the Tetra has none of them yet. */
+inline std::vector<Bytes> nrpn (int channel, int number, int value)
+{
+    return { cc (channel, 99, number >> 7), cc (channel, 98, number & 127), cc (channel, 6, value >> 7), cc (channel, 38, value & 127) };
+}
+
 inline juce::MidiMessage messageOf (const std::vector<juce::uint8>& bytes)
 {
     return juce::MidiMessage (bytes.data(), (int) bytes.size());
