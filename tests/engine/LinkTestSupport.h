@@ -2,6 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/SettingsFiles.h"
+#include "support/TestBytes.h"
 #include "support/TestPlatform.h"
 
 #include <initializer_list>
@@ -34,15 +35,11 @@ inline juce::MemoryBlock concat (std::initializer_list<juce::MemoryBlock> parts)
     return block;
 }
 
-/** Bytes over the whole 0 to 255 range that differ by position and seed. */
+/** patternBytes (size, seed) as a memory block, for files and settings blocks. */
 inline juce::MemoryBlock pattern (int size, int seed)
 {
-    juce::MemoryBlock block ((size_t) size);
-    auto* data = static_cast<juce::uint8*> (block.getData());
-    juce::Random random (seed);
-    for (int i = 0; i < size; ++i)
-        data[i] = (juce::uint8) random.nextInt (256);
-    return block;
+    const auto bytes = patternBytes (size, seed);
+    return juce::MemoryBlock (bytes.begin(), (size_t) bytes.size());
 }
 
 inline void writeFile (const juce::File& file, const juce::MemoryBlock& content)

@@ -12,20 +12,6 @@ using namespace traffic;
 
 namespace
 {
-Bytes cc (int channel, int controller, int value) { return { 0xB0 + channel - 1, controller, value }; }
-
-std::vector<Bytes> nrpn (int channel, int number, int value)
-{
-    return { cc (channel, 99, number >> 7), cc (channel, 98, number & 127), cc (channel, 6, value >> 7), cc (channel, 38, value & 127) };
-}
-
-std::vector<Bytes> takeSent (TestPlatform& platform)
-{
-    auto sent = sentBytes (platform.midi);
-    platform.midi.clearSent ("Tetra");
-    return sent;
-}
-
 /** The (number, value) pairs a receiver that follows the NRPN protocol takes from a stream: each
     CC 38 completes the number and value MSB last received. */
 std::vector<std::pair<int, int>> receivedNrpns (const std::vector<Bytes>& stream)
@@ -75,7 +61,7 @@ TEST (MidiCntrStateSend, NrpnCacheLeavesOutWhatTheTetraHas)
     {
         sendNrpnNow (*link, steps[i].layer, steps[i].number, steps[i].value);
         ASSERT_TRUE (platform.midi.waitUntilIdle());
-        EXPECT_EQ (takeSent (platform), steps[i].expected) << "step " << i;
+        EXPECT_EQ (takeSent (platform.midi), steps[i].expected) << "step " << i;
     }
 }
 
@@ -97,7 +83,7 @@ TEST (MidiCntrStateSend, NrpnChannelAndMultiModeNumbers)
         link->baseChannel = c.base;
         sendNrpnNow (*link, c.layer, c.number, 9);
         ASSERT_TRUE (platform.midi.waitUntilIdle());
-        EXPECT_EQ (takeSent (platform), c.expected) << c.label;
+        EXPECT_EQ (takeSent (platform.midi), c.expected) << c.label;
     }
 }
 
@@ -174,7 +160,7 @@ TEST (MidiCntrStateSend, GlobalNrpnMakesTheNextParameterNrpnWhole)
         expected.push_back (m);
     for (auto& m : nrpn (3, 3, 5))
         expected.push_back (m);
-    EXPECT_EQ (takeSent (platform), expected);
+    EXPECT_EQ (takeSent (platform.midi), expected);
 }
 
 TEST (MidiCntrStateSend, ClosedOutputSendsNothingAndKeepsTheCache)
@@ -192,7 +178,7 @@ TEST (MidiCntrStateSend, ClosedOutputSendsNothingAndKeepsTheCache)
     link->requestGlobalDump();
     ASSERT_TRUE (platform.midi.waitUntilIdle());
 
-    EXPECT_EQ (takeSent (platform), nrpn (1, 3, 5));
+    EXPECT_EQ (takeSent (platform.midi), nrpn (1, 3, 5));
     EXPECT_EQ (std::vector<int> (std::begin (link->nrpnCache), std::end (link->nrpnCache)), (std::vector<int> { 3, 1, 0, 5 }));
     EXPECT_EQ (link->transfer.lastRequestBank.load(), 0) << "a request never sent is not recorded";
     EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::globalsRequested } }));
@@ -260,7 +246,7 @@ TEST (MidiCntrStateSend, CommandsSendTheirRequests)
         link->multiMode = true;
         link->sendCommand (c.code, c.bank, c.program);
         ASSERT_TRUE (platform.midi.waitUntilIdle());
-        EXPECT_EQ (takeSent (platform), c.expected) << "code " << c.code;
+        EXPECT_EQ (takeSent (platform.midi), c.expected) << "code " << c.code;
         EXPECT_EQ (link->transfer.lastRequestBank.load(), c.bank) << "code " << c.code;
         EXPECT_EQ (link->transfer.lastRequestProgram.load(), c.program) << "code " << c.code;
     }
@@ -289,7 +275,7 @@ TEST (MidiCntrStateSend, NotesAreCheckedAndLimited)
         else
             link->sendNoteOff (c.channel, c.note);
         ASSERT_TRUE (platform.midi.waitUntilIdle());
-        EXPECT_EQ (takeSent (platform), c.expected) << c.channel << " " << c.note << " " << c.velocity;
+        EXPECT_EQ (takeSent (platform.midi), c.expected) << c.channel << " " << c.note << " " << c.velocity;
     }
 }
 
@@ -304,7 +290,7 @@ TEST (MidiCntrStateSend, BankAndProgramTellTheHostAndTheTetra)
     link->sendBankAndProgram (1, 1, 127, false, true);
     ASSERT_TRUE (platform.midi.waitUntilIdle());
 
-    EXPECT_EQ (takeSent (platform), (std::vector<Bytes> { cc (2, 32, 2), cc (2, 32, 1), { 0xC1, 5 } }))
+    EXPECT_EQ (takeSent (platform.midi), (std::vector<Bytes> { cc (2, 32, 2), cc (2, 32, 1), { 0xC1, 5 } }))
         << "program 200 gets no program change";
 
     const auto values = takeValues (*link);
@@ -355,7 +341,7 @@ TEST (MidiCntrStateSend, AllParametersOfALayer)
         expectedNrpns.push_back ({ link->nrpnOrder[p], (int) record[p] });
         expectedEvents.push_back ({ StateEventType::parameterValue, p, (int) record[p] });
     }
-    EXPECT_EQ (receivedNrpns (takeSent (platform)), expectedNrpns);
+    EXPECT_EQ (receivedNrpns (takeSent (platform.midi)), expectedNrpns);
     EXPECT_EQ (takeEvents (*link), expectedEvents);
 
     for (int i = 0; i < 1000; ++i)

@@ -131,10 +131,10 @@ TEST (MidiCntrStateSetup, StartsFromWhatAPreviousInstanceStored)
         auto first = makeLink (platform);
         for (int n = 0; n < 4; ++n)
         {
-            first->programBanks[n]->data = arrayOf (pattern (model::programBankBytes, 10 + n), 0, model::programBankBytes);
+            first->programBanks[n]->data = patternBytes (model::programBankBytes, 10 + n);
             banks[n] = first->programBanks[n]->data;
         }
-        first->comboBank->data = arrayOf (pattern (model::comboBankBytes, 20), 0, model::comboBankBytes);
+        first->comboBank->data = patternBytes (model::comboBankBytes, 20);
         combos = first->comboBank->data;
 
         first->settingsBlock.setByte (PluginSettingsBlock::baseChannelByte, 9);

@@ -38,15 +38,7 @@ std::vector<juce::uint8> comboVoicesInEditBuffer (const SimulatedTetra::Bytes& c
     return voices;
 }
 
-/** The Tetra requests the link sent (F0 01 26 05 bank slot F7 and F0 01 26 21 combo F7). */
-std::vector<Bytes> takeRequests (TestPlatform& platform)
-{
-    EXPECT_TRUE (platform.midi.waitUntilIdle());
-    auto sent = sentBytes (platform.midi);
-    platform.midi.clearSent ("Tetra");
-    return sent;
-}
-
+// The Tetra requests the link sends: F0 01 26 05 bank slot F7 and F0 01 26 21 combo F7.
 Bytes programRequest (int bank, int slot) { return { 0xF0, 0x01, 0x26, 0x05, bank, slot, 0xF7 }; }
 Bytes comboRequest (int combo) { return { 0xF0, 0x01, 0x26, 0x21, combo, 0xF7 }; }
 
@@ -200,7 +192,8 @@ TEST (MidiCntrStateSysex, TransferTakesOnlyTheAwaitedReplyOnce)
     TestPlatform platform;
     auto link = makeSendingLink (platform);
     startTransfer (*link, 0, 2);
-    EXPECT_EQ (takeRequests (platform), (std::vector<Bytes> (3, programRequest (2, 0))));
+    EXPECT_TRUE (platform.midi.waitUntilIdle());
+    EXPECT_EQ (takeSent (platform.midi), (std::vector<Bytes> (3, programRequest (2, 0))));
     const auto bank2Before = link->programBanks[2]->data;
     const auto editBufferBefore = link->presetBank.editBuffer;
 
@@ -208,7 +201,8 @@ TEST (MidiCntrStateSysex, TransferTakesOnlyTheAwaitedReplyOnce)
     feed (*link, programDump (2, 0, programA));
     EXPECT_EQ (programSlot (*link, 2, 0), programRecordOf (programA));
     EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::transferProgress, 2, 0 } }));
-    EXPECT_EQ (takeRequests (platform), (std::vector<Bytes> { programRequest (2, 1) }));
+    EXPECT_TRUE (platform.midi.waitUntilIdle());
+    EXPECT_EQ (takeSent (platform.midi), (std::vector<Bytes> { programRequest (2, 1) }));
 
     // The answers to the repeated first request, another slot, another bank and a combo: dropped.
     for (const auto& dump : { programDump (2, 0, programB), programDump (2, 0, programB), programDump (2, 9, programB),
@@ -216,7 +210,8 @@ TEST (MidiCntrStateSysex, TransferTakesOnlyTheAwaitedReplyOnce)
     {
         feed (*link, dump);
         EXPECT_TRUE (takeEvents (*link).empty());
-        EXPECT_TRUE (takeRequests (platform).empty());
+        EXPECT_TRUE (platform.midi.waitUntilIdle());
+        EXPECT_TRUE (takeSent (platform.midi).empty());
     }
     EXPECT_EQ (programSlot (*link, 2, 0), programRecordOf (programA)) << "a late duplicate does not overwrite";
     EXPECT_EQ (programSlot (*link, 2, 9), slice (bank2Before, 9 * 400, 400));
@@ -229,7 +224,8 @@ TEST (MidiCntrStateSysex, TransferTakesOnlyTheAwaitedReplyOnce)
 
     feed (*link, programDump (2, 1, programB));
     EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::transferProgress, 2, 1 } }));
-    EXPECT_EQ (takeRequests (platform), (std::vector<Bytes> { programRequest (2, 2) }));
+    EXPECT_TRUE (platform.midi.waitUntilIdle());
+    EXPECT_EQ (takeSent (platform.midi), (std::vector<Bytes> { programRequest (2, 2) }));
 }
 
 TEST (MidiCntrStateSysex, TransferEndsOfBanks)
@@ -251,11 +247,13 @@ TEST (MidiCntrStateSysex, TransferEndsOfBanks)
         link->transfer.storeIntoBank = true;
         link->transfer.active = true;
         link->sendCommand (requestProgramDump, c.bank, 127);
-        takeRequests (platform);
+        EXPECT_TRUE (platform.midi.waitUntilIdle());
+        takeSent (platform.midi);
 
         feed (*link, programDump (c.bank, 127, programA));
         EXPECT_EQ (takeEvents (*link), c.events) << c.label;
-        EXPECT_EQ (takeRequests (platform), c.requests) << c.label;
+        EXPECT_TRUE (platform.midi.waitUntilIdle());
+        EXPECT_EQ (takeSent (platform.midi), c.requests) << c.label;
         EXPECT_EQ (programSlot (*link, c.bank, 127), programRecordOf (programA)) << c.label;
         if (! c.requests.empty())
         {
@@ -266,7 +264,8 @@ TEST (MidiCntrStateSysex, TransferEndsOfBanks)
             // for nothing more: the awaited request is already out.
             feed (*link, programDump (c.bank, 127, programB));
             EXPECT_TRUE (takeEvents (*link).empty()) << c.label;
-            EXPECT_TRUE (takeRequests (platform).empty()) << c.label;
+            EXPECT_TRUE (platform.midi.waitUntilIdle());
+            EXPECT_TRUE (takeSent (platform.midi).empty()) << c.label;
             EXPECT_EQ (programSlot (*link, c.bank, 127), programRecordOf (programA)) << c.label;
         }
     }
@@ -321,18 +320,21 @@ TEST (MidiCntrStateSysex, ComboTransferSteps)
     const auto editBufferBefore = link->presetBank.editBuffer;
 
     link->sendCommand (requestComboDump, 0, 126);
-    takeRequests (platform);
+    EXPECT_TRUE (platform.midi.waitUntilIdle());
+    takeSent (platform.midi);
     feed (*link, comboDump (126, comboA));
     feed (*link, comboDump (126, patternOf (1024, 15)));   // a repeat
     EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::transferProgress, 0, 126 } }));
-    EXPECT_EQ (takeRequests (platform), (std::vector<Bytes> { comboRequest (127) }));
+    EXPECT_TRUE (platform.midi.waitUntilIdle());
+    EXPECT_EQ (takeSent (platform.midi), (std::vector<Bytes> { comboRequest (127) }));
 
     feed (*link, programDump (0, 127, programA));   // a program dump during a combo transfer
     feed (*link, comboDump (127, comboA));
     EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::transferProgress, 0, 127 },
                                                           { StateEventType::comboBankChanged },
                                                           { StateEventType::transferFinished } }));
-    EXPECT_TRUE (takeRequests (platform).empty());
+    EXPECT_TRUE (platform.midi.waitUntilIdle());
+    EXPECT_TRUE (takeSent (platform.midi).empty());
     EXPECT_EQ (comboSlot (*link, 126), std::vector<juce::uint8> (comboA.begin(), comboA.end()));
     EXPECT_EQ (comboSlot (*link, 127), std::vector<juce::uint8> (comboA.begin(), comboA.end()));
     EXPECT_EQ (link->presetBank.editBuffer, editBufferBefore);

@@ -1,4 +1,4 @@
-#include "LinkTestSupport.h"
+#include "TrafficTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +12,14 @@ using namespace linktest;
 
 namespace
 {
-using Bytes = std::vector<int>;
-
-Bytes bytesOfMessage (const juce::MidiMessage& message)
-{
-    return Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
-}
-
-std::vector<Bytes> sentBytes (InMemoryMidiBackend& midi, const juce::String& output)
-{
-    std::vector<Bytes> all;
-    for (auto& sent : midi.sentTo (output))
-        all.push_back (bytesOfMessage (sent.message));
-    return all;
-}
+using traffic::Bytes;
 
 struct CollectingCallback final : juce::MidiInputCallback
 {
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
     {
         const std::lock_guard<std::mutex> guard (mutex);
-        received.push_back (bytesOfMessage (message));
+        received.push_back (traffic::bytesOf (message));
     }
 
     std::vector<Bytes> get()
@@ -162,7 +149,7 @@ TEST (MidiPorts, DeviceListUpdatesKeepOpenDevices)
     ports.sendController (1, 7, 100);
     platform.midi.sendFromDevice ("B", juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90));
     ASSERT_TRUE (platform.midi.waitUntilIdle());
-    EXPECT_EQ (sentBytes (platform.midi, "B"), (std::vector<Bytes> { { 0xB0, 7, 100 } }));
+    EXPECT_EQ (traffic::sentBytes (platform.midi, "B"), (std::vector<Bytes> { { 0xB0, 7, 100 } }));
     EXPECT_EQ (callback.get(), (std::vector<Bytes> { { 0x90, 60, 90 } })) << "the input still delivers";
 
     // The open device goes: its entry is released and the direction closes.
@@ -176,7 +163,7 @@ TEST (MidiPorts, DeviceListUpdatesKeepOpenDevices)
     EXPECT_EQ (ports.outputIndex.load(), -1);
     EXPECT_EQ (platform.midi.getNumOpenInputs() + platform.midi.getNumOpenOutputs(), 0);
     ports.sendController (1, 7, 1);
-    EXPECT_EQ (sentBytes (platform.midi, "B").size(), 1u);
+    EXPECT_EQ (traffic::sentBytes (platform.midi, "B").size(), 1u);
 }
 
 TEST (MidiPorts, SwitchingAPortClosesThePreviousDevice)
@@ -258,7 +245,7 @@ TEST (MidiPorts, RawSendersBuildTheirBytesAndLeaveAtOnce)
         }
 
         ASSERT_EQ (sent.size(), 1u) << c.label;
-        EXPECT_EQ (bytesOfMessage (sent[0].message), c.expected) << c.label;
+        EXPECT_EQ (traffic::bytesOf (sent[0].message), c.expected) << c.label;
         EXPECT_EQ (sent[0].timeMs, 5000.0) << c.label << ": stamped with the millisecond counter";
     }
 

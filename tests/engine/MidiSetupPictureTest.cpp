@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 using namespace setuptest;
 
 namespace
@@ -32,7 +30,7 @@ struct PictureWindow
         window.setup.showLinkState (*link);
     }
 
-    juce::Image draw() { return window.createComponentSnapshot (window.getLocalBounds()); }
+    juce::Image draw() { return testpictures::snapshot (window); }
 
     const juce::SharedResourcePointer<ArialSubstitute> arial;
     TestPlatform platform;
@@ -50,9 +48,7 @@ TEST (MIDI_SetupPicture, ShowsPortsLampsSwitchesAndTheLatencyPanel)
     sync.showLatencyState (true, LatencyMode::user, 1, { 0, 0, 0, 0, 0, 0, 120 }, "48000 Hz");
 
     const auto picture = w.draw();
-    const auto file = writePicture (picture, "kervex-midi-setup.png");
-    ASSERT_TRUE (file.existsAsFile());
-    std::cout << "MIDI setup window written to " << file.getFullPathName() << "\n";
+    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup.png").existsAsFile());
 
     // The open input's lamp is lit, the closed output's is not.
     EXPECT_TRUE (isPlain (picture, inputLamp));
@@ -71,11 +67,7 @@ TEST (MIDI_SetupPicture, ShowsPortsLampsSwitchesAndTheLatencyPanel)
     { return picture.getClippedImage (juce::Rectangle<int> (bounds.getX() + 2, bounds.getY() + 2, 20, 11)); };
     const auto clockBox = boxArea (MidiSetupLook::clockBounds);
     const auto portThruBox = boxArea (MidiSetupLook::portThruBounds);
-    bool differ = false;
-    for (int y = 0; y < 11 && ! differ; ++y)
-        for (int x = 0; x < 20 && ! differ; ++x)
-            differ = clockBox.getPixelAt (x, y) != portThruBox.getPixelAt (x, y);
-    EXPECT_TRUE (differ);
+    EXPECT_TRUE (testpictures::regionsDiffer (clockBox, portThruBox, { 0, 0, 20, 11 }));
 
     // The latency panel's title and slider are drawn.
     const auto latency = MidiSetupLook::latencyBounds;
@@ -90,12 +82,10 @@ TEST (MIDI_SetupPicture, APresetModeHidesTheSlider)
     sync.showLatencyState (true, LatencyMode::presetMedium, 1, { 0, 0, 0, 0, 0, 0, 120 }, "48000 Hz");
 
     const auto picture = w.draw();
-    const auto file = writePicture (picture, "kervex-midi-setup-medium.png");
-    ASSERT_TRUE (file.existsAsFile());
-    std::cout << "MIDI setup window with a latency preset written to " << file.getFullPathName() << "\n";
+    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-medium.png").existsAsFile());
 
     // Drawn alone, the panel is one plain colour where the slider and its caption would be.
-    const auto panelAlone = w.window.setup.createComponentSnapshot (w.window.setup.getLocalBounds());
+    const auto panelAlone = testpictures::snapshot (w.window.setup);
     const auto latency = MidiSetupLook::latencyBounds;
     EXPECT_TRUE (isPlain (panelAlone, { latency.getX() + 26, latency.getY() + 48, 250, 24 }));
     EXPECT_TRUE (hasLightInk (picture, MidiSetupLook::presetLabelBounds + latency.getPosition()));

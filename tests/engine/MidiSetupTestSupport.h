@@ -124,12 +124,6 @@ public:
     MIDI_Setup setup;
 };
 
-/** Writes the picture as a PNG into the temporary folder and returns the file. */
-inline juce::File writePicture (const juce::Image& picture, const juce::String& fileName)
-{
-    return testpictures::writeTemporaryPng (picture, fileName);
-}
-
 /** Every pixel of the area has the same colour. */
 inline bool isPlain (const juce::Image& picture, const juce::Rectangle<int>& area)
 {
@@ -143,16 +137,7 @@ inline bool isPlain (const juce::Image& picture, const juce::Rectangle<int>& are
     return true;
 }
 
-/** Some pixel of the area is nearly white (text). */
-inline bool hasLightInk (const juce::Image& picture, const juce::Rectangle<int>& area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (picture.getPixelAt (x, y).getBrightness() > 0.8f)
-                return true;
-
-    return false;
-}
+using testpictures::hasLightInk;
 
 /** A visible panel at the editor's narrow size with the given port lists, nothing open; menus
     are answered by a script and every change message is recorded as a command. */

@@ -6,16 +6,6 @@
 using namespace proctest;
 using traffic::Event;
 
-namespace
-{
-void runBlock (KervexAudioProcessor& p, juce::MidiBuffer midi, int numSamples = 512)
-{
-    juce::AudioBuffer<float> audio (2, numSamples);
-    audio.clear();
-    p.processBlock (audio, midi);
-}
-} // namespace
-
 TEST (ProcessorForwarding, ThruSendsTheTracksMidiWithOneDelayForTheWholeBlock)
 {
     Rig rig;

@@ -7,15 +7,6 @@ using traffic::Event;
 
 namespace
 {
-/** Runs one block of `numSamples` with the host's MIDI; returns what the host gets back. */
-juce::MidiBuffer runBlock (KervexAudioProcessor& p, juce::MidiBuffer midi, int numSamples = 512)
-{
-    juce::AudioBuffer<float> audio (2, numSamples);
-    audio.clear();
-    p.processBlock (audio, midi);
-    return midi;
-}
-
 std::vector<std::pair<int, traffic::Bytes>> contentsOf (const juce::MidiBuffer& midi)
 {
     std::vector<std::pair<int, traffic::Bytes>> out;

@@ -245,8 +245,7 @@ TEST (ProcessorEditor, KeepsItsSizeWithinTheInstanceAndRegistersTheMainWindow)
         const auto sent = rig.takeSent();
         ASSERT_GE (sent.size(), 5u);
         EXPECT_EQ (sent[0], (traffic::Bytes { 0xF0, 0x01, 0x26, 0x0E, 0xF7 }));
-        EXPECT_EQ (std::vector<traffic::Bytes> (sent.begin() + 1, sent.begin() + 5),
-                   (std::vector<traffic::Bytes> { cc (1, 99, 3), cc (1, 98, 413 & 127), cc (1, 6, 0), cc (1, 38, 2) }));
+        EXPECT_EQ (std::vector<traffic::Bytes> (sent.begin() + 1, sent.begin() + 5), nrpn (1, 413, 2));
 
         editor->setSize (1000, 650);
         EXPECT_EQ (shell->getMainComp()->getWidth(), 1000);

@@ -29,13 +29,7 @@ struct Rig
     MidiCntrState& link() { return processor->midiState; }
 
     /** What reached the Tetra since the last call; waits for delayed messages first. */
-    std::vector<traffic::Bytes> takeSent()
-    {
-        platform.midi.waitUntilIdle();
-        auto sent = traffic::sentBytes (platform.midi);
-        platform.midi.clearSent ("Tetra");
-        return sent;
-    }
+    std::vector<traffic::Bytes> takeSent() { return traffic::takeSent (platform.midi); }
 
     /** Runs the queue drain as the change messages of the three queues would. */
     void drainQueues()
@@ -73,11 +67,15 @@ inline std::ostream& operator<< (std::ostream& os, const HostRecorder::Call& c)
     return os << c.kind << "(" << c.index << ", " << c.value << ")";
 }
 
-inline traffic::Bytes cc (int channel, int controller, int value) { return { 0xB0 + channel - 1, controller, value }; }
+using traffic::cc;
+using traffic::nrpn;
 
-/** An NRPN as the four controllers the link sends when the Tetra has none of them yet. */
-inline std::vector<traffic::Bytes> nrpn (int channel, int number, int value)
+/** Runs one block of `numSamples` with the host's MIDI; returns what the host gets back. */
+inline juce::MidiBuffer runBlock (KervexAudioProcessor& p, juce::MidiBuffer midi, int numSamples = 512)
 {
-    return { cc (channel, 99, number >> 7), cc (channel, 98, number & 127), cc (channel, 6, value >> 7), cc (channel, 38, value & 127) };
+    juce::AudioBuffer<float> audio (2, numSamples);
+    audio.clear();
+    p.processBlock (audio, midi);
+    return midi;
 }
 } // namespace proctest

@@ -19,18 +19,38 @@ inline Bytes bytesOf (const juce::MidiMessage& message)
     return Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
 }
 
+/** A controller change on a channel from 1 to 16. */
+inline Bytes cc (int channel, int controller, int value) { return { 0xB0 + channel - 1, controller, value }; }
+
+/** An NRPN as the four controllers the link sends when the Tetra has none of them yet. */
+inline std::vector<Bytes> nrpn (int channel, int number, int value)
+{
+    return { cc (channel, 99, number >> 7), cc (channel, 98, number & 127), cc (channel, 6, value >> 7), cc (channel, 38, value & 127) };
+}
+
 inline juce::MidiMessage messageOf (const std::vector<juce::uint8>& bytes)
 {
     return juce::MidiMessage (bytes.data(), (int) bytes.size());
 }
 
-/** Every message the link wrote to the output named "Tetra", in order. */
-inline std::vector<Bytes> sentBytes (InMemoryMidiBackend& midi)
+/** Every message written to the named output ("Tetra" unless told), in order. */
+inline std::vector<Bytes> sentBytes (InMemoryMidiBackend& midi, const juce::String& output = "Tetra")
 {
     std::vector<Bytes> all;
-    for (auto& sent : midi.sentTo ("Tetra"))
+    for (auto& sent : midi.sentTo (output))
         all.push_back (bytesOf (sent.message));
     return all;
+}
+
+/** What reached the Tetra since the last call: waits until the backend is idle (delayed messages
+    included), takes the messages and clears them. A caller that must know the wait ended in time
+    checks waitUntilIdle itself first. */
+inline std::vector<Bytes> takeSent (InMemoryMidiBackend& midi)
+{
+    midi.waitUntilIdle();
+    auto sent = sentBytes (midi);
+    midi.clearSent ("Tetra");
+    return sent;
 }
 
 struct Event

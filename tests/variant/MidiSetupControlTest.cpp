@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 using namespace setuptest;
 
 static_assert (KERVEX_CONTROL_BUILD == 1, "these tests belong to the control build");
@@ -88,16 +86,14 @@ TEST (MIDI_SetupControl, PictureShowsThePortRowsAndNothingWhereTheSwitchesWouldB
 
     TestWindow window;
     window.setup.showLinkState (*link);
-    const auto picture = window.createComponentSnapshot (window.getLocalBounds());
-    const auto file = writePicture (picture, "kervex-midi-setup-control.png");
-    ASSERT_TRUE (file.existsAsFile());
-    std::cout << "control build MIDI setup window written to " << file.getFullPathName() << "\n";
+    const auto picture = testpictures::snapshot (window);
+    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-control.png").existsAsFile());
 
     EXPECT_TRUE (hasLightInk (picture, { 64, 64, 100, 16 }));
     EXPECT_TRUE (hasLightInk (picture, { 64, 114, 100, 16 }));
 
     // Drawn alone, the panel is one plain colour where the switches and the latency panel would be.
-    const auto panelAlone = window.setup.createComponentSnapshot (window.setup.getLocalBounds());
+    const auto panelAlone = testpictures::snapshot (window.setup);
     for (const auto& area : { MidiSetupLook::clockBounds, MidiSetupLook::hostThruBounds,
                               MidiSetupLook::portThruBounds, MidiSetupLook::latencyBounds })
         EXPECT_TRUE (isPlain (panelAlone, area)) << area.toString();

@@ -1,3 +1,4 @@
+#include "support/TestPictures.h"
 #include "widgets/ProgBar.h"
 #include "widgets/QorBut.h"
 #include "widgets/QorLabel.h"
@@ -15,7 +16,7 @@ using Messages = std::vector<Notified>;
 
 juce::Colour pixel (juce::Component& c, int x, int y)
 {
-    return c.createComponentSnapshot (c.getLocalBounds()).getPixelAt (x, y);
+    return testpictures::snapshot (c).getPixelAt (x, y);
 }
 } // namespace
 
@@ -210,9 +211,9 @@ TEST (QorLabel, FrameStyleDecidesFillAndBorder)
         label.frameStyle = c.frameStyle;
         label.backgroundColour = fill;
         label.borderColour = border;
-        const auto snapshot = label.createComponentSnapshot (label.getLocalBounds());
-        EXPECT_EQ (snapshot.getPixelAt (20, 10).getARGB(), c.inside.getARGB()) << c.frameStyle;
-        EXPECT_EQ (snapshot.getPixelAt (0, 10).getARGB(), c.edge.getARGB()) << c.frameStyle;
+        const auto picture = testpictures::snapshot (label);
+        EXPECT_EQ (picture.getPixelAt (20, 10).getARGB(), c.inside.getARGB()) << c.frameStyle;
+        EXPECT_EQ (picture.getPixelAt (0, 10).getARGB(), c.edge.getARGB()) << c.frameStyle;
     }
 }
 

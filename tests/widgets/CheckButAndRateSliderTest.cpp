@@ -1,3 +1,4 @@
+#include "support/TestPictures.h"
 #include "widgets/Check_But.h"
 #include "widgets/RateSlider.h"
 #include "widgets/WidgetTestSupport.h"
@@ -29,25 +30,17 @@ TEST (Check_But, TogglesAtThePressAndShowsPressedUntilTheRelease)
 TEST (Check_But, ShowsThePressedThenTheTickedOrUntickedPicture)
 {
     Check_But box;
-    const auto snapshot = [&] { return box.createComponentSnapshot (box.getLocalBounds()); };
-    const auto samePicture = [] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    };
+    const auto differ = [] (const juce::Image& a, const juce::Image& b) { return testpictures::regionsDiffer (a, b, a.getBounds()); };
 
-    const auto unticked = snapshot();
+    const auto unticked = testpictures::snapshot (box);
     box.pressAt();
-    const auto pressed = snapshot();
+    const auto pressed = testpictures::snapshot (box);
     box.releaseAt();
-    const auto ticked = snapshot();
+    const auto ticked = testpictures::snapshot (box);
 
-    EXPECT_FALSE (samePicture (unticked, pressed));
-    EXPECT_FALSE (samePicture (unticked, ticked));
-    EXPECT_FALSE (samePicture (pressed, ticked));
+    EXPECT_TRUE (differ (unticked, pressed));
+    EXPECT_TRUE (differ (unticked, ticked));
+    EXPECT_TRUE (differ (pressed, ticked));
 }
 
 TEST (Check_But, ParentDrawsTheCaptionBesideTheBoxUnlessItIsInside)

@@ -129,7 +129,7 @@ TEST (GridAndKeyboardPicture, TheFactoryBankGridIsDrawnForViewing)
 
     ASSERT_EQ (panel.programs.firstRow, 6);
     ASSERT_EQ (panel.programs.selectedRow, 10);
-    const auto picture = panel.createComponentSnapshot (panel.getLocalBounds());
+    const auto picture = testpictures::snapshot (panel);
     ASSERT_EQ (picture.getBounds(), panel.getLocalBounds());
     writePicture (picture, "kervex-program-grid.png");
 
@@ -149,13 +149,10 @@ TEST (GridAndKeyboardPicture, TheStripsAndWheelsAreDrawnForViewing)
 
     ASSERT_EQ (link->keyboardOctave, 2);
     ASSERT_EQ (link->keyboardVelocity, 100);
-    const auto picture = panel.createComponentSnapshot (panel.getLocalBounds());
+    const auto picture = testpictures::snapshot (panel);
     writePicture (picture, "kervex-keyboard-strips.png");
 
     // The two wheels show different frames.
-    bool wheelsDiffer = false;
-    for (int y = 0; y < 112 && ! wheelsDiffer; ++y)
-        for (int x = 0; x < 24 && ! wheelsDiffer; ++x)
-            wheelsDiffer = picture.getPixelAt (140 + x, 45 + y) != picture.getPixelAt (190 + x, 45 + y);
-    EXPECT_TRUE (wheelsDiffer);
+    const auto wheel = [&] (int x) { return picture.getClippedImage ({ x, 45, 24, 112 }); };
+    EXPECT_TRUE (testpictures::regionsDiffer (wheel (140), wheel (190), { 0, 0, 24, 112 }));
 }

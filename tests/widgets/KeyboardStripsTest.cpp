@@ -1,4 +1,5 @@
 #include "engine/LinkTestSupport.h"
+#include "support/TestPictures.h"
 #include "widgets/KeyStripGeometry.h"
 #include "widgets/OctaveKeyClass.h"
 #include "widgets/VelIndClass.h"
@@ -17,10 +18,7 @@ struct LinkFixture
     std::unique_ptr<MidiCntrState> link = linktest::makeLink (platform);
 };
 
-juce::Image snapshot (juce::Component& c)
-{
-    return c.createComponentSnapshot (c.getLocalBounds());
-}
+using testpictures::snapshot;
 
 /** The strip's picture as drawn with nothing over it. */
 juce::Image plainStrip()
@@ -286,14 +284,6 @@ TEST (VelIndClass, TheBarAndTheBoxShowTheVelocity)
     EXPECT_TRUE (dark (unset, 16 + 100)) << "and while unset";
 
     const juce::Rectangle<int> box (26, 16, 27, 13);
-    const auto boxDiffers = [&] (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = box.getY(); y < box.getBottom(); ++y)
-            for (int x = box.getX(); x < box.getRight(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return true;
-        return false;
-    };
-    EXPECT_TRUE (boxDiffers (unset, hundred));
-    EXPECT_TRUE (boxDiffers (hundred, full));
+    EXPECT_TRUE (testpictures::regionsDiffer (unset, hundred, box));
+    EXPECT_TRUE (testpictures::regionsDiffer (hundred, full, box));
 }

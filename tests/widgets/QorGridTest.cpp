@@ -1,5 +1,6 @@
 #include "engine/LinkTestSupport.h"
 #include "model/ModelConstants.h"
+#include "support/TestPictures.h"
 #include "widgets/QorGrid.h"
 #include "widgets/WidgetEventCode.h"
 #include "widgets/WidgetTestSupport.h"
@@ -82,19 +83,8 @@ constexpr int categoryContext = WidgetEventCode::gridCategoryContext;
 constexpr int elsewhereContext = WidgetEventCode::gridContext;
 constexpr int pageRows = 18;
 
-juce::Image snapshot (QorGrid& grid)
-{
-    return grid.createComponentSnapshot (grid.getLocalBounds());
-}
-
-bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
+using testpictures::regionsDiffer;
+using testpictures::snapshot;
 } // namespace
 
 TEST (QorGrid, StartsEmptyWithTheDefaultSizes)
@@ -468,16 +458,16 @@ TEST (QorGrid, TheThumbAndItsTrackShowOnlyWhenTheRowsDoNotAllFit)
         setProgramCategory (*f.link, 0, k, 9);
     f.grid.showPrograms (GridLayout::categoryMode, 9);
     ASSERT_EQ (f.grid.rowCount, pageRows);
-    EXPECT_TRUE (samePixels (snapshot (f.grid), empty, scrollBar)) << "a full page fits";
+    EXPECT_FALSE (regionsDiffer (snapshot (f.grid), empty, scrollBar)) << "a full page fits";
 
     setProgramCategory (*f.link, 0, pageRows, 9);
     f.grid.showPrograms (GridLayout::categoryMode, 9);
     const auto overflowing = snapshot (f.grid);
-    EXPECT_FALSE (samePixels (overflowing, empty, scrollBar)) << "one row more shows the track";
+    EXPECT_TRUE (regionsDiffer (overflowing, empty, scrollBar)) << "one row more shows the track";
 
     // The thumb is drawn: without its picture the scroll bar looks different.
     f.grid.thumbImage = {};
-    EXPECT_FALSE (samePixels (snapshot (f.grid), overflowing, scrollBar));
+    EXPECT_TRUE (regionsDiffer (snapshot (f.grid), overflowing, scrollBar));
 }
 
 TEST (QorGrid, NoThumbIsDrawnOrDraggedWithoutTravel)
@@ -493,7 +483,7 @@ TEST (QorGrid, NoThumbIsDrawnOrDraggedWithoutTravel)
         const auto withThumb = snapshot (f.grid);
         EXPECT_FLOAT_EQ (f.grid.thumbScale, 0.0f) << "height " << height;
         f.grid.thumbImage = {};
-        EXPECT_TRUE (samePixels (snapshot (f.grid), withThumb, f.grid.getLocalBounds())) << "height " << height;
+        EXPECT_FALSE (regionsDiffer (snapshot (f.grid), withThumb, f.grid.getLocalBounds())) << "height " << height;
 
         f.grid.pressAt (240, 2, false);
         f.grid.dragTo (100);
@@ -534,7 +524,7 @@ TEST (QorGrid, ACategoryBeyondTheTableShowsNoText)
         f.grid.categoryColour = 0xffffffff;
         const auto drawn = snapshot (f.grid);
         f.grid.categoryColour = 0;
-        return ! samePixels (drawn, snapshot (f.grid), firstRowCategory);
+        return regionsDiffer (drawn, snapshot (f.grid), firstRowCategory);
     };
 
     EXPECT_TRUE (categoryShows (1));

@@ -1,4 +1,4 @@
-#include "engine/LinkTestSupport.h"
+#include "engine/TrafficTestSupport.h"
 #include "support/SimulatedTetra.h"
 #include "widgets/WheelCnt.h"
 
@@ -8,8 +8,8 @@
 
 namespace
 {
-using Bytes = std::vector<int>;
-using HostValue = std::pair<int, float>;
+using traffic::Bytes;
+using traffic::HostValue;
 
 /** A link whose output port is the simulated Tetra's, as a saved port choice reopens it. */
 struct Fixture
@@ -23,27 +23,7 @@ struct Fixture
     }
 
     /** What the wheel posted into the value queue since the last call. */
-    std::vector<HostValue> hostValues()
-    {
-        juce::Array<int> indices;
-        juce::Array<float> values;
-        link->valueQueue->takeValues (indices, values);
-        std::vector<HostValue> taken;
-        for (int i = 0; i < indices.size(); ++i)
-            taken.emplace_back (indices[i], values[i]);
-        return taken;
-    }
-
-    /** The bytes of every message that reached the Tetra's port since the last call. */
-    std::vector<Bytes> sentToTetra()
-    {
-        EXPECT_TRUE (platform.midi.waitUntilIdle());
-        std::vector<Bytes> messages;
-        for (const auto& sent : platform.midi.sentTo ("Tetra"))
-            messages.emplace_back (sent.message.getRawData(), sent.message.getRawData() + sent.message.getRawDataSize());
-        platform.midi.clearSent ("Tetra");
-        return messages;
-    }
+    std::vector<HostValue> hostValues() { return traffic::takeValues (*link); }
 
     TestPlatform platform;
     SimulatedTetra tetra { platform.midi, platform.clock };
@@ -55,8 +35,8 @@ void expectHostValues (const std::vector<HostValue>& actual, const std::vector<H
     ASSERT_EQ (actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i)
     {
-        EXPECT_EQ (actual[i].first, expected[i].first) << "entry " << i;
-        EXPECT_FLOAT_EQ (actual[i].second, expected[i].second) << "entry " << i;
+        EXPECT_EQ (actual[i].index, expected[i].index) << "entry " << i;
+        EXPECT_FLOAT_EQ (actual[i].value, expected[i].value) << "entry " << i;
     }
 }
 
@@ -75,7 +55,8 @@ TEST (WheelCnt, StartsAtItsInitialValueLimitedToTheRange)
         EXPECT_EQ (wheel.frame, frame) << "initial " << initial;
     }
     EXPECT_TRUE (f.hostValues().empty());
-    EXPECT_TRUE (f.sentToTetra().empty());
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_TRUE (traffic::takeSent (f.platform.midi).empty());
 }
 
 TEST (WheelCnt, ThePitchWheelDraggedToTheTopBendsFullyAndSpringsBackToTheCentre)
@@ -93,16 +74,19 @@ TEST (WheelCnt, ThePitchWheelDraggedToTheTopBendsFullyAndSpringsBackToTheCentre)
     expectHostValues (f.hostValues(), { { pitchBendIndex, 16256.0f / 16363.0f } });
     EXPECT_NEAR (16256.0f / 16363.0f, 0.9935f, 0.0001f);
     // Pitch bend on the base channel (the keyboard channel is only the mod wheel's): 16256 = 0x3F80.
-    EXPECT_EQ (f.sentToTetra(), (std::vector<Bytes> { { 0xE2, 0x00, 0x7F } }));
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_EQ (traffic::takeSent (f.platform.midi), (std::vector<Bytes> { { 0xE2, 0x00, 0x7F } }));
 
     wheel.dragTo (-250);
     EXPECT_TRUE (f.hostValues().empty()) << "already at the top";
-    EXPECT_TRUE (f.sentToTetra().empty());
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_TRUE (traffic::takeSent (f.platform.midi).empty());
 
     wheel.releaseAt();
     EXPECT_FLOAT_EQ (wheel.value, 64.0f);
     expectHostValues (f.hostValues(), { { pitchBendIndex, 8192.0f / 16363.0f } });
-    EXPECT_EQ (f.sentToTetra(), (std::vector<Bytes> { { 0xE2, 0x00, 0x40 } }));
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_EQ (traffic::takeSent (f.platform.midi), (std::vector<Bytes> { { 0xE2, 0x00, 0x40 } }));
 }
 
 TEST (WheelCnt, ADragMovesOneStepPerPixelFromThePressPosition)
@@ -118,12 +102,14 @@ TEST (WheelCnt, ADragMovesOneStepPerPixelFromThePressPosition)
     wheel.dragTo (60);
     EXPECT_FLOAT_EQ (wheel.value, 54.0f);
     expectHostValues (f.hostValues(), { { pitchBendIndex, 67 * 128 / 16363.0f }, { pitchBendIndex, 54 * 128 / 16363.0f } });
-    EXPECT_EQ (f.sentToTetra(), (std::vector<Bytes> { { 0xE0, 0x00, 0x43 }, { 0xE0, 0x00, 0x36 } }));
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_EQ (traffic::takeSent (f.platform.midi), (std::vector<Bytes> { { 0xE0, 0x00, 0x43 }, { 0xE0, 0x00, 0x36 } }));
 
     wheel.dragTo (500);
     EXPECT_FLOAT_EQ (wheel.value, 0.0f);
     expectHostValues (f.hostValues(), { { pitchBendIndex, 0.0f } });
-    EXPECT_EQ (f.sentToTetra(), (std::vector<Bytes> { { 0xE0, 0x00, 0x00 } }));
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_EQ (traffic::takeSent (f.platform.midi), (std::vector<Bytes> { { 0xE0, 0x00, 0x00 } }));
 }
 
 TEST (WheelCnt, TheModWheelSendsControllerOneOnTheKeyboardChannelOrElseTheBaseChannel)
@@ -147,12 +133,14 @@ TEST (WheelCnt, TheModWheelSendsControllerOneOnTheKeyboardChannelOrElseTheBaseCh
         wheel.dragTo (0);
         EXPECT_FLOAT_EQ (wheel.value, 100.0f);
         expectHostValues (f.hostValues(), { { modWheelIndex, 100.0f / 127.0f } });
-        EXPECT_EQ (f.sentToTetra(), (std::vector<Bytes> { { c.status, 0x01, 100 } })) << "keyboard channel " << c.keyboardChannel;
+        EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+        EXPECT_EQ (traffic::takeSent (f.platform.midi), (std::vector<Bytes> { { c.status, 0x01, 100 } })) << "keyboard channel " << c.keyboardChannel;
 
         wheel.releaseAt();
         EXPECT_FLOAT_EQ (wheel.value, 100.0f) << "the mod wheel stays";
         EXPECT_TRUE (f.hostValues().empty());
-        EXPECT_TRUE (f.sentToTetra().empty());
+        EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+        EXPECT_TRUE (traffic::takeSent (f.platform.midi).empty());
     }
 }
 
@@ -164,11 +152,13 @@ TEST (WheelCnt, TheMouseWheelStepsOnePositionAndStopsAtTheEnds)
     wheel.wheelMoved (0.25f);
     EXPECT_FLOAT_EQ (wheel.value, 127.0f);
     expectHostValues (f.hostValues(), { { modWheelIndex, 1.0f } });
-    EXPECT_EQ (f.sentToTetra(), (std::vector<Bytes> { { 0xB0, 0x01, 127 } }));
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_EQ (traffic::takeSent (f.platform.midi), (std::vector<Bytes> { { 0xB0, 0x01, 127 } }));
 
     wheel.wheelMoved (1.0f);
     EXPECT_TRUE (f.hostValues().empty()) << "a step up at 127 does nothing";
-    EXPECT_TRUE (f.sentToTetra().empty());
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_TRUE (traffic::takeSent (f.platform.midi).empty());
 
     wheel.wheelMoved (0.0f);
     EXPECT_TRUE (f.hostValues().empty());
@@ -176,12 +166,14 @@ TEST (WheelCnt, TheMouseWheelStepsOnePositionAndStopsAtTheEnds)
     wheel.wheelMoved (-0.1f);
     EXPECT_FLOAT_EQ (wheel.value, 126.0f);
     expectHostValues (f.hostValues(), { { modWheelIndex, 126.0f / 127.0f } });
-    EXPECT_EQ (f.sentToTetra(), (std::vector<Bytes> { { 0xB0, 0x01, 126 } }));
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_EQ (traffic::takeSent (f.platform.midi), (std::vector<Bytes> { { 0xB0, 0x01, 126 } }));
 
     WheelCnt bottom (*f.link, 0, true);
     bottom.wheelMoved (-1.0f);
     EXPECT_TRUE (f.hostValues().empty()) << "a step down at 0 does nothing";
-    EXPECT_TRUE (f.sentToTetra().empty());
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_TRUE (traffic::takeSent (f.platform.midi).empty());
 }
 
 TEST (WheelCnt, MovementsFromTheTetraOnlyMoveTheWheel)
@@ -200,7 +192,8 @@ TEST (WheelCnt, MovementsFromTheTetraOnlyMoveTheWheel)
         EXPECT_EQ (mod.frame, frame) << "value " << v;
     }
     EXPECT_TRUE (f.hostValues().empty());
-    EXPECT_TRUE (f.sentToTetra().empty());
+    EXPECT_TRUE (f.platform.midi.waitUntilIdle());
+    EXPECT_TRUE (traffic::takeSent (f.platform.midi).empty());
 }
 
 TEST (WheelCnt, WithTheOutputClosedTheHostStillHearsTheWheel)
@@ -210,9 +203,5 @@ TEST (WheelCnt, WithTheOutputClosedTheHostStillHearsTheWheel)
     WheelCnt wheel (*link, 0, false);
 
     wheel.setWheelValue (40, true);
-    juce::Array<int> indices;
-    juce::Array<float> values;
-    link->valueQueue->takeValues (indices, values);
-    EXPECT_EQ (indices, juce::Array<int> { modWheelIndex });
-    EXPECT_FLOAT_EQ (values[0], 40.0f / 127.0f);
+    expectHostValues (traffic::takeValues (*link), { { modWheelIndex, 40.0f / 127.0f } });
 }

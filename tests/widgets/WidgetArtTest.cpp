@@ -1,3 +1,4 @@
+#include "support/TestPictures.h"
 #include "widgets/ArtCatalogue.h"
 #include "widgets/WidgetArt.h"
 
@@ -39,15 +40,7 @@ TEST (WidgetArt, EachKnobFrameShowsItsOwnPositionAndTheLitArcGrows)
             }
         return lit;
     };
-    const auto differ = [&] (int a, int b)
-    {
-        const auto ia = frame (a), ib = frame (b);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                if (ia.getPixelAt (x, y) != ib.getPixelAt (x, y))
-                    return true;
-        return false;
-    };
+    const auto differ = [&] (int a, int b) { return testpictures::regionsDiffer (frame (a), frame (b), { 0, 0, size, size }); };
 
     for (int f = 1; f < ArtCatalogue::knobFrameCount; ++f)
         EXPECT_TRUE (differ (f - 1, f)) << "frames " << f - 1 << " and " << f;

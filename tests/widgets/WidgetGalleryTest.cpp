@@ -399,7 +399,7 @@ TEST (WidgetGallery, EachStateDrawsDifferentlyAndThePanelIsWrittenForViewing)
 {
     const juce::SharedResourcePointer<ArialSubstitute> arial;
     Gallery gallery;
-    const auto picture = gallery.createComponentSnapshot (gallery.getLocalBounds());
+    const auto picture = testpictures::snapshot (gallery);
     ASSERT_EQ (picture.getWidth(), gallery.getWidth());
 
     const auto file = testpictures::writeTemporaryPng (picture, "kervex-widget-gallery.png");
