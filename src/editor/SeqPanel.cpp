@@ -5,7 +5,6 @@
 #include "editor/EditorPanelLayout.h"
 #include "engine/KervexAudioProcessor.h"
 #include "mainwindow/ViewCommand.h"
-#include "model/ModalPrompts.h"
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
 #include "model/PopupMenus.h"
@@ -321,17 +320,15 @@ void SeqPanel::updateDestinationLabels (QorCont& control, int value)
 
 void SeqPanel::showDrawModeMenu()
 {
-    const auto look = createPopupLookAndFeel();
     const auto& first = *tracks[0];
 
     juce::PopupMenu menu;
-    menu.setLookAndFeel (look.get());
     menu.addItem (slidersItem, "Sliders", true, first.drawMode == SeqTrack::slidersMode);
     menu.addItem (penItem, "Pen", true, first.drawMode != SeqTrack::slidersMode);
     menu.addSeparator();
     menu.addItem (quantizeItem, "Quantize", true, first.quantize);
 
-    const auto choice = ModalPrompts::current().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (&drawModeButton));
+    const auto choice = showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (&drawModeButton));
 
     if (choice == slidersItem || choice == penItem)
     {

@@ -1,6 +1,5 @@
 #include "QorCont.h"
 
-#include "model/ModalPrompts.h"
 #include "model/ParameterVocabulary.h"
 #include "model/PopupMenus.h"
 #include "widgets/WidgetEventCode.h"
@@ -51,11 +50,7 @@ void QorCont::configure (int newParamIndex, const juce::String& newCaption, int 
 
 int QorCont::showValueMenu()
 {
-    // Lives until the modal menu has closed.
-    const auto look = createPopupLookAndFeel();
-
     juce::PopupMenu menu;
-    menu.setLookAndFeel (look.get());
 
     for (int i = 0; i <= maximum; ++i)
     {
@@ -64,5 +59,5 @@ int QorCont::showValueMenu()
             menu.addItem (i + menuIdOffset, text);
     }
 
-    return ModalPrompts::current().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this)) - menuIdOffset;
+    return showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this)) - menuIdOffset;
 }
