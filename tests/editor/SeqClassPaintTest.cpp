@@ -16,11 +16,6 @@ const juce::Colour outerOutline { 0xff0d0d0d };
 const juce::Colour labelBlue { 0xff4797ee };
 const juce::Colour labelFill { 0xff133254 };
 
-juce::Image draw (juce::Component& c)
-{
-    return c.createComponentSnapshot (c.getLocalBounds());
-}
-
 /** Pixels in the area whose colour passes the test. */
 template <typename Test>
 int count (const juce::Image& picture, juce::Rectangle<int> area, Test test)
@@ -34,15 +29,6 @@ int count (const juce::Image& picture, juce::Rectangle<int> area, Test test)
 
 bool brightCyan (juce::Colour c) { return c.getRed() < 90 && c.getGreen() > 180 && c.getBlue() > 180; }
 bool dimCyan (juce::Colour c) { return c.getRed() < 40 && c.getGreen() > 60 && c.getGreen() < 150 && c.getBlue() > 60 && c.getBlue() < 150; }
-
-bool regionsDiffer (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return true;
-    return false;
-}
 
 void save (const juce::Image& picture, const juce::String& name)
 {
@@ -122,7 +108,7 @@ TEST (SeqClassPaint, BarsAndLabelsSitAtTheirDesignPlaces)
     track.setDesignBounds (0, 0, 522, 155);
     const juce::uint8 steps[] { 0, 125, 64, 126, 127 };
     track.setAllSteps (steps, 5);
-    const auto picture = draw (track);
+    const auto picture = testpictures::snapshot (track);
 
     // Step 2 at 64: its value label's top at 142 - 64, its bar down to row 149.
     EXPECT_EQ (picture.getPixelAt (65, 84), outerOutline);
@@ -159,10 +145,10 @@ TEST (SeqClassPaint, OffAndResetLabelsReadDifferently)
     SeqClass track (0);
     track.setDesignBounds (0, 0, 522, 155);
     track.setStepValue (0, 126);
-    const auto reset = draw (track);
+    const auto reset = testpictures::snapshot (track);
     track.setStepValue (0, 127);
-    const auto off = draw (track);
-    EXPECT_TRUE (regionsDiffer (reset, off, { 1, 2, 30, 13 }));
+    const auto off = testpictures::snapshot (track);
+    EXPECT_TRUE (testpictures::regionsDiffer (reset, off, { 1, 2, 30, 13 }));
 }
 
 TEST (SeqClassPaint, EnlargedTrackDrawsStepLinesAndTheFourTrackViewDoesNot)
@@ -172,9 +158,9 @@ TEST (SeqClassPaint, EnlargedTrackDrawsStepLinesAndTheFourTrackViewDoesNot)
     track.setDesignBounds (0, 0, 976, 522);
     track.setStepValue (0, 126);
 
-    EXPECT_NE (draw (track).getPixelAt (33, 300), grid);
+    EXPECT_NE (testpictures::snapshot (track).getPixelAt (33, 300), grid);
     track.viewMode = SeqTrack::enlargedView;
-    EXPECT_EQ (draw (track).getPixelAt (33, 300), grid);
+    EXPECT_EQ (testpictures::snapshot (track).getPixelAt (33, 300), grid);
 }
 
 TEST (SeqClassPaint, ValueLabelsOfAVerySmallTrackArePlainBlocks)
@@ -184,7 +170,7 @@ TEST (SeqClassPaint, ValueLabelsOfAVerySmallTrackArePlainBlocks)
     track.uiScale = 0.15f;
     track.setDesignBounds (0, 0, 522, 155);
     track.setStepValue (0, 125);
-    const auto picture = draw (track);
+    const auto picture = testpictures::snapshot (track);
 
     for (const auto x : { 0, 1, 3 })
         EXPECT_EQ (picture.getPixelAt (x, 2), labelBlue) << x;
@@ -196,12 +182,12 @@ TEST (SeqClassPaint, NoteNamesReplaceTheNumbers)
     SeqClass track (0);
     track.setDesignBounds (0, 0, 522, 155);
     track.setStepValue (5, 61);
-    const auto numbers = draw (track);
+    const auto numbers = testpictures::snapshot (track);
     track.showNoteNames = true;
-    const auto names = draw (track);
+    const auto names = testpictures::snapshot (track);
 
-    EXPECT_TRUE (regionsDiffer (numbers, names, { 161, 81, 30, 13 }));
-    EXPECT_FALSE (regionsDiffer (numbers, names, { 161, 94, 30, 50 })) << "the bar stays";
+    EXPECT_TRUE (testpictures::regionsDiffer (numbers, names, { 161, 81, 30, 13 }));
+    EXPECT_FALSE (testpictures::regionsDiffer (numbers, names, { 161, 94, 30, 50 })) << "the bar stays";
 }
 
 TEST (SeqClassPaint, SequencedPatternInBothLayoutsIsWrittenForViewing)
@@ -209,11 +195,11 @@ TEST (SeqClassPaint, SequencedPatternInBothLayoutsIsWrittenForViewing)
     const juce::SharedResourcePointer<ArialSubstitute> arial;
 
     Page fourTracks (-1);
-    const auto four = draw (fourTracks);
+    const auto four = testpictures::snapshot (fourTracks);
     save (four, "kervex-sequencer-four-tracks.png");
 
     Page oneTrack (0);
-    const auto one = draw (oneTrack);
+    const auto one = testpictures::snapshot (oneTrack);
     save (one, "kervex-sequencer-one-track.png");
 
     // Every track shows its pattern: a drawn track differs from an empty one of the same size.
@@ -221,7 +207,7 @@ TEST (SeqClassPaint, SequencedPatternInBothLayoutsIsWrittenForViewing)
     {
         SeqClass empty (t);
         empty.setDesignBounds (0, 0, 522, 155);
-        const auto blank = draw (empty);
-        EXPECT_TRUE (regionsDiffer (draw (*fourTracks.tracks[t]), blank, blank.getBounds())) << t;
+        const auto blank = testpictures::snapshot (empty);
+        EXPECT_TRUE (testpictures::regionsDiffer (testpictures::snapshot (*fourTracks.tracks[t]), blank, blank.getBounds())) << t;
     }
 }

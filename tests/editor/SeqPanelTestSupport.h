@@ -2,6 +2,7 @@
 
 #include "editor/SeqPanel.h"
 #include "engine/KervexAudioProcessor.h"
+#include "engine/TrafficTestSupport.h"
 #include "support/ShownLayers.h"
 #include "support/TestPlatform.h"
 
@@ -11,18 +12,7 @@
 // Helpers of the sequencer page tests.
 namespace seqtest
 {
-struct HostValue
-{
-    int index = 0;
-    float value = 0.0f;
-
-    bool operator== (const HostValue& other) const { return index == other.index && value == other.value; }
-};
-
-inline std::ostream& operator<< (std::ostream& out, const HostValue& v)
-{
-    return out << "(" << v.index << ", " << v.value << ")";
-}
+using traffic::HostValue;
 
 /** What the page posted to the three parameter-change queues, each in posting order. */
 struct Posted
@@ -43,11 +33,7 @@ inline Posted takePosted (MidiCntrState& link)
     for (auto i : link.gestureEndQueue->takeGestureEnds())
         posted.ends.push_back (i);
 
-    juce::Array<int> indices;
-    juce::Array<float> values;
-    link.valueQueue->takeValues (indices, values);
-    for (int i = 0; i < indices.size(); ++i)
-        posted.values.push_back ({ indices[i], values[i] });
+    posted.values = traffic::takeValues (link);
     return posted;
 }
 

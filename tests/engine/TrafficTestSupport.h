@@ -78,7 +78,14 @@ struct HostValue
 {
     int index = 0;
     float value = 0.0f;
+
+    bool operator== (const HostValue& other) const { return index == other.index && value == other.value; }
 };
+
+inline std::ostream& operator<< (std::ostream& out, const HostValue& v)
+{
+    return out << "(" << v.index << ", " << v.value << ")";
+}
 
 /** The queued host values in posting order; empties the value queue. */
 inline std::vector<HostValue> takeValues (MidiCntrState& link)

@@ -26,16 +26,7 @@ juce::File writePicture (const juce::Image& picture, const juce::String& name)
     return testpictures::writePng (picture, pictureFolder().getChildFile (name + ".png"));
 }
 
-bool hasLightInk (const juce::Image& picture, juce::Rectangle<int> area, float brightness = 0.8f)
-{
-    area = area.getIntersection (picture.getBounds());
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (picture.getPixelAt (x, y).getBrightness() > brightness)
-                return true;
-
-    return false;
-}
+using testpictures::hasLightInk;
 
 float meanBrightness (const juce::Image& picture, juce::Rectangle<int> area)
 {
@@ -60,7 +51,7 @@ struct Window
         main->handleAsyncUpdate();
     }
 
-    juce::Image draw() { return editor->createComponentSnapshot (editor->getLocalBounds()); }
+    juce::Image draw() { return testpictures::snapshot (*editor); }
 
     /** A design box of the panel in window pixels. */
     juce::Rectangle<int> inWindow (EditorPanelLayout::Box box) const

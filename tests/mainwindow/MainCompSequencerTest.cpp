@@ -90,11 +90,6 @@ StateEvent parameterEvent (int layered, int value)
     return stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
 }
 
-juce::Image draw (juce::Component& c)
-{
-    return c.createComponentSnapshot (c.getLocalBounds());
-}
-
 void save (const juce::Image& picture, const juce::String& name)
 {
     ASSERT_NE (testpictures::writeTemporaryPng (picture, name), juce::File());
@@ -406,12 +401,12 @@ TEST (MainCompSequencer, FactoryProgramWithASequenceIsDrawnInBothViews)
     EXPECT_EQ (page.rows[SeqPanelRow::sequencerSwitch].value, 1);
     EXPECT_EQ (page.rows[SeqPanelRow::tempo].value, (int) record[101]);
 
-    const auto four = draw (page);
+    const auto four = testpictures::snapshot (page);
     save (four, "kervex-sequencer-page-four-tracks.png");
 
     w.press (*page.editButtons[0]);
     ASSERT_TRUE (page.singleTrackView);
-    const auto one = draw (page);
+    const auto one = testpictures::snapshot (page);
     save (one, "kervex-sequencer-page-one-track.png");
 
     // The page's background beside the boxes, the first box's fill, and two views that differ.
