@@ -25,6 +25,13 @@ juce::String quoted (const juce::String& text)
 {
     return "\"" + text + "\"";
 }
+
+/** A host's message thread goes on running between a musician's actions: whatever the plug-in
+    posted to it (values a program selection loads, say) is handled before the next action. */
+void letTheMessageThreadRun()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+}
 } // namespace
 
 bool checkStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOptions& options)
@@ -57,6 +64,7 @@ bool checkStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOption
     }
 
     // Read after all values are set, so each text is what the plug-in holds at the save.
+    letTheMessageThreadRun();
     for (const int index : chosen)
         firstTexts.add (parameters[index]->getCurrentValueAsText());
 
@@ -68,6 +76,7 @@ bool checkStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOption
         plugin.setCurrentProgram ((firstProgram + 1 + random.nextInt (numPrograms - 1)) % numPrograms);
     for (int i = 0; i < chosen.size(); ++i)
         parameters[chosen[i]]->setValue (std::fmod (firstValues[i] + 0.5f, 1.0f));
+    letTheMessageThreadRun();
 
     plugin.setStateInformation (state.getData(), (int) state.getSize());
 
