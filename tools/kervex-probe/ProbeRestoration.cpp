@@ -49,9 +49,8 @@ bool checkStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOption
 
     // The program first: selecting one loads its sound, which the parameters then change.
     const int numPrograms = plugin.getNumPrograms();
-    const int firstProgram = numPrograms > 1 ? random.nextInt (numPrograms) : plugin.getCurrentProgram();
     if (numPrograms > 1)
-        plugin.setCurrentProgram (firstProgram);
+        plugin.setCurrentProgram (random.nextInt (numPrograms));
 
     juce::Array<float> firstValues;
     juce::StringArray firstTexts;
@@ -67,13 +66,15 @@ bool checkStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOption
     letTheMessageThreadRun();
     for (const int index : chosen)
         firstTexts.add (parameters[index]->getCurrentValueAsText());
+    // The program at the save, which the chosen parameters may have changed themselves.
+    const int savedProgram = plugin.getCurrentProgram();
 
     juce::MemoryBlock state;
     plugin.getStateInformation (state);
 
     // Other values: another program and every value half the range away.
     if (numPrograms > 1)
-        plugin.setCurrentProgram ((firstProgram + 1 + random.nextInt (numPrograms - 1)) % numPrograms);
+        plugin.setCurrentProgram ((savedProgram + 1 + random.nextInt (numPrograms - 1)) % numPrograms);
     for (int i = 0; i < chosen.size(); ++i)
         parameters[chosen[i]]->setValue (std::fmod (firstValues[i] + 0.5f, 1.0f));
     letTheMessageThreadRun();
@@ -81,7 +82,7 @@ bool checkStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOption
     plugin.setStateInformation (state.getData(), (int) state.getSize());
 
     const int restoredProgram = plugin.getCurrentProgram();
-    std::cout << "restore program: " << firstProgram << " restored " << restoredProgram << "\n";
+    std::cout << "restore program: " << savedProgram << " restored " << restoredProgram << "\n";
 
     int textsBack = 0;
     for (int i = 0; i < chosen.size(); ++i)
@@ -93,7 +94,7 @@ bool checkStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOption
                   << " text " << quoted (firstTexts[i]) << " restored " << quoted (text) << "\n";
     }
 
-    const bool restored = restoredProgram == firstProgram && textsBack == chosen.size();
+    const bool restored = restoredProgram == savedProgram && textsBack == chosen.size();
     std::cout << "restored texts: " << textsBack << " of " << chosen.size() << "\n";
     std::cout << "state restoration: " << (restored ? "restored" : "not restored") << "\n";
     return restored;
