@@ -40,6 +40,10 @@ function(kervex_add_deliverable target)
             # The build switch: 1 builds the control variant, 0 the instrument.
             KERVEX_CONTROL_BUILD=${control}
             JUCE_VST3_CAN_REPLACE_VST2=0
+            # VST3 parameter IDs: each of the processor's parameters takes its index, stable from
+            # version to version so saved automation keeps its target; the wrapper's bypass,
+            # program and MIDI controller parameters follow them without colliding.
+            JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
             JUCE_WEB_BROWSER=0
             JUCE_USE_CURL=0
             JUCE_DISPLAY_SPLASH_SCREEN=0
