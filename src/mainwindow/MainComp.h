@@ -18,7 +18,6 @@ class KervexAudioProcessor;
 class KeyBrd;
 class MIDI_Setup;
 class ProgBar;
-class QorBut;
 class SeqPanel;
 
 /** The editor window's content, built by the processor's editor creation inside the editor shell,

@@ -265,9 +265,7 @@ void MainComp::showOnlineState (bool online)
     const auto showOnKeyboard = [this, &text]
     {
         keyboard->statusText = text;
-        keyboard->repaint (juce::Rectangle<int> (KeyboardPanel::statusRepaintBounds[0], KeyboardPanel::statusRepaintBounds[1],
-                                                 KeyboardPanel::statusRepaintBounds[2], KeyboardPanel::statusRepaintBounds[3])
-                               .getIntersection (keyboard->getLocalBounds()));
+        keyboard->repaint (boundsOf (KeyboardPanel::statusRepaintBounds).getIntersection (keyboard->getLocalBounds()));
     };
     const auto showOnTitleStrip = [this, &text]
     {
