@@ -194,3 +194,20 @@ void MidiCntrState::removeListener (MidiCntrStateListener* listener)
     const juce::ScopedLock guard (lock);
     listeners.removeFirstMatchingValue (listener);
 }
+
+int MidiCntrState::getNumListeners() const
+{
+    const juce::ScopedLock guard (lock);
+    return listeners.size();
+}
+
+void MidiCntrState::discardUnheardStateEvents()
+{
+    // Listeners are added on this thread only, so none can join between the check and the clear;
+    // the two locks are taken one after the other, never nested.
+    if (getNumListeners() > 0)
+        return;
+
+    const juce::ScopedLock guard (eventLock);
+    stateEvents.clear();
+}

@@ -61,8 +61,8 @@
       under it, the timer ends them under it, so a begin, its values and its end reach the queues
       in this order and no restart is lost.
     - `sysexBuffer` and `incomingNrpn` belong to the MIDI input thread alone.
-    - `eventLock` guards the event queue, only for one append or one take (never while taking
-      another lock); the queue never grows past its capacity, so posting never allocates.
+    - `eventLock` guards the event queue, only for one append, one take or one clear (never while
+      taking another lock); the queue never grows past its capacity, so posting never allocates.
     - `lock` (re-entrant) guards the listener list and `thruQueue`; posting walks the listeners
       under it, so a listener is never removed while it is being called. The audio callback holds
       it while it posts, so listeners may run on the audio thread.
@@ -126,6 +126,13 @@ public:
     void addListener (MidiCntrStateListener* listener);
     /** Removes a listener (under `lock`). */
     void removeListener (MidiCntrStateListener* listener);
+    /** The number of registered listeners (under `lock`). */
+    int getNumListeners() const;
+
+    /** Empties the event queue while no listener is registered: what was posted while no window
+        existed is stale once a window opens, which shows the state itself. With a listener
+        registered the queue is left to it. Message thread (where listeners register). */
+    void discardUnheardStateEvents();
 
     // Ports -------------------------------------------------------------------------------------
 

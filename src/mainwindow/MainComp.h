@@ -2,108 +2,173 @@
 
 #include "engine/MidiCntrStateListener.h"
 #include "engine/StateEvent.h"
+#include "mainwindow/ViewCommand.h"
+#include "mainwindow/winToolListener.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
+class AboutPanel;
+class AppBar;
+class BankComp;
 class EditorPanel;
 class FlashPanel;
 class KervexAudioProcessor;
-class QorBut;
+class KeyBrd;
+class MIDI_Setup;
+class ProgBar;
 class SeqPanel;
 
-/** The main window of an instance, held by the editor shell and filling it. It carries the panels,
-    takes the MIDI link's events on the message thread and applies them to the panels.
+/** The editor window's content, built by the processor's editor creation inside the editor shell,
+    which keeps it filling the shell: the title strip, the parameter editor with its enlarged
+    section view, the sequencer panel, the keyboard panel and the bank browser, laid out for the
+    window's width (UI scale = width / 1148). It turns clicks into commands for the MIDI link and
+    shows the state events that the link posts.
 
-    The shell builds it, registers it with the MIDI link (`MidiCntrState::addListener`) and lays it
-    out; it removes itself from the link's listeners when it is destroyed. */
+    Its work is split by concern over source files of this one class: MainComp.cpp (construction,
+    layout, resize, destruction), MainCompDispatch.cpp (change messages), MainCompEvents.cpp (state
+    events and refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section
+    and sequencer views), MainCompChrome.cpp (about box, window tools, library window).
+
+    Threads: everything runs on the message thread except `midiCntrStateChanged`, which the MIDI
+    link calls on the posting thread (MIDI input, audio or message thread) while it holds its
+    `lock`; it only triggers the asynchronous update, which is thread-safe. The window joins the
+    link's listeners (under that lock) after its construction and leaves them first thing in its
+    destructor, so the link never calls a window that is being built or torn down. The link state
+    it reads is guarded as `MidiCntrState` describes: the edit buffer and the layer banks and
+    programs are copied under `dataLock`, the selection numbers and the transfer flags are atomic. */
 class MainComp : public juce::AudioProcessorEditor,
                  public juce::ChangeListener,
+                 public juce::ChangeBroadcaster,
                  public MidiCntrStateListener,
+                 public winToolListener,
+                 public juce::Timer,
                  public juce::AsyncUpdater
 {
 public:
-    /** Clears the transfer flags, asks the Tetra for its global parameters and puts it into the
-        mode the editor works with (global NRPN 413 = 2). */
+    // Construction, layout and resize (MainComp.cpp) ----------------------------------------------
+
+    /** Builds every panel, shows the about box at the first opening of the instance, shows the
+        current mode, asks the Tetra for its global parameters and sends the global NRPN 413 = 2.
+        Events queued while no window was registered are dropped first: they are stale. */
     explicit MainComp (KervexAudioProcessor& owner);
+    /** Leaves the link's listeners, ends a running bank transfer, then deletes the panels. */
     ~MainComp() override;
 
-    /** Places the panels for the current width and sets the link's UI scale (width / 1148). */
+    /** Places every panel for the current size, view and shown panels and stores the UI scale in
+        the MIDI link. */
     void layoutPanels();
-    /** Once constructed: lays the panels out and stores the window's bounds in the settings block. */
+    /** Once constructed: lays the panels out and stores the window's geometry in the settings
+        block. */
     void resized() override;
+
+    // Change messages (MainCompDispatch.cpp) ------------------------------------------------------
+
+    /** Finds the sender among the window's children, in a fixed order, and runs its action. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // Bank transmission timer ---------------------------------------------------------------------
+
+    /** Runs only while `MidiCntrState::transmitTimerRunning` is set; otherwise it stops itself. */
+    void timerCallback() override;
+
+    // Window tools (MainCompChrome.cpp) -----------------------------------------------------------
+
+    /** The library manager window's tool strip; the window has no such strip yet, so no source
+        matches and nothing happens. */
+    void winToolCommand (juce::Component* source, int code) override;
+
+    // State events and refresh (MainCompEvents.cpp) -----------------------------------------------
 
     /** Any thread: only asks for `handleAsyncUpdate` on the message thread. */
     void midiCntrStateChanged (MidiCntrState& source) override;
-    /** Takes every queued event and applies them, oldest first. */
+    /** Takes every queued event under the link's `eventLock` and applies them, oldest first. */
     void handleAsyncUpdate() override;
     /** Applies one event of the MIDI link. */
     void handleStateEvent (StateEvent event);
+    /** Shows the whole shown layer of the edit buffer on every control of the window. Sends
+        nothing. */
+    void refreshAll();
+    /** Shows the Tetra on line (true) or off line in the title strip, the keyboard panel and the
+        open MIDI setup window. */
+    void showOnlineState (bool online);
 
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    // Mode and layer (MainCompModes.cpp) ----------------------------------------------------------
 
-    // The sequencer page ---------------------------------------------------------------------------
-
-    /** Shows the sequencer page in place of the parameter editor, or the parameter editor again;
-        a page left in its one-track view goes back to four tracks first. */
-    void showSequencerPage (bool shouldShow);
-
-    /** Lets a page button switch the pages: this window then answers a "SEQUENCER" button (id 98)
-        with the sequencer page and a "PROGRAM" button (id 97) with the parameter editor. The
-        sequencer page's PROGRAM button is connected at construction; the parameter editor's
-        SEQUENCER button is connected with this call where the editor panel is built. */
-    void listenToPageButton (QorBut& button);
-
-    /** The sequencer page, built hidden with the window. */
-    std::unique_ptr<SeqPanel> seqPanel;
-    /** The sequencer page is shown in place of the parameter editor. */
-    bool sequencerPageShown = false;
-
-    KervexAudioProcessor& owner;
-    /** Set at the end of construction; `resized` does nothing before. */
-    bool constructed = false;
-
-    // The parameter editor and its enlarged section view ----------------------------------------
-
-    /** The parameter editor, shown below the title strip's place. */
-    std::unique_ptr<EditorPanel> editorPanel;
-    /** The enlarged view of one editor section; hidden until the editor asks for a section. */
-    std::unique_ptr<FlashPanel> flashPanel;
-
-    /** The editor panel's top: the title strip above it is 23 pixels high at every scale. */
-    static constexpr int editorPanelTop = 23;
-    /** The editor panel ends where the keyboard panel begins, at this design height. */
-    static constexpr int keyboardPanelDesignTop = 682;
-
-    /** Shows the edit buffer's shown layer on every control of both editor panels. */
-    void refreshEditorPanels();
+    /** Shows mode 48 or 49 (captions, mode buttons, shown layer 0) and, with `send`, tells the
+        Tetra the mode and the multi-mode flag by global NRPN. */
+    void applyMode (int mode, bool send);
     /** Makes layer or voice n (0 to 3) the shown one and shows its values. */
-    void selectEditorLayer (int n);
+    void selectLayer (int n);
+
+    // Views (MainCompViews.cpp) -------------------------------------------------------------------
+
+    /** Shows the sequencer view (98) or the editor view (97) and lays the panels out; a sequencer
+        panel left in its one-track view goes back to four tracks first. */
+    void showView (int newView);
     /** Opens the enlarged view of an editor section; a number outside the sections does nothing. */
     void openEnlargedSection (int section);
     void closeEnlargedSection();
 
-private:
-    void buildEditorPanels();
-    void layoutEditorPanels (float scale);
-    /** Shows the program-mode or combo-mode children of the editor panel. */
-    void showEditorModeChildren();
-    /** A parameter event: the value on the control of the shown layer, if it is shown. */
-    void showEditorParameterValue (int layeredNumber, int value);
-    /** True when `source` belongs to the editor panels (and the message was handled). */
-    bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
+    // Panels shown over the editor (MainCompChrome.cpp) -------------------------------------------
 
-    void buildSequencerPage();
-    void layoutSequencerPage();
-    /** A change message of the sequencer page or of a page button; false for any other source. */
-    bool handleSequencerPageChange (juce::ChangeBroadcaster* source);
-    /** Switches the page to the one-track view of `track`. */
+    /** Opens the about box over the whole window, closing itself after `closingTimeMs` when above
+        0, or closes and deletes it. */
+    void showAboutBox (bool show, int closingTimeMs);
+    /** Hides the bank browser and returns to the editor view. */
+    void hideBankBrowser();
+    /** The three-bar button's command. */
+    void showLibraryWindow();
+
+    // Members -------------------------------------------------------------------------------------
+
+    KervexAudioProcessor& owner;
+    /** Built hidden; shown by the panel operation. */
+    std::unique_ptr<BankComp> bankBrowser;
+    bool bankBrowserShown = false;
+    std::unique_ptr<EditorPanel> editorPanel;
+    /** The enlarged view of one editor section, built hidden. */
+    std::unique_ptr<FlashPanel> flashPanel;
+    /** Set when the constructor shows the editor panel. */
+    bool editorShown = false;
+    std::unique_ptr<MIDI_Setup> midiSetupWindow;
+    bool midiSetupShown = false;
+    /** Built hidden; shown in the sequencer view. */
+    std::unique_ptr<SeqPanel> seqPanel;
+    std::unique_ptr<AppBar> titleBar;
+    /** Exists only while shown. */
+    std::unique_ptr<AboutPanel> aboutPanel;
+    /** The bank-transfer progress window; exists only while a transfer runs. */
+    std::unique_ptr<ProgBar> progressWindow;
+    std::unique_ptr<KeyBrd> keyboard;
+    /** ViewCommand::programEditor (97) or ViewCommand::sequencer (98). */
+    int view = ViewCommand::programEditor;
+    /** Set at the end of construction; `resized` does nothing before. */
+    bool constructed = false;
+    bool aboutShown = false;
+
+private:
+    // Construction.
+    void listenToTitleStrip();
+    void listenToEditorButtons();
+
+    // Layout.
+    void layoutBankBrowser (int width, int keyboardTop, float scale);
+    void storeGeometry();
+
+    // Events.
+    void showParameterValue (int layeredNumber, int value);
+    void showSequencerParameter (int layeredNumber, int value);
+    void showTransferProgress (int bank, int slot);
+    /** Clears the transfer flags, closes the progress window and stops the transmission timer. */
+    void endTransfer();
+    void applyModeReport (int mode);
+
+    // Dispatch.
+    bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
+    bool handleSequencerPanelChange (juce::ChangeBroadcaster* source);
     void showSingleSequencerTrack (int track);
-    /** Shows a parameter event of the layer shown on the sequencer page. */
-    void showSequencerParameter (int layeredParameter, int value);
-    /** Gives the page the edit buffer's sequencer parameters of the layer shown. */
-    void refreshSequencerPage();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

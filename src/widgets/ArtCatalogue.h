@@ -92,6 +92,18 @@ inline constexpr Picture sequencerTrack { "seq_track_background.png", 458, 155 }
 inline constexpr Picture editorLogo { "editor_logo.png", 245, 31 };
 inline constexpr Picture editorBadge { "editor_badge.png", 179, 52 };
 
+// Keyboard panel: the drawer's bar, stretched over the panel's width, and the well behind each wheel.
+inline constexpr Picture keyboardBar { "keyboard_bar.png", 100, 20 };
+inline constexpr Picture wheelWell { "wheel_well.png", 81, 206 };
+
+// Window chrome: the about box's picture naming the instrument and the maker's logo, and the
+// window-tool strip's three marks (the close mark in columns 0 to 15), plain and with symbols.
+inline constexpr Picture aboutPicture { "about_picture.png", 584, 304 };
+inline constexpr Picture makerLogo { "maker_logo.png", 389, 162 };
+inline constexpr Picture windowMarks { "window_marks.png", 53, 17 };
+inline constexpr Picture windowMarksLit { "window_marks_lit.png", 53, 17 };
+inline constexpr int windowMarkCellWidth = 16;
+
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
     envelopePanel, glassOverlay, lcdBackground,
@@ -101,6 +113,8 @@ inline constexpr Picture all[] {
     keyStrip, numberBox, wheelStrip,
     gridBackground, gridThumb,
     sequencerTrack,
-    editorLogo, editorBadge
+    editorLogo, editorBadge,
+    keyboardBar, wheelWell,
+    aboutPicture, makerLogo, windowMarks, windowMarksLit
 };
 } // namespace ArtCatalogue

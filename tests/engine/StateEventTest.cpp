@@ -219,3 +219,32 @@ TEST (MidiCntrStateEvents, PostsFromSeveralThreadsAreTakenOnceInTheirOrder)
     EXPECT_EQ (taken, 2 * perThread);
     EXPECT_EQ (listener.calls.load(), 2 * perThread);
 }
+
+TEST (MidiCntrStateEvents, UnheardEventsAreDroppedOnlyWhileNoListenerIsRegistered)
+{
+    TestPlatform platform;
+    MidiCntrState link (platform.services());
+    CountingListener listener;
+
+    link.postEvent (StateEventType::modeChanged, 0, 0, tetraComboMode);
+    link.postEvent (StateEventType::editBufferLoaded);
+    EXPECT_EQ (link.getNumListeners(), 0);
+    link.discardUnheardStateEvents();
+    EXPECT_TRUE (link.takeStateEvents().isEmpty());
+
+    // A registered listener will take what is queued: nothing is dropped.
+    link.addListener (&listener);
+    EXPECT_EQ (link.getNumListeners(), 1);
+    link.postEvent (StateEventType::editBufferLoaded);
+    link.discardUnheardStateEvents();
+    EXPECT_EQ (link.takeStateEvents().size(), 1);
+
+    // The queue works on after a clear.
+    link.removeListener (&listener);
+    link.postEvent (StateEventType::presetChanged);
+    link.discardUnheardStateEvents();
+    link.postEvent (StateEventType::globalsReceived);
+    const auto events = link.takeStateEvents();
+    ASSERT_EQ (events.size(), 1);
+    EXPECT_EQ (stateEvent::typeOf (events[0]), (juce::uint64) StateEventType::globalsReceived);
+}

@@ -1,0 +1,128 @@
+// The keyboard panel as the main window builds it: its children showing the MIDI link's keyboard
+// settings, the channel selector of the modulation wheel and what the closed drawer draws.
+
+#include "mainwindow/KeyBrd.h"
+#include "mainwindow/MainWindowTestSupport.h"
+#include "support/TestPictures.h"
+#include "widgets/WidgetEventCode.h"
+
+#include <gtest/gtest.h>
+
+using namespace windowtest;
+
+namespace
+{
+struct PanelFixture
+{
+    TestPlatform platform;
+    KervexAudioProcessor processor { platform.services() };
+    MidiCntrState& link = processor.midiState;
+    ScriptedModalPrompts prompts;
+    ModalPrompts::ScopedOverride promptOverride { prompts };
+    juce::SharedResourcePointer<ArialSubstitute> arial;
+};
+} // namespace
+
+TEST (KeyboardPanel, ItsChildrenShowTheLinksKeyboardSettings)
+{
+    struct Case { int velocity, octave, channel; int shownVelocity, lowNote; const char* channelText; };
+    const Case cases[] {
+        { 100, 2, 0, 100, 24, "Global" },           // a new instance
+        { 200, 0, 5, 127, 0, "Chn: 5" },            // a velocity beyond the range is limited
+        { -3, 6, 16, 0, 72, "Chn: 16" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.velocity);
+        PanelFixture f;
+        f.link.keyboardVelocity = c.velocity;
+        f.link.keyboardOctave = c.octave;
+        f.link.keyboardChannel = c.channel;
+        KeyBrd panel (f.processor);
+
+        EXPECT_TRUE (panel.isOpaque());
+        EXPECT_EQ (panel.velocitySetter->velocity, c.shownVelocity);
+        EXPECT_EQ (f.link.keyboardVelocity, c.shownVelocity) << "written back limited";
+        EXPECT_EQ (panel.octaveStrip->lowNote, c.lowNote) << "the octave the keys play in";
+        EXPECT_EQ (panel.octaveStrip->span, 60);
+        EXPECT_EQ (panel.pitchWheel->value, 64.0f);
+        EXPECT_TRUE (panel.pitchWheel->isPitchWheel);
+        EXPECT_EQ (panel.modWheel->value, 0.0f);
+        EXPECT_FALSE (panel.modWheel->isPitchWheel);
+        EXPECT_EQ (panel.channelSelector->value, c.channel);
+        EXPECT_EQ (panel.channelSelector->valueText, c.channelText);
+        EXPECT_EQ (panel.channelSelector->maximum, 16);
+        EXPECT_EQ (panel.channelSelector->type, ControlType::list);
+        EXPECT_TRUE (panel.statusText.isEmpty());
+
+        for (auto* child : { (juce::Component*) panel.velocitySetter.get(), (juce::Component*) panel.octaveStrip.get(),
+                             (juce::Component*) panel.pitchWheel.get(), (juce::Component*) panel.modWheel.get(),
+                             (juce::Component*) panel.channelSelector.get() })
+        {
+            EXPECT_TRUE (child->isVisible());
+            EXPECT_EQ (child->getParentComponent(), &panel);
+        }
+    }
+}
+
+TEST (KeyboardPanel, TheChannelSelectorDirectsTheModulationWheel)
+{
+    PanelFixture f;
+    KeyBrd panel (f.processor);
+    auto& selector = *panel.channelSelector;
+
+    // A click on the list offers "Global" and the sixteen channels.
+    f.prompts.menuChoices = { 6 };
+    selector.eventCode = WidgetEventCode::openValueList;
+    selector.sendSynchronousChangeMessage();
+    ASSERT_EQ (f.prompts.offeredMenus.size(), 1u);
+    const auto& items = f.prompts.offeredMenus[0].items;
+    ASSERT_EQ (items.size(), 17u);
+    EXPECT_EQ (items[0].text, "Global");
+    EXPECT_EQ (items[0].itemId, 1);
+    EXPECT_EQ (items[16].text, "Chn: 16");
+    EXPECT_EQ (items[16].itemId, 17);
+    EXPECT_EQ (selector.valueText, "Chn: 5");
+    EXPECT_EQ (f.link.keyboardChannel, 5);
+
+    // A dismissed menu changes nothing; "Global" stores 0.
+    selector.sendSynchronousChangeMessage();
+    EXPECT_EQ (f.link.keyboardChannel, 5);
+    f.prompts.menuChoices = { 1 };
+    selector.sendSynchronousChangeMessage();
+    EXPECT_EQ (selector.valueText, "Global");
+    EXPECT_EQ (f.link.keyboardChannel, 0);
+
+    // A dragged value is taken as it is; other codes do nothing.
+    selector.eventCode = WidgetEventCode::valueDragged;
+    selector.proposedValue = 9;
+    selector.sendSynchronousChangeMessage();
+    EXPECT_EQ (f.link.keyboardChannel, 9);
+    EXPECT_EQ (selector.valueText, "Chn: 9");
+    selector.eventCode = WidgetEventCode::gestureEnd;
+    selector.proposedValue = 3;
+    selector.sendSynchronousChangeMessage();
+    EXPECT_EQ (f.link.keyboardChannel, 9);
+}
+
+TEST (KeyboardPanel, TheClosedDrawerShowsItsBarWithTheOnlineText)
+{
+    PanelFixture f;
+    KeyBrd panel (f.processor);
+    panel.setUiScale (975.0f / 1148.0f);
+    panel.setSize (panel.getWidth(), 60);   // only the bar and the top of the wells
+
+    const auto before = testpictures::snapshot (panel);
+    EXPECT_FALSE (testpictures::hasLightInk (before, { 16, 0, 200, 16 }, 0.7f)) << "no text yet";
+
+    panel.statusText = "DSI:  TETRA ON-LINE";
+    panel.repaint();
+    const auto after = testpictures::snapshot (panel);
+    EXPECT_TRUE (testpictures::hasLightInk (after, { 16, 0, 200, 16 }, 0.7f));
+    testpictures::writeTemporaryPng (after, "kervex-keyboard-bar.png");
+
+    // The bar is dark metal under the text, the panel below it its own colour.
+    EXPECT_LT (after.getPixelAt (600, 8).getBrightness(), 0.3f);
+    EXPECT_EQ (after.getPixelAt (600, 40), juce::Colour (0xff181c1d));
+}
