@@ -17,19 +17,29 @@ class InputFileChooser final : public ModalPrompts
 {
 public:
     explicit InputFileChooser (const juce::String& extension)
-        : file (juce::File::createTempFile (extension))
+        : file (inputFolder().getNonexistentChildFile ("fuzz-input", extension, false))
     {
+    }
+
+    /** A memory-backed folder where there is one, so the runs are not held up by the disk. */
+    static juce::File inputFolder()
+    {
+        const juce::File sharedMemory ("/dev/shm");
+        return sharedMemory.isDirectory() && sharedMemory.hasWriteAccess()
+                 ? sharedMemory
+                 : juce::File::getSpecialLocation (juce::File::tempDirectory);
     }
 
     ~InputFileChooser() override { file.deleteFile(); }
 
-    /** Replaces the file's contents with the input (an empty input leaves no file). */
+    /** Replaces the file's contents with the input (an empty input leaves an empty file). */
     void write (const std::uint8_t* data, std::size_t size)
     {
-        if (size == 0)
-            file.deleteFile();
-        else
-            file.replaceWithData (data, size);
+        juce::FileOutputStream out (file);
+        out.setPosition (0);
+        out.truncate();
+        if (size > 0)
+            out.write (data, size);
     }
 
     int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }

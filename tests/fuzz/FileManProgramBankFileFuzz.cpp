@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     for (int i = 0; i < count; ++i)
         filefuzz::check (files.fileData[i * 446] == 0xF0 && files.fileData[i * 446 + 445] == 0xF7);
 
+    // Into an empty bank, so every slot the dumps reach is one they filled.
     Bank_Program bank ("Program Bank A");
-    loadFactoryProgramBank (bank, 0);
     bank.decodeProgramDumps (files.fileData.getRawDataPointer(), files.fileData.size());
-    filefuzz::check (bank.data.size() == 128 * 400);
+    filefuzz::check (bank.data.size() == juce::jmin (count, 128) * 400);
 
     return 0;
 }
