@@ -210,6 +210,8 @@ void MainComp::layoutPanels()
             editorPanel->setVisible (true);
         }
     }
+
+    layoutShownPanels();
 }
 
 void MainComp::layoutBankBrowser (int width, int keyboardTop, float scale)

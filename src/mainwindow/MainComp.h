@@ -4,6 +4,10 @@
 #include "engine/StateEvent.h"
 #include "mainwindow/ViewCommand.h"
 #include "mainwindow/winToolListener.h"
+#include "librarian/FileMan.h"
+#include "mainwindow/MsgCont.h"
+#include "mainwindow/PanelStandIns.h"
+#include "mainwindow/UpdHostCont.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -75,8 +79,9 @@ public:
 
     // Window tools (MainCompChrome.cpp) -----------------------------------------------------------
 
-    /** The library manager window's tool strip; the window has no such strip yet, so no source
-        matches and nothing happens. */
+    /** The library window's tools, from the window-tool strip of its content: 120 minimises the
+        window, 121 toggles its full-screen state, 122 hides it (it stays in memory). Nothing for
+        any other source or code, or while there is no library window (MainCompPanels.cpp). */
     void winToolCommand (juce::Component* source, int code) override;
 
     // State events and refresh (MainCompEvents.cpp) -----------------------------------------------
@@ -169,6 +174,66 @@ private:
     bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
     bool handleSequencerPanelChange (juce::ChangeBroadcaster* source);
     void showSingleSequencerTrack (int track);
+
+    // Panels, message box and window tools (MainCompPanels.cpp) ----------------------------------
+    //
+    // The panels that open over the editor: the write dialog, the about box, the bank browser and
+    // the host preset slot overlay (`showPanel`), and the modal message box (`showMessage`). The
+    // write dialog, the about box, the overlay and the message box exist only while shown; the
+    // bank browser lives as long as the window and is only shown and hidden. Message thread only.
+    // The write dialog is built with the bank lists; until then a stand-in (PanelStandIns.h)
+    // carries the members these operations use, under their real names.
+
+public:
+    /** Opens (show true) or closes a panel of `PanelKind`: the write dialog (100), the about box
+        (102, the argument its closing time in ms, 0 for none), the bank browser (103) and the host
+        preset slot overlay (107, the argument the preset slot). Any other kind does nothing; while
+        the write dialog is open, 102, 103 and 107 do nothing. A second opening of the overlay
+        while one exists brings that one to the front instead of building another. */
+    void showPanel (int kind, bool show, int argument);
+
+    /** Opens the modal message box with the text; a box already open is closed first. */
+    void showMessage (const juce::String& text);
+
+    /** The about box's change message (a click or its time-out) closes it. True when `source` was
+        the shown about box. */
+    bool handleAboutBoxChange (juce::ChangeBroadcaster* source);
+
+    /** Either button of the shown message box closes it; the shown host slot overlay's CANCEL
+        closes it and its OK first stores the edit buffer into its preset slot. True when `source`
+        was one of these buttons. */
+    bool handleMessageAndOverlayChange (juce::ChangeBroadcaster* source);
+
+    /** Places the shown panels that `layoutPanels` leaves: the write dialog in the editor's area
+        above the keyboard and the host slot overlay over the whole window. */
+    void layoutShownPanels();
+
+    /** Selects a row of a program or combo list and scrolls it into view: its first visible row
+        becomes the row (at most the last row), but no further than the rows that do not fit, and
+        never below 0. A negative row clears the selection and leaves the scrolling. */
+    static void selectListRow (QorGrid& list, int row);
+
+    std::unique_ptr<WriteDialogStandIn> writeDialog;
+    bool writeDialogShown = false;
+    /** Whether it is shown is the link's `presetOverlayShown`. */
+    std::unique_ptr<UpdHostCont> hostSlotOverlay;
+    std::unique_ptr<MsgCont> messageBox;
+    bool messageShown = false;
+    /** The library window and the window-tool strip of its content (made by the three-bar button). */
+    std::unique_ptr<juce::DocumentWindow> libraryWindow;
+    juce::Component* libraryWindowTools = nullptr;
+    /** The window's file service for its title-bar, bank-list and bank-panel file commands. */
+    FileMan fileService;
+
+private:
+    void showWriteDialog (bool show);
+    void showBankBrowser (bool show);
+    void showHostSlotOverlay (bool show, int slot);
+    void closeMessage();
+    /** With `store`, the edit buffer goes into the overlay's preset slot first. */
+    void closeHostSlotOverlay (bool store);
+    /** The y of the keyboard panel at the current scale: the bottom of the editor's area. */
+    int keyboardTop() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

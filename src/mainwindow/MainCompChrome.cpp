@@ -76,9 +76,3 @@ void MainComp::showLibraryWindow()
 {
     // The library manager window is not part of this window yet: the click changes nothing.
 }
-
-void MainComp::winToolCommand (juce::Component*, int)
-{
-    // Only the library manager window's tool strip sends window-tool codes, and that window does
-    // not exist yet.
-}

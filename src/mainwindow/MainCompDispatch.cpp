@@ -22,11 +22,8 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (handleEditorPanelChange (source) || handleSequencerPanelChange (source))
         return;
 
-    if (aboutShown && aboutPanel != nullptr && source == aboutPanel.get())
-    {
-        showAboutBox (false, 0);
+    if (handleAboutBoxChange (source) || handleMessageAndOverlayChange (source))
         return;
-    }
 
     if (source == keyboard.get())
     {

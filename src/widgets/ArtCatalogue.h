@@ -103,6 +103,10 @@ inline constexpr Picture makerLogo { "maker_logo.png", 389, 162 };
 inline constexpr Picture windowMarks { "window_marks.png", 53, 17 };
 inline constexpr Picture windowMarksLit { "window_marks_lit.png", 53, 17 };
 inline constexpr int windowMarkCellWidth = 16;
+// Library buttons: the body is drawn from its left end, scaled to half size; the right end cap
+// closes it at the button's right edge.
+inline constexpr Picture libButtonBody { "lib_button_body.png", 200, 48 };
+inline constexpr Picture libButtonCap { "lib_button_cap.png", 10, 48 };
 
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
@@ -115,6 +119,7 @@ inline constexpr Picture all[] {
     sequencerTrack,
     editorLogo, editorBadge,
     keyboardBar, wheelWell,
-    aboutPicture, makerLogo, windowMarks, windowMarksLit
+    aboutPicture, makerLogo, windowMarks, windowMarksLit,
+    libButtonBody, libButtonCap
 };
 } // namespace ArtCatalogue
