@@ -2,6 +2,7 @@
 
 #include "engine/MidiCntrStateListener.h"
 #include "engine/StateEvent.h"
+#include "librarian/FileMan.h"
 #include "mainwindow/ViewCommand.h"
 #include "mainwindow/winToolListener.h"
 
@@ -27,9 +28,11 @@ class SeqPanel;
     shows the state events that the link posts.
 
     Its work is split by concern over source files of this one class: MainComp.cpp (construction,
-    layout, resize, destruction), MainCompDispatch.cpp (change messages), MainCompEvents.cpp (state
-    events and refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section
-    and sequencer views), MainCompChrome.cpp (about box, window tools, library window).
+    layout, resize, destruction), MainCompDispatch.cpp (change messages), MainCompCommands.cpp
+    (title-bar commands and menus, channel and display menus), MainCompEvents.cpp (state events and
+    refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section and sequencer
+    views), MainCompPanels.cpp (panels over the editor), MainCompClipboard.cpp (paste and category
+    menus), MainCompChrome.cpp (about box, window tools, library window).
 
     Threads: everything runs on the message thread except `midiCntrStateChanged`, which the MIDI
     link calls on the posting thread (MIDI input, audio or message thread) while it holds its
@@ -65,8 +68,37 @@ public:
 
     // Change messages (MainCompDispatch.cpp) ------------------------------------------------------
 
-    /** Finds the sender among the window's children, in a fixed order, and runs its action. */
+    /** Finds the sender among the window's children, in a fixed order, and runs its action: one
+        action per message, the sender matched by its pointer. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // Title-bar commands (MainCompCommands.cpp) ---------------------------------------------------
+
+    /** Runs the command of a title-bar, editor-panel or sequencer-panel button id (`TitleCommand`);
+        any other id does nothing. */
+    void handleAppBarCommand (int id);
+    /** The channel label's menu: "Channel 1" to "Channel 16" make the base channel. */
+    void showChannelMenu();
+    /** The editor display's menus by its clicked zone: programs or combos (1), category (3). */
+    void showDisplayMenu();
+    /** The program dump (444 bytes) or, with `combo`, the combo dump (1176 bytes) of the edit
+        buffer, as FILE › Save writes it. */
+    juce::Array<juce::uint8> editBufferDump (bool combo) const;
+
+    // Panels over the editor (MainCompPanels.cpp) -------------------------------------------------
+
+    /** Opens (show true) or closes a panel of `PanelKind`: the about box (102, the argument its
+        closing time in ms) and the bank browser (103). */
+    void showPanel (int kind, bool show, int argument);
+
+    // Clipboard and category menus ----------------------------------------------------------------
+
+    /** Pastes the clipboard into the edit buffer as a program or as a combo. */
+    void pasteProgram();
+    void pasteCombo();
+    /** The category menus: what the chosen category is for (`CategoryRequest`), and where. */
+    void showProgramCategoryMenu (int request, int bank, int slot);
+    void showComboCategoryMenu (int request, int slot);
 
     // Bank transmission timer ---------------------------------------------------------------------
 
@@ -139,6 +171,9 @@ public:
     std::unique_ptr<AppBar> titleBar;
     /** Exists only while shown. */
     std::unique_ptr<AboutPanel> aboutPanel;
+    bool writeDialogShown = false;
+    /** The window's file service for the FILE menu's loads and saves. */
+    FileMan fileService;
     /** The bank-transfer progress window; exists only while a transfer runs. */
     std::unique_ptr<ProgBar> progressWindow;
     std::unique_ptr<KeyBrd> keyboard;
@@ -164,6 +199,14 @@ private:
     /** Clears the transfer flags, closes the progress window and stops the transmission timer. */
     void endTransfer();
     void applyModeReport (int mode);
+
+    // Commands.
+    void showEditMenu();
+    void showFileMenu();
+    void showSendMenu();
+    /** Shows a menu of this window in the popup look, attached to `target` (at the mouse when
+        null), and returns the chosen id, 0 when dismissed. */
+    int showMenuAt (juce::PopupMenu& menu, juce::Component* target);
 
     // Dispatch.
     bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
