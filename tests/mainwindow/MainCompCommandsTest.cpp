@@ -15,6 +15,7 @@
 #include "model/VirBank.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/ProgBar.h"
+#include "support/TestPictures.h"
 #include "editor/FlashPanel.h"
 #include "mainwindow/KeyBrd.h"
 
@@ -194,6 +195,22 @@ TEST (MainCompCommands, ModeSwitchesCloseTheShownBankBrowserFirst)
         EXPECT_FALSE (e.main().bankBrowserShown);
         EXPECT_FALSE (e.main().bankBrowser->isVisible());
     }
+}
+
+TEST (MainCompCommands, TheCombosVoicesInMultiModeShowInTheWindow)
+{
+    CommandWindow e;
+    e.w.prompts.menuChoices = { 3 };
+    e.main().changeListenerCallback (e.main().titleBar->channelLabel.get());
+    e.click (100);
+    e.click (49);
+    e.clickLayerButton (2);
+
+    // "Chan: 3" in the strip, COMBO and MULTI on, the four channel buttons with the third one's
+    // label, no split strip.
+    const auto picture = testpictures::snapshot (e.main());
+    EXPECT_EQ (e.panel().layerLabel->text, "Ch-5");
+    EXPECT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-window-combo-multi.png").existsAsFile());
 }
 
 // The edit-buffer request ------------------------------------------------------------------------
@@ -713,4 +730,23 @@ TEST (MainCompRouting, OnlyTheProgressWindowsCancelEndsARunningTransfer)
     EXPECT_FALSE (link.transmitTimerRunning);
     EXPECT_FALSE (main.isTimerRunning());
     EXPECT_TRUE (e.w.takeSent().empty());
+}
+
+TEST (MainCompCommands, TheDisplaysCategoryZoneShowsTheEditBuffersCategory)
+{
+    for (const int category : { 5, 23, 24 })
+    {
+        SCOPED_TRACE (category);
+        CommandWindow e;
+        auto& lcd = *e.panel().lcd;
+        {
+            const juce::ScopedLock guard (e.w.link.dataLock);
+            e.w.link.presetBank.editBuffer.set (117, (juce::uint8) category);
+        }
+        lcd.clickedZone = LcdZone::info;
+        e.main().changeListenerCallback (&lcd);
+        EXPECT_EQ (lcd.extraValue, category);
+        // The menu names end with "Sound FX" (23); a higher category shows no text.
+        EXPECT_EQ (lcd.infoText, category == 5 ? "Bright Lead" : category == 23 ? "Sound FX" : "");
+    }
 }
