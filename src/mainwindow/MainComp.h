@@ -2,9 +2,9 @@
 
 #include "engine/MidiCntrStateListener.h"
 #include "engine/StateEvent.h"
+#include "librarian/FileMan.h"
 #include "mainwindow/ViewCommand.h"
 #include "mainwindow/winToolListener.h"
-#include "librarian/FileMan.h"
 #include "mainwindow/MsgCont.h"
 #include "mainwindow/PanelStandIns.h"
 #include "mainwindow/UpdHostCont.h"
@@ -31,9 +31,11 @@ class SeqPanel;
     shows the state events that the link posts.
 
     Its work is split by concern over source files of this one class: MainComp.cpp (construction,
-    layout, resize, destruction), MainCompDispatch.cpp (change messages), MainCompEvents.cpp (state
-    events and refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section
-    and sequencer views), MainCompChrome.cpp (about box, window tools, library window).
+    layout, resize, destruction), MainCompDispatch.cpp (change messages), MainCompCommands.cpp
+    (title-bar commands and menus, channel and display menus), MainCompEvents.cpp (state events and
+    refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section and sequencer
+    views), MainCompPanels.cpp (panels over the editor), MainCompClipboard.cpp (paste and category
+    menus), MainCompChrome.cpp (about box, window tools, library window).
 
     Threads: everything runs on the message thread except `midiCntrStateChanged`, which the MIDI
     link calls on the posting thread (MIDI input, audio or message thread) while it holds its
@@ -69,8 +71,31 @@ public:
 
     // Change messages (MainCompDispatch.cpp) ------------------------------------------------------
 
-    /** Finds the sender among the window's children, in a fixed order, and runs its action. */
+    /** Finds the sender among the window's children, in a fixed order, and runs its action: one
+        action per message, the sender matched by its pointer. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // Title-bar commands (MainCompCommands.cpp) ---------------------------------------------------
+
+    /** Runs the command of a title-bar, editor-panel or sequencer-panel button id (`TitleCommand`);
+        any other id does nothing. */
+    void handleAppBarCommand (int id);
+    /** The channel label's menu: "Channel 1" to "Channel 16" make the base channel. */
+    void showChannelMenu();
+    /** The editor display's menus by its clicked zone: programs or combos (1), category (3). */
+    void showDisplayMenu();
+    /** The program dump (444 bytes) or, with `combo`, the combo dump (1176 bytes) of the edit
+        buffer, as FILE › Save writes it. */
+    juce::Array<juce::uint8> editBufferDump (bool combo) const;
+
+    // Clipboard and category menus ----------------------------------------------------------------
+
+    /** Pastes the clipboard into the edit buffer as a program or as a combo. */
+    void pasteProgram();
+    void pasteCombo();
+    /** The category menus: what the chosen category is for (`CategoryRequest`), and where. */
+    void showProgramCategoryMenu (int request, int bank, int slot);
+    void showComboCategoryMenu (int request, int slot);
 
     // Bank transmission timer ---------------------------------------------------------------------
 
@@ -170,6 +195,14 @@ private:
     void endTransfer();
     void applyModeReport (int mode);
 
+    // Commands.
+    void showEditMenu();
+    void showFileMenu();
+    void showSendMenu();
+    /** Shows a menu of this window in the popup look, attached to `target` (at the mouse when
+        null), and returns the chosen id, 0 when dismissed. */
+    int showMenuAt (juce::PopupMenu& menu, juce::Component* target);
+
     // Dispatch.
     bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
     bool handleSequencerPanelChange (juce::ChangeBroadcaster* source);
@@ -222,7 +255,7 @@ public:
     /** The library window and the window-tool strip of its content (made by the three-bar button). */
     std::unique_ptr<juce::DocumentWindow> libraryWindow;
     juce::Component* libraryWindowTools = nullptr;
-    /** The window's file service for its title-bar, bank-list and bank-panel file commands. */
+    /** The window's file service for the FILE menu's and the bank panel's loads and saves. */
     FileMan fileService;
 
 private:

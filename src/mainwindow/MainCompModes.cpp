@@ -55,7 +55,7 @@ void MainComp::applyMode (int mode, bool send)
     const auto channelCaptions = [&]
     {
         for (int k = 0; k < fourLayers; ++k)
-            caption (k, "Chan. " + juce::String (link.baseChannel + k));
+            caption (k, layerChannelPrefix + juce::String (link.baseChannel + k));
     };
 
     if (mode == tetraProgramMode || mode == tetraComboMode)

@@ -46,12 +46,52 @@ inline constexpr TitleButton titleButtons[numTitleButtons] {
     { "WRITE", 969, ButtonStyle::panelButton, 654, 50 },
 };
 
+/** The commands of the title-bar buttons and of the editor's and sequencer's command buttons: each
+    button's id is its command. */
 namespace TitleCommand
 {
 inline constexpr int program = 48;
 inline constexpr int combo = 49;
+inline constexpr int receive = 71;
+inline constexpr int edit = 73;
+inline constexpr int file = 75;
+inline constexpr int midi = 77;
+inline constexpr int editorView = 97;
+inline constexpr int sequencerView = 98;
+inline constexpr int banks = 99;
 inline constexpr int multi = 100;
+inline constexpr int assignOn = 190;
+inline constexpr int assignOff = 191;
+inline constexpr int firstLayer = 200;
+inline constexpr int lastLayer = 203;
+inline constexpr int send = 701;
+inline constexpr int host = 729;
+inline constexpr int write = 969;
 } // namespace TitleCommand
+
+/** Item ids of the title strip's menus. */
+namespace TitleMenuItem
+{
+inline constexpr int copy = 1;
+inline constexpr int paste = 2;
+inline constexpr int load = 1;
+inline constexpr int save = 2;
+inline constexpr int about = 3;
+inline constexpr int currentPreset = 1;
+inline constexpr int fxBankPreset = 2;
+} // namespace TitleMenuItem
+
+/** Item ids of the editor display's program and combo menus: the banks from `firstBankItem`, the
+    programs or combos of the shown bank from `firstSlotItem`. */
+namespace DisplayMenuItem
+{
+inline constexpr int firstBankItem = 100000;
+inline constexpr int firstSlotItem = 1000;
+} // namespace DisplayMenuItem
+
+/** The channel menu's items and the layer buttons' captions in multi mode. */
+inline constexpr const char* channelItemPrefix = "Channel ";
+inline constexpr const char* layerChannelPrefix = "Chan. ";
 
 /** A mode button (style 135) shows on or off through its inner button's colour. */
 inline constexpr juce::uint32 modeButtonOnColour = 0xffdcb598;
