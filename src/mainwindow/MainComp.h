@@ -29,7 +29,8 @@ class SeqPanel;
     Its work is split by concern over source files of this one class: MainComp.cpp (construction,
     layout, resize, destruction), MainCompDispatch.cpp (change messages), MainCompEvents.cpp (state
     events and refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section
-    and sequencer views), MainCompChrome.cpp (about box, window tools, library window).
+    and sequencer views), MainCompChrome.cpp (about box, window tools, library window),
+    MainCompClipboard.cpp (paste and category menus).
 
     Threads: everything runs on the message thread except `midiCntrStateChanged`, which the MIDI
     link calls on the posting thread (MIDI input, audio or message thread) while it holds its
@@ -120,6 +121,29 @@ public:
     void hideBankBrowser();
     /** The three-bar button's command. */
     void showLibraryWindow();
+
+    // Clipboard and category menus (MainCompClipboard.cpp) -------------------------------------
+    //
+    // The clipboard is the preset bank's: a whole 1000-byte preset slot copied from the edit buffer
+    // by the processor's copyProgram or copyCombo. Pasting hands it to the MIDI link, which stores
+    // it and posts the event that refreshes the window. A category menu offers the 24 menu
+    // categories; what the choice c is for is the request (`CategoryRequest`): 86 filters the bank
+    // browser's list, 87 sets the edited sound's category (and sends it to the Tetra), 88 sets a
+    // bank slot's category.
+
+    /** Pastes the clipboard's program (its first 400 bytes) into slot `slot` of program bank `bank`
+        (toBank) or into the edit buffer. Nothing while the clipboard is empty. */
+    void pasteProgram (bool toBank, int bank, int slot);
+    /** Pastes the clipboard as a combo (block v becomes voice v, each followed by 56 zeros) into
+        combo slot `slot` (toBank) or into the edit buffer. Nothing unless the clipboard holds
+        exactly 1000 bytes. */
+    void pasteCombo (bool toBank, int slot);
+    /** The program category menu for a request; `bank` and `slot` are for request 88 only. */
+    void showProgramCategoryMenu (int request, int bank, int slot);
+    /** The combo category menu for a request; `slot` is for request 88 only. */
+    void showComboCategoryMenu (int request, int slot);
+    /** What a chosen category c does for a request, in the program (false) or combo (true) menu. */
+    void applyCategory (bool combo, int request, int category, int bank, int slot);
 
     // Members -------------------------------------------------------------------------------------
 
