@@ -122,9 +122,10 @@ TEST (KeyboardPanel, TheClosedDrawerShowsItsBarWithTheOnlineText)
     EXPECT_TRUE (testpictures::hasLightInk (after, { 16, 0, 200, 16 }, 0.7f));
     testpictures::writeTemporaryPng (after, "kervex-keyboard-bar.png");
 
-    // The bar is dark metal under the text, the panel below it its own colour.
+    // The bar is dark metal under the text, the panel below it its own colour between the wheels
+    // and the keys.
     EXPECT_LT (after.getPixelAt (600, 8).getBrightness(), 0.3f);
-    EXPECT_EQ (after.getPixelAt (600, 40), juce::Colour (0xff181c1d));
+    EXPECT_EQ (after.getPixelAt (200, 40), juce::Colour (0xff181c1d));
 }
 
 TEST (KeyboardPanel, TheDrawerSnapsOpenOrClosedNearEitherPlace)
@@ -179,11 +180,11 @@ TEST (KeyboardPanel, TheDrawerMovesOnlyByItsBarAndStaysBelowTheTitleStrip)
     panel.pressAt (5);
     panel.dragTo (5 - 682);
     EXPECT_EQ (panel.getY(), 23);
-    panel.dragTo (5 + 500);
+    panel.dragTo (5 + 700 - panel.getY());   // the pointer's y is within the moved panel
     EXPECT_EQ (panel.getY(), 682);
 
     // Opened, a new layout closes it again.
-    panel.dragTo (5 + 530 - 682);
+    panel.dragTo (5 + 530 - panel.getY());
     panel.releaseDrawer();
     ASSERT_EQ (panel.getY(), 530);
     panel.setUiScale (1.0f);
@@ -209,11 +210,11 @@ TEST (KeyboardPanel, TheDrawerTellsTheWindowAfterEveryRelease)
 
 TEST (KeyboardPanel, TheOpenDrawerInTheWindowAtTwoWidths)
 {
-    for (const int width : { 1148, 975 })
+    // The window's default sizes: the open drawer fills its bottom.
+    for (const auto& [width, height] : { std::pair { 1148, 702 }, std::pair { 975, 596 } })
     {
         SCOPED_TRACE (width);
         ConnectedWindow w;
-        const int height = (int) (854.0f * (float) width / 1148.0f) + 1;
         auto& main = w.open (width, height);
         w.settle();
         if (main.aboutPanel != nullptr)

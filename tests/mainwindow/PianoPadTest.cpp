@@ -88,7 +88,7 @@ TEST (PianoPad, TheKeyUnderThePointer)
 
     struct Case { float x; int y; int key; const char* what; };
     const Case cases[] {
-        { 20.0f, 50, 0, "C, upper area" },
+        { 10.0f, 50, 0, "C, upper area" },
         { 14.9f, 50, 0, "just left of C#" },
         { 15.0f, 50, 1, "C# at its left edge" },
         { 32.0f, 50, 1, "C#'s hit area reaches 2 past its right edge" },
