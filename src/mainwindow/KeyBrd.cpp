@@ -26,6 +26,11 @@ KeyBrd::KeyBrd (KervexAudioProcessor& processor)
     velocitySetter->repaint();
     velocitySetter->setVisible (true);
 
+    keyPad = std::make_unique<PianoPad> (link);
+    keyPad->setBounds (keyPad->designBounds.toNearestInt());
+    keyPad->layoutKeys (uiScale);
+    addAndMakeVisible (*keyPad);
+
     // The strip shows the octave the keys play in, the start octave in a new instance.
     octaveStrip = std::make_unique<OctaveKeyClass> (link);
     octaveStrip->span = OctaveStrip::defaultSpan;
@@ -86,6 +91,8 @@ void KeyBrd::setUiScale (float s)
         wheel->uiScale = s;
         wheel->setBounds (scaledRect (wheel->designBounds, s));
     }
+
+    keyPad->layoutKeys (s);
 
     velocitySetter->uiScale = s;
     velocitySetter->setBounds (scaledRect (velocitySetter->designBounds, s));
@@ -164,4 +171,71 @@ int KeyBrd::showChannelMenu()
         menu.addItem (c + channelItemOffset, channelText (c));
 
     return showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition());
+}
+
+// Drawer -------------------------------------------------------------------------------------------
+
+void KeyBrd::pressAt (int y)
+{
+    setAlwaysOnTop (false);
+    setAlwaysOnTop (true);
+
+    dragging = false;
+    if ((float) y < (float) barHeight * uiScale)
+    {
+        dragStartY = y;
+        dragging = true;
+    }
+}
+
+void KeyBrd::dragTo (int y)
+{
+    if (! dragging)
+        return;
+
+    const auto closed = (float) MainWindowLayout::keyboardTop * uiScale;
+    auto top = y + getY() - dragStartY;
+    if ((float) top > closed)
+        top = (int) closed;
+    if (top <= highestTop)
+        top = highestTop;
+
+    setTopLeftPosition (0, top);
+}
+
+void KeyBrd::releaseDrawer()
+{
+    const auto s = uiScale;
+    const int closed = (int) ((float) MainWindowLayout::keyboardTop * s);
+    const int half = (int) ((float) MainWindowLayout::keyboardHeight * s * snapReach);
+    const int open = (int) ((float) openTop * s);
+    const int top = getY();
+
+    if (top > closed - half)
+        setTopLeftPosition (0, closed);
+    else if (top > open - half)
+        setTopLeftPosition (0, open);
+
+    sendChangeMessage();
+}
+
+void KeyBrd::mouseMove (const juce::MouseEvent& e)
+{
+    const bool onBar = (float) e.y < (float) barHeight * uiScale;
+    setMouseCursor (onBar ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::NormalCursor);
+}
+
+void KeyBrd::mouseDown (const juce::MouseEvent& e)
+{
+    pressAt (e.y);
+}
+
+void KeyBrd::mouseDrag (const juce::MouseEvent& e)
+{
+    dragTo (e.y);
+}
+
+void KeyBrd::mouseUp (const juce::MouseEvent&)
+{
+    releaseDrawer();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/PianoPad.h"
 #include "widgets/OctaveKeyClass.h"
 #include "widgets/VelIndClass.h"
 #include "widgets/WheelCnt.h"
@@ -35,6 +36,13 @@ inline constexpr juce::uint32 statusColour = 0xfff0e5e5;
 inline constexpr float statusFontHeight = 12.0f;
 inline constexpr int statusRepaintBounds[4] = { 20, 0, 200, 20 };
 
+// The drawer: closed, its top lies at 682 (only the bar inside a window of design height 702);
+// open, at 530 (the whole panel inside). A release snaps it to the nearer of the two when its top
+// lies within half the panel's height of it; a drag never lifts it above the title strip.
+inline constexpr int openTop = 530;
+inline constexpr int highestTop = 23;
+inline constexpr float snapReach = 0.5f;
+
 // The channel selector: the channel of the modulation wheel's controller, 0 for the base channel.
 inline constexpr int highestChannel = 16;
 inline constexpr int channelFormat = 8888;
@@ -62,9 +70,14 @@ inline juce::String channelText (int c)
 } // namespace KeyboardPanel
 
 /** The keyboard panel at the bottom of the main window, a drawer whose 20-pixel bar shows while it
-    is closed: the bar with the Tetra's on-line state, the velocity setter, the octave strip, the
-    pitch and modulation wheels in their wells and the channel selector of the modulation wheel.
-    The main window builds it, places it with `setUiScale` at every layout and sets `statusText`.
+    is closed: the bar with the Tetra's on-line state, the velocity setter, the 60 keys, the octave
+    strip, the pitch and modulation wheels in their wells and the channel selector of the
+    modulation wheel. Dragging the bar moves the drawer; the release snaps it open or closed and
+    sends a change message. The main window builds it, places it (closed) with `setUiScale` at
+    every layout and sets `statusText`.
+
+    Mouse input on the drawer arrives through pressAt, dragTo and releaseDrawer (panel pixels),
+    which the JUCE overrides call.
 
     Message thread only. */
 class KeyBrd : public juce::Component,
@@ -90,6 +103,20 @@ public:
     /** Shows channel c (0 to 16) on the selector and makes it the keyboard channel. */
     void chooseChannel (int c);
 
+    /** A press at y: brings the panel in front and, on the bar, starts a drawer drag. */
+    void pressAt (int y);
+    /** During a drawer drag: moves the panel's top by the pointer's move, between the title strip
+        and the closed place. */
+    void dragTo (int y);
+    /** Snaps the drawer closed or open when it lies near either place, then sends a change
+        message; on every release, dragged or not. */
+    void releaseDrawer();
+
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
     KervexAudioProcessor* owner;
     float uiScale = 1.0f;
     std::unique_ptr<OctaveKeyClass> octaveStrip;
@@ -97,10 +124,14 @@ public:
     std::unique_ptr<WheelCnt> pitchWheel;
     std::unique_ptr<VelIndClass> velocitySetter;
     std::unique_ptr<auxCont> channelSelector;
+    std::unique_ptr<PianoPad> keyPad;
     /** The on-line text drawn in the bar; empty until the first on-line event. */
     juce::String statusText;
     juce::Image stripImage;
     juce::Image wheelImage;
+    bool dragging = false;
+    /** The pointer's y in the panel when the drawer drag began. */
+    int dragStartY = 0;
 
 private:
     int showChannelMenu();

@@ -88,15 +88,6 @@ public:
         buffer, as FILE › Save writes it. */
     juce::Array<juce::uint8> editBufferDump (bool combo) const;
 
-    // Clipboard and category menus ----------------------------------------------------------------
-
-    /** Pastes the clipboard into the edit buffer as a program or as a combo. */
-    void pasteProgram();
-    void pasteCombo();
-    /** The category menus: what the chosen category is for (`CategoryRequest`), and where. */
-    void showProgramCategoryMenu (int request, int bank, int slot);
-    void showComboCategoryMenu (int request, int slot);
-
     // Bank transmission timer ---------------------------------------------------------------------
 
     /** Runs only while `MidiCntrState::transmitTimerRunning` is set; otherwise it stops itself. */
@@ -150,6 +141,29 @@ public:
     void hideBankBrowser();
     /** The three-bar button's command. */
     void showLibraryWindow();
+
+    // Clipboard and category menus (MainCompClipboard.cpp) -------------------------------------
+    //
+    // The clipboard is the preset bank's: a whole 1000-byte preset slot copied from the edit buffer
+    // by the processor's copyProgram or copyCombo. Pasting hands it to the MIDI link, which stores
+    // it and posts the event that refreshes the window. A category menu offers the 24 menu
+    // categories; what the choice c is for is the request (`CategoryRequest`): 86 filters the bank
+    // browser's list, 87 sets the edited sound's category (and sends it to the Tetra), 88 sets a
+    // bank slot's category.
+
+    /** Pastes the clipboard's program (its first 400 bytes) into slot `slot` of program bank `bank`
+        (toBank) or into the edit buffer. Nothing while the clipboard is empty. */
+    void pasteProgram (bool toBank, int bank, int slot);
+    /** Pastes the clipboard as a combo (block v becomes voice v, each followed by 56 zeros) into
+        combo slot `slot` (toBank) or into the edit buffer. Nothing unless the clipboard holds
+        exactly 1000 bytes. */
+    void pasteCombo (bool toBank, int slot);
+    /** The program category menu for a request; `bank` and `slot` are for request 88 only. */
+    void showProgramCategoryMenu (int request, int bank, int slot);
+    /** The combo category menu for a request; `slot` is for request 88 only. */
+    void showComboCategoryMenu (int request, int slot);
+    /** What a chosen category c does for a request, in the program (false) or combo (true) menu. */
+    void applyCategory (bool combo, int request, int category, int bank, int slot);
 
     // Members -------------------------------------------------------------------------------------
 

@@ -8,6 +8,8 @@
 
 #include "MainComp.h"
 
+#include "mainwindow/CategoryRequest.h"
+
 #include "editor/EditorPanel.h"
 #include "engine/KervexAudioProcessor.h"
 #include "librarian/LibrarianConstants.h"
@@ -28,9 +30,6 @@ using namespace kervex::model;
 
 namespace
 {
-/** The category menu's choice is the edited sound's category. */
-constexpr int editedSoundCategoryRequest = 87;
-
 /** The entry of a per-layer array at the layer; 0 when the array has no such entry. */
 int layerEntry (const juce::Array<int>& entries, int layer)
 {
@@ -163,9 +162,9 @@ void MainComp::showEditMenu()
 
         case TitleMenuItem::paste:
             if (program)
-                pasteProgram();
+                pasteProgram (false, 0, 0);
             else
-                pasteCombo();
+                pasteCombo (false, 0);
             break;
 
         default:
@@ -422,9 +421,9 @@ void MainComp::showDisplayMenu()
     if (display.clickedZone == LcdZone::info)
     {
         if (program)
-            showProgramCategoryMenu (editedSoundCategoryRequest, 0, 0);
+            showProgramCategoryMenu (CategoryRequest::editedSound, 0, 0);
         else
-            showComboCategoryMenu (editedSoundCategoryRequest, 0);
+            showComboCategoryMenu (CategoryRequest::editedSound, 0);
 
         int category = 0;
         {

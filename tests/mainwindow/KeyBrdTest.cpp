@@ -122,7 +122,129 @@ TEST (KeyboardPanel, TheClosedDrawerShowsItsBarWithTheOnlineText)
     EXPECT_TRUE (testpictures::hasLightInk (after, { 16, 0, 200, 16 }, 0.7f));
     testpictures::writeTemporaryPng (after, "kervex-keyboard-bar.png");
 
-    // The bar is dark metal under the text, the panel below it its own colour.
+    // The bar is dark metal under the text, the panel below it its own colour between the wheels
+    // and the keys.
     EXPECT_LT (after.getPixelAt (600, 8).getBrightness(), 0.3f);
-    EXPECT_EQ (after.getPixelAt (600, 40), juce::Colour (0xff181c1d));
+    EXPECT_EQ (after.getPixelAt (200, 40), juce::Colour (0xff181c1d));
+}
+
+TEST (KeyboardPanel, TheDrawerSnapsOpenOrClosedNearEitherPlace)
+{
+    struct Case { float scale; int releasedTop; int snappedTop; };
+    const Case cases[] {
+        { 1.0f, 600, 682 },    // within half the panel's height of closed
+        { 1.0f, 597, 682 },
+        { 1.0f, 596, 530 },    // nearer open
+        { 1.0f, 590, 530 },
+        { 1.0f, 445, 530 },
+        { 1.0f, 444, 444 },    // far from both: stays
+        { 1.0f, 400, 400 },
+        { 975.0f / 1148.0f, 560, 579 },   // closed at int(682 s), half int(86 s) = 73
+        { 975.0f / 1148.0f, 500, 450 },   // open at int(530 s)
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.releasedTop);
+        PanelFixture f;
+        KeyBrd panel (f.processor);
+        panel.setUiScale (c.scale);
+        const int closedTop = panel.getY();
+        const juce::Point<int> size { panel.getWidth(), panel.getHeight() };
+
+        // Grab the bar 10 pixels down and drag the top to the release point.
+        panel.pressAt (10);
+        ASSERT_TRUE (panel.dragging);
+        panel.dragTo (10 + c.releasedTop - closedTop);
+        ASSERT_EQ (panel.getY(), c.releasedTop);
+        panel.releaseDrawer();
+        EXPECT_EQ (panel.getY(), c.snappedTop);
+        EXPECT_EQ (panel.getX(), 0);
+        EXPECT_EQ (panel.getWidth(), size.x);
+        EXPECT_EQ (panel.getHeight(), size.y);
+    }
+}
+
+TEST (KeyboardPanel, TheDrawerMovesOnlyByItsBarAndStaysBelowTheTitleStrip)
+{
+    PanelFixture f;
+    KeyBrd panel (f.processor);
+
+    // A press below the bar starts no drag.
+    panel.pressAt (20);
+    EXPECT_FALSE (panel.dragging);
+    panel.dragTo (-300);
+    EXPECT_EQ (panel.getY(), 682);
+
+    // Never above the title strip, never below the closed place.
+    panel.pressAt (5);
+    panel.dragTo (5 - 682);
+    EXPECT_EQ (panel.getY(), 23);
+    panel.dragTo (5 + 700 - panel.getY());   // the pointer's y is within the moved panel
+    EXPECT_EQ (panel.getY(), 682);
+
+    // Opened, a new layout closes it again.
+    panel.dragTo (5 + 530 - panel.getY());
+    panel.releaseDrawer();
+    ASSERT_EQ (panel.getY(), 530);
+    panel.setUiScale (1.0f);
+    EXPECT_EQ (panel.getY(), 682);
+}
+
+TEST (KeyboardPanel, TheDrawerTellsTheWindowAfterEveryRelease)
+{
+    PanelFixture f;
+    KeyBrd panel (f.processor);
+    struct Counter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    } counter;
+    panel.addChangeListener (&counter);
+
+    panel.releaseDrawer();   // no drag took place
+    panel.dispatchPendingMessages();
+    EXPECT_EQ (counter.count, 1);
+    panel.removeChangeListener (&counter);
+}
+
+TEST (KeyboardPanel, TheOpenDrawerInTheWindowAtTwoWidths)
+{
+    // The window's default sizes: the open drawer fills its bottom.
+    for (const auto& [width, height] : { std::pair { 1148, 702 }, std::pair { 975, 596 } })
+    {
+        SCOPED_TRACE (width);
+        ConnectedWindow w;
+        auto& main = w.open (width, height);
+        w.settle();
+        if (main.aboutPanel != nullptr)
+            main.showAboutBox (false, 0);
+        main.handleUpdateNowIfNeeded();
+
+        auto& panel = *main.keyboard;
+        const int closedTop = panel.getY();
+        panel.pressAt (8);
+        panel.dragTo (8 + (int) (540.0f * main.owner.midiState.uiScale) - closedTop);
+        panel.releaseDrawer();
+        ASSERT_EQ (panel.getY(), (int) (530.0f * (float) width / 1148.0f));
+
+        const auto before = testpictures::snapshot (*w.editor);
+
+        // A key held down shows lit once its timer has run.
+        panel.keyPad->overlay->pressAt (33.0f, 50);
+        panel.keyPad->keys[2]->timerCallback();
+        const auto window = testpictures::snapshot (*w.editor);
+        testpictures::writeTemporaryPng (window, "kervex-keyboard-open-" + juce::String (width) + ".png");
+
+        // The white keys are light, the black keys dark, all inside the window; D shows pressed.
+        const auto s = (float) width / 1148.0f;
+        const auto pad = panel.keyPad->getBounds() + panel.getPosition();
+        EXPECT_LE (panel.getBottom(), height);
+        EXPECT_TRUE (testpictures::hasLightInk (window, { pad.getX() + 2, pad.getY() + (int) (120 * s), (int) (20 * s), 10 }, 0.7f));
+        EXPECT_LT (window.getPixelAt (pad.getX() + (int) (21 * s), pad.getY() + (int) (50 * s)).getBrightness(), 0.4f) << "C#";
+        const auto d = panel.keyPad->keys[2]->getBounds().withTrimmedTop ((int) (100 * s)) + pad.getPosition();
+        EXPECT_TRUE (testpictures::regionsDiffer (before, window, d));
+        EXPECT_FALSE (testpictures::regionsDiffer (before, window, d.translated ((int) (50 * s), 0)));
+        panel.keyPad->overlay->releaseAll();
+    }
 }
