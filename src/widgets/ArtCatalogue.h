@@ -92,6 +92,11 @@ inline constexpr Picture sequencerTrack { "seq_track_background.png", 458, 155 }
 inline constexpr Picture editorLogo { "editor_logo.png", 245, 31 };
 inline constexpr Picture editorBadge { "editor_badge.png", 179, 52 };
 
+// Library buttons: the body is drawn from its left end, scaled to half size; the right end cap
+// closes it at the button's right edge.
+inline constexpr Picture libButtonBody { "lib_button_body.png", 200, 48 };
+inline constexpr Picture libButtonCap { "lib_button_cap.png", 10, 48 };
+
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
     envelopePanel, glassOverlay, lcdBackground,
@@ -101,6 +106,7 @@ inline constexpr Picture all[] {
     keyStrip, numberBox, wheelStrip,
     gridBackground, gridThumb,
     sequencerTrack,
-    editorLogo, editorBadge
+    editorLogo, editorBadge,
+    libButtonBody, libButtonCap
 };
 } // namespace ArtCatalogue

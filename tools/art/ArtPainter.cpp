@@ -997,6 +997,62 @@ Image paintEditorBadge()
     return image;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Library button: a slim dark key with rounded left corners and a lit top edge, drawn at twice its
+// shown size; the end cap is the same key's rounded right end, so a cap laid over the body's
+// right edge closes it.
+
+void paintLibKey (Graphics& g, Rectangle<float> key, bool leftEnd)
+{
+    // The cap is only ten pixels wide, so the ends are rounded corners rather than half circles.
+    constexpr float radius = 8.0f;
+    const auto body = key.reduced (0.0f, 2.0f);
+
+    juce::Path shape;
+    shape.addRoundedRectangle (body.getX(), body.getY(), body.getWidth(), body.getHeight(), radius, radius,
+                               leftEnd, ! leftEnd, leftEnd, ! leftEnd);
+
+    // A dark recess around the key.
+    g.setColour (Palette::recess.withAlpha (0.9f));
+    g.strokePath (shape, juce::PathStrokeType (3.0f));
+
+    g.setGradientFill (vertical (Colour (0xff4a5057), Colour (0xff1b1e21), body));
+    g.fillPath (shape);
+
+    // A lit top edge and a dark lower edge, inside the key's outline.
+    g.saveState();
+    g.reduceClipRegion (shape);
+    g.setColour (Colour (0xff8c939b).withAlpha (0.8f));
+    g.fillRect (body.getX(), body.getY(), body.getWidth(), 2.0f);
+    g.setColour (Colours::white.withAlpha (0.06f));
+    g.fillRect (body.getX(), body.getY() + 2.0f, body.getWidth(), body.getHeight() * 0.42f);
+    g.setColour (Colours::black.withAlpha (0.55f));
+    g.fillRect (body.getX(), body.getBottom() - 2.0f, body.getWidth(), 2.0f);
+    g.restoreState();
+
+    g.setColour (Colour (0xff0a0b0c));
+    g.strokePath (shape, juce::PathStrokeType (1.2f));
+}
+
+Image paintLibButtonBody()
+{
+    auto image = blank (ArtCatalogue::libButtonBody);
+    Graphics g (image);
+    // The body runs on past the picture's right edge, so it joins the cap without an edge.
+    paintLibKey (g, { 1.0f, 0.0f, (float) image.getWidth() + 20.0f, (float) image.getHeight() }, true);
+    return image;
+}
+
+Image paintLibButtonCap()
+{
+    auto image = blank (ArtCatalogue::libButtonCap);
+    Graphics g (image);
+    // The key begins off the picture's left edge and ends one pixel inside its right edge.
+    const auto w = (float) image.getWidth();
+    paintLibKey (g, { -30.0f, 0.0f, 30.0f + w - 1.0f, (float) image.getHeight() }, false);
+    return image;
+}
+
 struct Painter
 {
     const ArtCatalogue::Picture* picture;
@@ -1034,6 +1090,8 @@ const Painter painters[] {
     { &ArtCatalogue::sequencerTrack, paintSequencerTrack },
     { &ArtCatalogue::editorLogo, paintEditorLogo },
     { &ArtCatalogue::editorBadge, paintEditorBadge },
+    { &ArtCatalogue::libButtonBody, paintLibButtonBody },
+    { &ArtCatalogue::libButtonCap, paintLibButtonCap },
 };
 } // namespace
 
