@@ -97,6 +97,9 @@ inline constexpr Picture editorBadge { "editor_badge.png", 179, 52 };
 inline constexpr Picture libButtonBody { "lib_button_body.png", 200, 48 };
 inline constexpr Picture libButtonCap { "lib_button_cap.png", 10, 48 };
 
+// Program library list: the scroll thumb, drawn at its own size beside the rows.
+inline constexpr Picture libraryThumb { "library_thumb.png", 25, 43 };
+
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
     envelopePanel, glassOverlay, lcdBackground,
@@ -107,6 +110,7 @@ inline constexpr Picture all[] {
     gridBackground, gridThumb,
     sequencerTrack,
     editorLogo, editorBadge,
-    libButtonBody, libButtonCap
+    libButtonBody, libButtonCap,
+    libraryThumb
 };
 } // namespace ArtCatalogue

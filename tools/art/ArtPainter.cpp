@@ -1053,6 +1053,40 @@ Image paintLibButtonCap()
     return image;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Library thumb: a tall slate-blue grip with rounded ends, a lit left edge and five ridges across
+// its middle, so it reads as something to take hold of beside the dark rows.
+
+Image paintLibraryThumb()
+{
+    auto image = blank (ArtCatalogue::libraryThumb);
+    Graphics g (image);
+    const auto body = image.getBounds().toFloat().reduced (1.5f, 0.5f);
+
+    g.setColour (Colours::black.withAlpha (0.85f));
+    g.fillRoundedRectangle (body, 6.0f);
+    const auto face = body.reduced (1.0f);
+    g.setGradientFill (juce::ColourGradient (Colour (0xff9aa0b8), face.getX(), face.getY(),
+                                             Colour (0xff454a5e), face.getRight(), face.getY(), false));
+    g.fillRoundedRectangle (face, 5.0f);
+
+    // Light from the upper left: a bright top edge and a shade along the bottom.
+    g.setColour (Colours::white.withAlpha (0.45f));
+    g.drawHorizontalLine ((int) face.getY() + 1, face.getX() + 4.0f, face.getRight() - 4.0f);
+    g.setColour (Colours::black.withAlpha (0.35f));
+    g.drawHorizontalLine ((int) face.getBottom() - 2, face.getX() + 4.0f, face.getRight() - 4.0f);
+
+    for (int ridge = -2; ridge <= 2; ++ridge)
+    {
+        const auto y = face.getCentreY() + 4.0f * (float) ridge;
+        g.setColour (Palette::rimDark.withAlpha (0.9f));
+        g.fillRect (face.getX() + 5.0f, y - 1.0f, face.getWidth() - 10.0f, 1.0f);
+        g.setColour (Colours::white.withAlpha (0.35f));
+        g.fillRect (face.getX() + 5.0f, y, face.getWidth() - 10.0f, 1.0f);
+    }
+    return image;
+}
+
 struct Painter
 {
     const ArtCatalogue::Picture* picture;
@@ -1092,6 +1126,7 @@ const Painter painters[] {
     { &ArtCatalogue::editorBadge, paintEditorBadge },
     { &ArtCatalogue::libButtonBody, paintLibButtonBody },
     { &ArtCatalogue::libButtonCap, paintLibButtonCap },
+    { &ArtCatalogue::libraryThumb, paintLibraryThumb },
 };
 } // namespace
 
