@@ -563,18 +563,19 @@ Image paintNumberBox()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Category button face: a bevelled metal key, even between its 2-pixel ends so that it stretches;
-// the lower half is the same key pressed in.
+// Category button face: a bevelled key of light brushed metal, so that its black caption reads
+// well, even between its 2-pixel ends so that it stretches; the lower half is the same key pressed
+// in.
 
 void paintFace (Graphics& g, Rectangle<float> face, bool pressedIn)
 {
-    g.setGradientFill (vertical (pressedIn ? Colour (0xff202326) : Colour (0xff50565c),
-                                 pressedIn ? Colour (0xff363b40) : Colour (0xff2a2e32), face));
+    g.setGradientFill (vertical (pressedIn ? Colour (0xff6d7379) : Colour (0xffc4c9ce),
+                                 pressedIn ? Colour (0xff8a9096) : Colour (0xff959ba1), face));
     g.fillRect (face);
-    g.setColour (pressedIn ? Colours::black.withAlpha (0.6f) : Colour (0xff80878e));
+    g.setColour (pressedIn ? Colours::black.withAlpha (0.6f) : Colour (0xffe9ecef));
     g.fillRect (face.getX(), face.getY(), face.getWidth(), 1.0f);
     g.fillRect (face.getX(), face.getY(), 1.0f, face.getHeight());
-    g.setColour (pressedIn ? Colour (0xff4a5056) : Colour (0xff111315));
+    g.setColour (pressedIn ? Colour (0xffb0b5ba) : Colour (0xff3a3e42));
     g.fillRect (face.getX(), face.getBottom() - 1.0f, face.getWidth(), 1.0f);
     g.fillRect (face.getRight() - 1.0f, face.getY(), 1.0f, face.getHeight());
 }
