@@ -552,8 +552,8 @@ TEST (QorFile, DrawsALongLibraryWithItsSelectedRowAndScrollBar)
     const auto picture = testpictures::snapshot (l.list);
     testpictures::writeTemporaryPng (picture, "library-list.png");
 
-    EXPECT_EQ (picture.getPixelAt (20, 34 * 3 + 16).getARGB(), 0xff7b7f95u) << "the selected row's fill";
-    EXPECT_EQ (picture.getPixelAt (20, 34 * 4 + 16).getARGB(), 0xff3b3b43u) << "an unselected row's fill";
+    EXPECT_EQ (picture.getPixelAt (36, 34 * 3 + 27).getARGB(), 0xff7b7f95u) << "the selected row's fill";
+    EXPECT_EQ (picture.getPixelAt (36, 34 * 4 + 27).getARGB(), 0xff3b3b43u) << "an unselected row's fill";
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 44, 34 * 3 + 8, 120, 18 })) << "the selected name";
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 44, 34 * 5 + 8, 120, 18 }, 0.7f)) << "a name";
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 200, 34 * 5 + 8, 100, 20 }, 0.6f)) << "a category";
