@@ -108,6 +108,9 @@ inline constexpr int windowMarkCellWidth = 16;
 inline constexpr Picture libButtonBody { "lib_button_body.png", 200, 48 };
 inline constexpr Picture libButtonCap { "lib_button_cap.png", 10, 48 };
 
+// Program library list: the scroll thumb, drawn at its own size beside the rows.
+inline constexpr Picture libraryThumb { "library_thumb.png", 25, 43 };
+
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
     envelopePanel, glassOverlay, lcdBackground,
@@ -120,6 +123,7 @@ inline constexpr Picture all[] {
     editorLogo, editorBadge,
     keyboardBar, wheelWell,
     aboutPicture, makerLogo, windowMarks, windowMarksLit,
-    libButtonBody, libButtonCap
+    libButtonBody, libButtonCap,
+    libraryThumb
 };
 } // namespace ArtCatalogue

@@ -563,18 +563,19 @@ Image paintNumberBox()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Category button face: a bevelled metal key, even between its 2-pixel ends so that it stretches;
-// the lower half is the same key pressed in.
+// Category button face: a bevelled key of light brushed metal, so that its black caption reads
+// well, even between its 2-pixel ends so that it stretches; the lower half is the same key pressed
+// in.
 
 void paintFace (Graphics& g, Rectangle<float> face, bool pressedIn)
 {
-    g.setGradientFill (vertical (pressedIn ? Colour (0xff202326) : Colour (0xff50565c),
-                                 pressedIn ? Colour (0xff363b40) : Colour (0xff2a2e32), face));
+    g.setGradientFill (vertical (pressedIn ? Colour (0xff6d7379) : Colour (0xffc4c9ce),
+                                 pressedIn ? Colour (0xff8a9096) : Colour (0xff959ba1), face));
     g.fillRect (face);
-    g.setColour (pressedIn ? Colours::black.withAlpha (0.6f) : Colour (0xff80878e));
+    g.setColour (pressedIn ? Colours::black.withAlpha (0.6f) : Colour (0xffe9ecef));
     g.fillRect (face.getX(), face.getY(), face.getWidth(), 1.0f);
     g.fillRect (face.getX(), face.getY(), 1.0f, face.getHeight());
-    g.setColour (pressedIn ? Colour (0xff4a5056) : Colour (0xff111315));
+    g.setColour (pressedIn ? Colour (0xffb0b5ba) : Colour (0xff3a3e42));
     g.fillRect (face.getX(), face.getBottom() - 1.0f, face.getWidth(), 1.0f);
     g.fillRect (face.getRight() - 1.0f, face.getY(), 1.0f, face.getHeight());
 }
@@ -1311,6 +1312,40 @@ Image paintLibButtonCap()
     return image;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Library thumb: a tall slate-blue grip with rounded ends, a lit left edge and five ridges across
+// its middle, so it reads as something to take hold of beside the dark rows.
+
+Image paintLibraryThumb()
+{
+    auto image = blank (ArtCatalogue::libraryThumb);
+    Graphics g (image);
+    const auto body = image.getBounds().toFloat().reduced (1.5f, 0.5f);
+
+    g.setColour (Colours::black.withAlpha (0.85f));
+    g.fillRoundedRectangle (body, 6.0f);
+    const auto face = body.reduced (1.0f);
+    g.setGradientFill (juce::ColourGradient (Colour (0xff9aa0b8), face.getX(), face.getY(),
+                                             Colour (0xff454a5e), face.getRight(), face.getY(), false));
+    g.fillRoundedRectangle (face, 5.0f);
+
+    // Light from the upper left: a bright top edge and a shade along the bottom.
+    g.setColour (Colours::white.withAlpha (0.45f));
+    g.drawHorizontalLine ((int) face.getY() + 1, face.getX() + 4.0f, face.getRight() - 4.0f);
+    g.setColour (Colours::black.withAlpha (0.35f));
+    g.drawHorizontalLine ((int) face.getBottom() - 2, face.getX() + 4.0f, face.getRight() - 4.0f);
+
+    for (int ridge = -2; ridge <= 2; ++ridge)
+    {
+        const auto y = face.getCentreY() + 4.0f * (float) ridge;
+        g.setColour (Palette::rimDark.withAlpha (0.9f));
+        g.fillRect (face.getX() + 5.0f, y - 1.0f, face.getWidth() - 10.0f, 1.0f);
+        g.setColour (Colours::white.withAlpha (0.35f));
+        g.fillRect (face.getX() + 5.0f, y, face.getWidth() - 10.0f, 1.0f);
+    }
+    return image;
+}
+
 struct Painter
 {
     const ArtCatalogue::Picture* picture;
@@ -1356,6 +1391,7 @@ const Painter painters[] {
     { &ArtCatalogue::windowMarksLit, [] { return paintWindowMarks (true); } },
     { &ArtCatalogue::libButtonBody, paintLibButtonBody },
     { &ArtCatalogue::libButtonCap, paintLibButtonCap },
+    { &ArtCatalogue::libraryThumb, paintLibraryThumb },
 };
 } // namespace
 
