@@ -33,6 +33,24 @@ juce::String portNameFromBytes (const juce::uint8* bytes, int count)
     return name;
 }
 
+/** The whole image that a Tetra Data file's content gives: what a short file lacks comes from the
+    factory data, as when the banks are loaded from it. */
+juce::MemoryBlock wholeTetraDataImage (const juce::MemoryBlock& content)
+{
+    juce::OwnedArray<Bank_Program> banks;
+    const Bank_Program* bankList[kervex::model::numProgramBanks] = {};
+
+    for (int n = 0; n < kervex::model::numProgramBanks; ++n)
+    {
+        bankList[n] = banks.add (new Bank_Program (programBankNames[n]));
+        banks[n]->loadFromTetraData (n, content);
+    }
+
+    Bank_Combo combos (comboBankName);
+    combos.loadFromTetraData (content);
+    return buildTetraDataImage (bankList, combos, kervex::model::userDataFirstByte);
+}
+
 int lastIndexOf (const juce::uint8* bytes, int count, juce::uint8 value)
 {
     for (int i = count; --i >= 0;)
@@ -47,6 +65,10 @@ bool MidiCntrState::loadOrSaveSettings (bool save)
 {
     const auto file = getSettingsFile (platform.appDataFolder);
 
+    // The unreadable file may hold the user's settings; the defaults in memory never replace it.
+    if (save && settingsUnreadable)
+        return false;
+
     if (! file.existsAsFile())
     {
         // Saving keeps what is in memory; only a read, or a block never filled, takes the defaults.
@@ -59,12 +81,14 @@ bool MidiCntrState::loadOrSaveSettings (bool save)
     if (save)
         return saveDataToFile (settingsBlock.getData(), file);
 
-    settingsBlock.replaceWith (readWholeFile (file));
+    juce::MemoryBlock content;
+    settingsUnreadable = readExistingFile (file, content) == FileReadResult::unreadable;
+    settingsBlock.replaceWith (content);
 
     if (! settingsBlock.isUsable())
         settingsBlock = PluginSettingsBlock::makeDefault();
 
-    return true;
+    return ! settingsUnreadable;
 }
 
 bool MidiCntrState::loadOrSavePortSettings (bool save)
@@ -109,6 +133,44 @@ bool MidiCntrState::savePortSettings()
     }
 
     return saveDataToFile (out.getMemoryBlock(), getPortSettingsFile (platform.appDataFolder));
+}
+
+bool MidiCntrState::saveTetraDataFile()
+{
+    if (! initialised || tetraDataUnreadable || comboBank == nullptr)
+        return false;
+
+    const auto file = getTetraDataFile (platform.appDataFolder);
+    const auto banks = buildTetraDataImage();
+
+    // Read again now: another instance may have written it since this one read it.
+    juce::MemoryBlock onDisk;
+    const auto found = readExistingFile (file, onDisk);
+
+    if (found == FileReadResult::unreadable)
+        return false;
+
+    // Nothing changed here: the file keeps what it holds, another instance's banks included.
+    if (found == FileReadResult::read && banks == storedTetraData)
+        return true;
+
+    // This instance's changed records go into the file as it is now; every record it did not
+    // change keeps what the file holds. A file too short to use has nothing worth keeping.
+    auto image = banks;
+
+    if (found == FileReadResult::read && (int) onDisk.getSize() > kervex::model::tetraDataMinimumUsableSize)
+    {
+        image = wholeTetraDataImage (onDisk);
+        overlayChangedRecords (image, storedTetraData, banks);
+    }
+
+    if (! saveDataToFile (image, file))
+        return false;
+
+    // Later changes are measured against what this instance held when it wrote. Records taken
+    // from the file are written only: this instance's banks keep what they hold.
+    storedTetraData = banks;
+    return true;
 }
 
 juce::MemoryBlock MidiCntrState::buildTetraDataImage() const

@@ -27,11 +27,24 @@ juce::File getTetraDataFile (const AppDataFolder& appData)
 juce::MemoryBlock readWholeFile (const juce::File& path)
 {
     juce::MemoryBlock block;
-
-    if (path.existsAsFile() && ! path.loadFileAsData (block))
-        block.reset();
-
+    readExistingFile (path, block);
     return block;
+}
+
+FileReadResult readExistingFile (const juce::File& path, juce::MemoryBlock& content)
+{
+    content.reset();
+
+    if (! path.existsAsFile())
+        return FileReadResult::missing;
+
+    if (! path.loadFileAsData (content))
+    {
+        content.reset();
+        return FileReadResult::unreadable;
+    }
+
+    return FileReadResult::read;
 }
 
 bool saveDataToFile (const juce::MemoryBlock& block, const juce::File& path)

@@ -19,6 +19,17 @@ juce::File getTetraDataFile (const AppDataFolder& appData);
     else an empty block. */
 juce::MemoryBlock readWholeFile (const juce::File& path);
 
+/** What reading a file found. */
+enum class FileReadResult
+{
+    missing,      ///< nothing there, or a folder
+    unreadable,   ///< something there that could not be read whole
+    read          ///< read whole (it may be empty)
+};
+
+/** Reads the whole file into `content` (emptied unless the result is `read`). */
+FileReadResult readExistingFile (const juce::File& path, juce::MemoryBlock& content);
+
 /** Writes the block (an empty block gives an empty file) to a temporary file beside the target,
     creating the folder when needed, and replaces the target with it only when every byte was
     written; on any failure the target is left as it was. Returns false on failure, and when the

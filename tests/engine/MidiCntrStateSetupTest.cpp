@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace linktest;
 namespace model = kervex::model;
 
@@ -45,6 +52,33 @@ juce::Array<juce::uint8> expectedBank (const juce::MemoryBlock& file, int offset
                 expected.set (r * recordSize + i, static_cast<const juce::uint8*> (file.getData())[start + i]);
     }
     return expected;
+}
+
+/** Puts a socket where the file should be: it is there, but opening it for reading fails, as for a
+    file the user may not read (root, who runs the tests here, may read any file). */
+bool makeUnreadable (const juce::File& file)
+{
+    const auto path = file.getFullPathName().toStdString();
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+
+    if (! file.getParentDirectory().createDirectory() || path.size() >= sizeof (address.sun_path))
+        return false;
+
+    std::memcpy (address.sun_path, path.c_str(), path.size());
+    const int socketHandle = socket (AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = socketHandle >= 0 && bind (socketHandle, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+
+    if (socketHandle >= 0)
+        close (socketHandle);
+
+    return bound;
+}
+
+bool isSocket (const juce::File& file)
+{
+    struct stat status {};
+    return lstat (file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISSOCK (status.st_mode);
 }
 
 void expectBanksFrom (const MidiCntrState& link, const juce::MemoryBlock& file, const juce::String& label)
@@ -263,6 +297,120 @@ TEST (MidiCntrStateSetup, TetraDataFilesOfAnyLengthOrContent)
     expectBanksFrom (*link, {}, "folder");
     link.reset();
     EXPECT_TRUE (getTetraDataFile (platform.folder).isDirectory());
+}
+
+TEST (MidiCntrStateSetup, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const auto record = patternBytes (400, 60);
+
+    struct Case { const char* label; juce::File (*path) (const AppDataFolder&); };
+    const Case cases[] = {
+        { "settings file", getSettingsFile },
+        { "Tetra Data file", getTetraDataFile },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        const auto file = c.path (platform.folder);
+        ASSERT_TRUE (makeUnreadable (file)) << c.label;
+
+        auto link = makeLink (platform);
+        EXPECT_EQ (link->settingsBlock, expectedSettings (nullptr)) << c.label;
+        expectBanksFrom (*link, {}, c.label);
+
+        // Not even what the user changes meanwhile is written over it.
+        link->settingsBlock.setByte (PluginSettingsBlock::clockByte, 1);
+        link->storeProgram (true, 0, 3, record.getRawDataPointer(), record.size());
+        EXPECT_EQ (link->loadOrSaveSettings (true), c.path != getSettingsFile) << c.label;
+        EXPECT_EQ (link->saveTetraDataFile(), c.path != getTetraDataFile) << c.label;
+        link.reset();
+
+        EXPECT_TRUE (isSocket (file)) << c.label << ": the user's file was replaced";
+    }
+}
+
+TEST (MidiCntrStateSetup, InstancesSharingTheFilesKeepEachOthersStoredBanks)
+{
+    TestPlatform platform;
+    const auto original = pattern (336019, 61);
+    writeFile (getTetraDataFile (platform.folder), original);
+
+    auto first = makeLink (platform);
+    auto second = makeLink (platform);
+    auto idle = makeLink (platform);
+
+    const auto firstProgram = patternBytes (400, 62), secondProgram = patternBytes (400, 63);
+    const auto secondCombo = patternBytes (1024, 64);
+    first->storeProgram (true, 1, 5, firstProgram.getRawDataPointer(), firstProgram.size());
+    second->storeProgram (true, 2, 7, secondProgram.getRawDataPointer(), secondProgram.size());
+    second->storeCombo (true, 3, secondCombo.getRawDataPointer(), secondCombo.size());
+
+    first.reset();
+    const auto afterFirst = fileBytes (getTetraDataFile (platform.folder));
+    idle.reset();
+    EXPECT_EQ (fileBytes (getTetraDataFile (platform.folder)), afterFirst) << "an instance that changed nothing writes nothing";
+    second.reset();
+
+    // Every bank as the user file had it, with what each instance stored.
+    juce::Array<juce::uint8> banks[4], combos;
+    for (int n = 0; n < 4; ++n)
+        banks[n] = expectedBank (original, model::programBankOffset (n), model::programRecordSize, factoryProgramBank (n));
+    combos = expectedBank (original, model::comboBankOffset, model::comboRecordSize, factoryComboBank());
+
+    const auto put = [] (juce::Array<juce::uint8>& bank, int slot, const juce::Array<juce::uint8>& record)
+    {
+        for (int i = 0; i < record.size(); ++i)
+            bank.set (slot * record.size() + i, record[i]);
+    };
+    put (banks[1], 5, firstProgram);
+    put (banks[2], 7, secondProgram);
+    put (combos, 3, secondCombo);
+
+    auto next = makeLink (platform);
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ (next->programBanks[n]->data, banks[n]) << "bank " << n;
+    EXPECT_EQ (next->comboBank->data, combos);
+}
+
+TEST (MidiCntrStateSetup, StoredDelaysAreLimitedToThePanelsRange)
+{
+    struct Case { const char* label; juce::int32 stored; int used; };
+    const Case cases[] = {
+        { "a day", 86400000, 1000 },
+        { "the largest number", INT_MAX, 1000 },
+        { "just past the panel's longest", 1001, 1000 },
+        { "the panel's longest", 1000, 1000 },
+        { "an ordinary delay", 35, 35 },
+        { "none", 0, 0 },
+        { "negative", -5, 0 },
+        { "the smallest number", INT_MIN, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        auto settings = PluginSettingsBlock::makeDefault();
+        settings.writeInt32 (PluginSettingsBlock::latencyMarkerPosition, 333);
+        for (int k = 0; k < 6; ++k)
+            settings.writeInt32 (PluginSettingsBlock::rateDelaysPosition + 4 * k, c.stored);
+        settings.writeInt32 (PluginSettingsBlock::userDelayPosition, c.stored);
+        writeFile (getSettingsFile (platform.folder), settings.getData());
+
+        auto link = makeLink (platform);
+        juce::Array<int> expected;
+        expected.insertMultiple (0, c.used, 7);
+        EXPECT_EQ (link->sampleRateDelays, expected) << c.label;
+
+        for (int rateClass = 0; rateClass < 6; ++rateClass)
+        {
+            link->sampleRateCode = rateClass;
+            EXPECT_EQ (link->latencyDelay(), c.used) << c.label << ", class " << rateClass;
+        }
+
+        link->delayMode = 400;
+        EXPECT_EQ (link->latencyDelay(), c.used) << c.label << ", USER";
+    }
 }
 
 TEST (MidiCntrStateSetup, PortFilesOfAnyShape)
