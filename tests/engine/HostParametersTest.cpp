@@ -124,7 +124,7 @@ TEST (HostParameters, ValuesOutsideZeroToOneCountAsTheNearerEnd)
         else
         {
             EXPECT_EQ (p.getHostValue (c.index), c.stored) << c.label;
-            EXPECT_EQ (legacyHost::text (p, c.index), c.text) << c.label;
+            EXPECT_EQ (legacyHost::text (p, c.index), juce::String (c.text)) << c.label;
         }
     }
 }

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
-#include <sys/socket.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace linktest;
@@ -54,32 +53,38 @@ juce::Array<juce::uint8> expectedBank (const juce::MemoryBlock& file, int offset
     return expected;
 }
 
-/** Puts a socket where the file should be: it is there, but opening it for reading fails, as for a
-    file the user may not read (root, who runs the tests here, may read any file). */
-bool makeUnreadable (const juce::File& file)
+/** While it lives, the file may not be read: its permissions are taken away and so is this
+    thread's power to read past them (root's, who runs the tests here and could read any file).
+    Writing in its folder stays allowed, so replacing the file would still succeed. */
+class UnreadableFile
 {
-    const auto path = file.getFullPathName().toStdString();
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
+public:
+    explicit UnreadableFile (const juce::File& f) : file (f)
+    {
+        applied = chmod (file.getFullPathName().toRawUTF8(), 0) == 0
+               && syscall (SYS_capget, &header, saved) == 0;
 
-    if (! file.getParentDirectory().createDirectory() || path.size() >= sizeof (address.sun_path))
-        return false;
+        if (! applied)
+            return;
 
-    std::memcpy (address.sun_path, path.c_str(), path.size());
-    const int socketHandle = socket (AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = socketHandle >= 0 && bind (socketHandle, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+        __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        applied = syscall (SYS_capset, &header, reduced) == 0;
+    }
 
-    if (socketHandle >= 0)
-        close (socketHandle);
+    ~UnreadableFile()
+    {
+        syscall (SYS_capset, &header, saved);
+        chmod (file.getFullPathName().toRawUTF8(), 0644);
+    }
 
-    return bound;
-}
+    bool applied = false;
 
-bool isSocket (const juce::File& file)
-{
-    struct stat status {};
-    return lstat (file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISSOCK (status.st_mode);
-}
+private:
+    juce::File file;
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct saved[2] {};
+};
 
 void expectBanksFrom (const MidiCntrState& link, const juce::MemoryBlock& file, const juce::String& label)
 {
@@ -302,31 +307,38 @@ TEST (MidiCntrStateSetup, TetraDataFilesOfAnyLengthOrContent)
 TEST (MidiCntrStateSetup, AFileThatCannotBeReadIsNeverWrittenOver)
 {
     const auto record = patternBytes (400, 60);
+    auto usersSettings = PluginSettingsBlock::makeDefault();
+    usersSettings.setByte (PluginSettingsBlock::baseChannelByte, 9);
 
-    struct Case { const char* label; juce::File (*path) (const AppDataFolder&); };
+    struct Case { const char* label; juce::File (*path) (const AppDataFolder&); juce::MemoryBlock content; };
     const Case cases[] = {
-        { "settings file", getSettingsFile },
-        { "Tetra Data file", getTetraDataFile },
+        { "settings file", getSettingsFile, usersSettings.getData() },
+        { "Tetra Data file", getTetraDataFile, pattern (336019, 66) },
     };
 
     for (auto& c : cases)
     {
         TestPlatform platform;
         const auto file = c.path (platform.folder);
-        ASSERT_TRUE (makeUnreadable (file)) << c.label;
+        writeFile (file, c.content);
+        {
+            UnreadableFile unreadable (file);
+            ASSERT_TRUE (unreadable.applied) << c.label;
 
-        auto link = makeLink (platform);
-        EXPECT_EQ (link->settingsBlock, expectedSettings (nullptr)) << c.label;
-        expectBanksFrom (*link, {}, c.label);
+            // The defaults in memory meanwhile.
+            auto link = makeLink (platform);
+            EXPECT_EQ (link->settingsBlock, expectedSettings (nullptr)) << c.label;
+            expectBanksFrom (*link, {}, c.label);
 
-        // Not even what the user changes meanwhile is written over it.
-        link->settingsBlock.setByte (PluginSettingsBlock::clockByte, 1);
-        link->storeProgram (true, 0, 3, record.getRawDataPointer(), record.size());
-        EXPECT_EQ (link->loadOrSaveSettings (true), c.path != getSettingsFile) << c.label;
-        EXPECT_EQ (link->saveTetraDataFile(), c.path != getTetraDataFile) << c.label;
-        link.reset();
+            // Not even what the user changes meanwhile is written over it.
+            link->settingsBlock.setByte (PluginSettingsBlock::clockByte, 1);
+            link->storeProgram (true, 0, 3, record.getRawDataPointer(), record.size());
+            EXPECT_EQ (link->loadOrSaveSettings (true), c.path != getSettingsFile) << c.label;
+            EXPECT_EQ (link->saveTetraDataFile(), c.path != getTetraDataFile) << c.label;
+            link.reset();
+        }
 
-        EXPECT_TRUE (isSocket (file)) << c.label << ": the user's file was replaced";
+        EXPECT_EQ (fileBytes (file), c.content) << c.label << ": the user's file was written over";
     }
 }
 
