@@ -1,7 +1,6 @@
 #include "MidiCntrState.h"
 
 #include "HostDetection.h"
-#include "MidiSetupShared.h"
 #include "SettingsFiles.h"
 
 using namespace kervex::link;
@@ -132,12 +131,9 @@ void MidiCntrState::loadBanks()
 void MidiCntrState::readLatencySettings()
 {
     settingsBlock.ensureLatencySettings();
-    auto delays = settingsBlock.latencyDelays();
-
-    // A corrupt file must not schedule MIDI days ahead (nothing would reach the Tetra again) or in
-    // the past: each delay is limited to the range the latency panel offers.
-    for (auto& delay : delays)
-        delay = juce::jlimit (0, LatencySlots::maximumDelayMs, delay);
+    // Each limited to the range the latency panel offers: a corrupt file must not schedule MIDI
+    // days ahead, after which nothing would reach the Tetra again.
+    const auto delays = settingsBlock.latencyDelays();
 
     delayMode = hostUsesDelayMode ? (int) settingsBlock.latencyMode() : 0;
 

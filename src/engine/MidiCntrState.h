@@ -166,8 +166,9 @@ public:
 
     /** Writes the Tetra Data file when a bank changed since this instance loaded or last wrote it,
         or when there is no such file yet. Instances share the file, so the records this instance
-        did not change since then are taken from the file as it is now: what another instance
-        stored meanwhile stays (a record both changed ends as the last writer has it). Never writes
+        did not change since then are taken from the file as it is now, where it holds them whole:
+        what another instance stored meanwhile stays (a record both changed ends as the last
+        writer has it). Never writes
         over a file that this instance could not read, at set-up or now. Returns false when it
         could not write for those reasons or the write failed. */
     bool saveTetraDataFile();
@@ -279,7 +280,7 @@ public:
         of the class, 400 the USER delay (each 0 when not stored), 401 to 403 the preset's delay
         of the class (0 for a class outside 0 to 5), any other mode 0. Any thread; reads
         `sampleRateDelays` under `latencyLock`. The stored delays were limited to 0 to 1000 ms
-        when the settings were read. */
+        when the settings were read (`PluginSettingsBlock::latencyDelays`). */
     int latencyDelay() const;
 
     /** The sample-rate class of a rate truncated to whole hertz: 48000 gives 1, 88200 2, 96000 3,

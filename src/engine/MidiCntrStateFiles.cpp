@@ -33,24 +33,6 @@ juce::String portNameFromBytes (const juce::uint8* bytes, int count)
     return name;
 }
 
-/** The whole image that a Tetra Data file's content gives: what a short file lacks comes from the
-    factory data, as when the banks are loaded from it. */
-juce::MemoryBlock wholeTetraDataImage (const juce::MemoryBlock& content)
-{
-    juce::OwnedArray<Bank_Program> banks;
-    const Bank_Program* bankList[kervex::model::numProgramBanks] = {};
-
-    for (int n = 0; n < kervex::model::numProgramBanks; ++n)
-    {
-        bankList[n] = banks.add (new Bank_Program (programBankNames[n]));
-        banks[n]->loadFromTetraData (n, content);
-    }
-
-    Bank_Combo combos (comboBankName);
-    combos.loadFromTetraData (content);
-    return buildTetraDataImage (bankList, combos, kervex::model::userDataFirstByte);
-}
-
 int lastIndexOf (const juce::uint8* bytes, int count, juce::uint8 value)
 {
     for (int i = count; --i >= 0;)
@@ -143,6 +125,10 @@ bool MidiCntrState::saveTetraDataFile()
     const auto file = getTetraDataFile (platform.appDataFolder);
     const auto banks = buildTetraDataImage();
 
+    // Nothing changed here: the file keeps what it holds, another instance's banks included.
+    if (banks == storedTetraData && file.existsAsFile())
+        return true;
+
     // Read again now: another instance may have written it since this one read it.
     juce::MemoryBlock onDisk;
     const auto found = readExistingFile (file, onDisk);
@@ -150,19 +136,11 @@ bool MidiCntrState::saveTetraDataFile()
     if (found == FileReadResult::unreadable)
         return false;
 
-    // Nothing changed here: the file keeps what it holds, another instance's banks included.
-    if (found == FileReadResult::read && banks == storedTetraData)
-        return true;
-
     // This instance's changed records go into the file as it is now; every record it did not
-    // change keeps what the file holds. A file too short to use has nothing worth keeping.
-    auto image = banks;
-
-    if (found == FileReadResult::read && (int) onDisk.getSize() > kervex::model::tetraDataMinimumUsableSize)
-    {
-        image = wholeTetraDataImage (onDisk);
-        overlayChangedRecords (image, storedTetraData, banks);
-    }
+    // change keeps what the file holds (where a cut file lacks one, this instance's stays). A file
+    // too short to use has nothing worth keeping.
+    const bool usable = found == FileReadResult::read && (int) onDisk.getSize() > kervex::model::tetraDataMinimumUsableSize;
+    const auto image = usable ? mergeTetraDataFile (onDisk, storedTetraData, banks) : banks;
 
     if (! saveDataToFile (image, file))
         return false;

@@ -43,9 +43,6 @@ namespace LatencySlots
     inline constexpr int numRateClasses = PluginSettingsBlock::numRateDelays;
     /** The slot of the USER delay, edited when the host works with latency modes. */
     inline constexpr int user = numRateClasses;
-    /** The longest delay in ms the latency panel offers (and the shortest, 0); a stored delay is
-        limited to this range when it is read. */
-    inline constexpr int maximumDelayMs = 1000;
 }
 
 /** The sample-rate classes: a host rate, truncated to whole hertz, that equals one of `namedRatesHz`

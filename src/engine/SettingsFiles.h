@@ -30,6 +30,13 @@ enum class FileReadResult
 /** Reads the whole file into `content` (emptied unless the result is `read`). */
 FileReadResult readExistingFile (const juce::File& path, juce::MemoryBlock& content);
 
+/** The Tetra Data image to write when instances share the file: `ours` (this instance's banks, a
+    whole image), except that every record it left as it was in `before` (the image it loaded or
+    last wrote) is taken from `file` (the file's content as it is now), where the file holds that
+    record whole. When `before` or `ours` is not a whole image, `ours`. */
+juce::MemoryBlock mergeTetraDataFile (const juce::MemoryBlock& file, const juce::MemoryBlock& before,
+                                      const juce::MemoryBlock& ours);
+
 /** Writes the block (an empty block gives an empty file) to a temporary file beside the target,
     creating the folder when needed, and replaces the target with it only when every byte was
     written; on any failure the target is left as it was. Returns false on failure, and when the

@@ -86,32 +86,3 @@ void readTetraDataRecords (const juce::MemoryBlock& image, int offset, int recor
 
     out.swapWith (result);
 }
-
-bool overlayChangedRecords (juce::MemoryBlock& target, const juce::MemoryBlock& before, const juce::MemoryBlock& after)
-{
-    const auto whole = [] (const juce::MemoryBlock& image) { return (int) image.getSize() == tetraDataSize; };
-
-    if (! whole (target) || ! whole (before) || ! whole (after))
-        return false;
-
-    auto* out = static_cast<juce::uint8*> (target.getData());
-    const auto* was = static_cast<const juce::uint8*> (before.getData());
-    const auto* now = static_cast<const juce::uint8*> (after.getData());
-
-    const auto overlay = [&] (int start, int recordSize)
-    {
-        for (int slot = 0; slot < slotsPerBank; ++slot)
-        {
-            const int at = start + slot * recordSize;
-
-            if (std::memcmp (was + at, now + at, (size_t) recordSize) != 0)
-                std::memcpy (out + at, now + at, (size_t) recordSize);
-        }
-    };
-
-    for (int n = 0; n < numProgramBanks; ++n)
-        overlay (programBankOffset (n), programRecordSize);
-
-    overlay (comboBankOffset, comboRecordSize);
-    return true;
-}

@@ -21,8 +21,3 @@ juce::MemoryBlock buildTetraDataImage (const Bank_Program* const programBanks[4]
     comes from the same place in the factory image, so nothing is read past the image's end. */
 void readTetraDataRecords (const juce::MemoryBlock& image, int offset, int recordSize, int numRecords,
                            juce::Array<juce::uint8>& out);
-
-/** Copies into `target` every program and combo record whose bytes differ between `before` and
-    `after`, taking the bytes of `after`; the rest of `target` stays. All three must be whole
-    images (`tetraDataSize` bytes); otherwise nothing changes and false is returned. */
-bool overlayChangedRecords (juce::MemoryBlock& target, const juce::MemoryBlock& before, const juce::MemoryBlock& after);
