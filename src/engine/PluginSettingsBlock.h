@@ -40,6 +40,8 @@ public:
     /** Marks a block whose latency positions hold latency settings. */
     static constexpr juce::int32 latencyMarker = 333;
     static constexpr int numRateDelays = 6;
+    /** The longest delay in ms the latency panel offers (the shortest is 0). */
+    static constexpr int maximumDelayMs = 1000;
     /** The latency mode given to a block without latency settings (MEDIUM). */
     static constexpr juce::int32 defaultLatencyMode = 402;
 
@@ -72,7 +74,8 @@ public:
 
     /** The stored latency mode. */
     juce::int32 latencyMode() const noexcept { return readInt32 (latencyModePosition); }
-    /** The six per-class delays, then the USER delay. */
+    /** The six per-class delays, then the USER delay, each limited to the range the latency panel
+        offers (0 to `maximumDelayMs`): a corrupt file never schedules MIDI days ahead. */
     juce::Array<int> latencyDelays() const;
 
     bool operator== (const PluginSettingsBlock& other) const noexcept { return data == other.data; }
