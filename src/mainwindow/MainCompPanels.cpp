@@ -336,9 +336,9 @@ void MainComp::winToolCommand (juce::Component* source, int code)
 
     switch (code)
     {
-        case WinToolCode::minimise:         libraryWindow->setMinimised (true); break;
-        case WinToolCode::toggleFullScreen: libraryWindow->setFullScreen (! libraryWindow->isFullScreen()); break;
-        case WinToolCode::hide:             libraryWindow->setVisible (false); break;
+        case WindowToolCode::minimise:         libraryWindow->setMinimised (true); break;
+        case WindowToolCode::toggleFullScreen: libraryWindow->setFullScreen (! libraryWindow->isFullScreen()); break;
+        case WindowToolCode::hide:             libraryWindow->setVisible (false); break;
         default: break;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The panels that the main window opens over the editor, the codes of the window-tool strip and
-// the look shared by the message box and the host preset slot overlay.
+// The panels that the main window opens over the editor and the look shared by the message box
+// and the host preset slot overlay.
 namespace PanelKind
 {
 /** The write dialog; no argument. */
@@ -13,14 +13,6 @@ inline constexpr int bankBrowser = 103;
 /** The host preset slot overlay; the argument is the preset slot 0 to 127. */
 inline constexpr int hostSlotOverlay = 107;
 } // namespace PanelKind
-
-namespace WinToolCode
-{
-inline constexpr int minimise = 120;
-inline constexpr int toggleFullScreen = 121;
-/** Hide the window that holds the source; the only code the library window's senders send. */
-inline constexpr int hide = 122;
-} // namespace WinToolCode
 
 namespace PanelLayout
 {

@@ -9,6 +9,7 @@
 #include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
 #include "mainwindow/MainComp.h"
+#include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PanelConstants.h"
 #include "model/ModelConstants.h"
 #include "support/TestPictures.h"
@@ -495,7 +496,7 @@ TEST (MainCompPanels, OnlyTheLibraryWindowsStripHidesMinimisesOrMaximisesIt)
 {
     Window window;
     juce::Component strip, otherStrip;
-    window.main->winToolCommand (&strip, WinToolCode::hide);   // no library window yet: nothing
+    window.main->winToolCommand (&strip, WindowToolCode::hide);   // no library window yet: nothing
 
     window.main->libraryWindow = std::make_unique<juce::DocumentWindow> ("Library", juce::Colours::black, 0, false);
     window.main->libraryWindowTools = &strip;
@@ -506,17 +507,17 @@ TEST (MainCompPanels, OnlyTheLibraryWindowsStripHidesMinimisesOrMaximisesIt)
     library.setVisible (true);
 
     for (auto* source : { &otherStrip, static_cast<juce::Component*> (nullptr) })
-        window.main->winToolCommand (source, WinToolCode::hide);
+        window.main->winToolCommand (source, WindowToolCode::hide);
     window.main->winToolCommand (&strip, 119);
     window.main->winToolCommand (&strip, 123);
     EXPECT_TRUE (library.isVisible()) << "another source or another code does nothing";
 
-    window.main->winToolCommand (&strip, WinToolCode::toggleFullScreen);
+    window.main->winToolCommand (&strip, WindowToolCode::toggleFullScreen);
     EXPECT_TRUE (library.isFullScreen());
-    window.main->winToolCommand (&strip, WinToolCode::toggleFullScreen);
+    window.main->winToolCommand (&strip, WindowToolCode::toggleFullScreen);
     EXPECT_FALSE (library.isFullScreen());
 
-    window.main->winToolCommand (&strip, WinToolCode::hide);
+    window.main->winToolCommand (&strip, WindowToolCode::hide);
     EXPECT_FALSE (library.isVisible());
     EXPECT_NE (window.main->libraryWindow, nullptr) << "hidden, not deleted";
 }
