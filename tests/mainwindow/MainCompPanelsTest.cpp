@@ -512,10 +512,15 @@ TEST (MainCompPanels, OnlyTheLibraryWindowsStripHidesMinimisesOrMaximisesIt)
     window.main->winToolCommand (&strip, 123);
     EXPECT_TRUE (library.isVisible()) << "another source or another code does nothing";
 
-    window.main->winToolCommand (&strip, WindowToolCode::toggleFullScreen);
-    EXPECT_TRUE (library.isFullScreen());
-    window.main->winToolCommand (&strip, WindowToolCode::toggleFullScreen);
-    EXPECT_FALSE (library.isFullScreen());
+    // Full screen is measured against the window's display: without one (the sanitizer pass runs
+    // without a display) JUCE has no monitor area to take.
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+    {
+        window.main->winToolCommand (&strip, WindowToolCode::toggleFullScreen);
+        EXPECT_TRUE (library.isFullScreen());
+        window.main->winToolCommand (&strip, WindowToolCode::toggleFullScreen);
+        EXPECT_FALSE (library.isFullScreen());
+    }
 
     window.main->winToolCommand (&strip, WindowToolCode::hide);
     EXPECT_FALSE (library.isVisible());
