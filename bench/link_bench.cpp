@@ -2,7 +2,7 @@
 // simulated Tetra at real MIDI wire speed, against the pure wire time of the bytes exchanged; the
 // cost of one NRPN send and of handling one program dump. Prints figures only.
 
-#include "BenchSinkDevices.h"
+#include "support/SinkMidiDevices.h"
 #include "BenchTiming.h"
 #include "engine/MidiClockState.h"
 #include "engine/MidiCntrState.h"

@@ -4,7 +4,7 @@
 // and the time to build and free an instance while a user Tetra Data file is present. Prints
 // figures only.
 
-#include "BenchSinkDevices.h"
+#include "support/SinkMidiDevices.h"
 #include "BenchTiming.h"
 #include "engine/LegacyHostCalls.h"
 #include "engine/TrafficTestSupport.h"

@@ -274,7 +274,7 @@ public:
     void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* messageData,
                                     int numBytesSoFar, double timestamp) override;
     /** Notes go to `thruQueue` for the audio callback; controllers, pressures and pitch bend become
-        host values. */
+        host values. MIDI input thread only: it sorts old notes out in buffers of its own. */
     void queueThruToHost (const juce::MidiMessage& message);
     /** Ends every gesture that incoming NRPN opened once 1000 ms have passed since the last one;
         earlier it only waits for the rest of that time. */

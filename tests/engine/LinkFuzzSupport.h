@@ -141,9 +141,11 @@ inline void changeState (MidiCntrState& link, juce::Random& random)
     }
 }
 
-/** The first invariant the link breaks, or an empty text. Takes what the link queued for the host,
-    the window and the Tetra meanwhile (it checks the host values and gestures on the way). */
-inline std::string brokenInvariant (MidiCntrState& link, InMemoryMidiBackend& midi)
+/** The first invariant the link breaks, or an empty text. Takes what the link queued for the host
+    and the window meanwhile (it checks the host values and gestures on the way), into arrays kept
+    between calls, as the processor's drain does, so the queues and the checks stop allocating
+    once grown. One thread at a time. */
+inline std::string brokenInvariant (MidiCntrState& link)
 {
     std::string broken;
     const auto check = [&broken] (bool holds, const char* what)
@@ -168,22 +170,27 @@ inline std::string brokenInvariant (MidiCntrState& link, InMemoryMidiBackend& mi
 
     check (juce::isPositiveAndBelow (link.currentCombo.load(), 128), "current combo");
 
-    for (auto& value : takeValues (link))
+    static juce::Array<int> indices, gestures;
+    static juce::Array<float> values;
+    link.valueQueue->takeValues (indices, values);
+
+    for (int i = 0; i < indices.size(); ++i)
     {
-        check (juce::isPositiveAndBelow (value.index, 1059), "host value index");
-        check (value.value >= 0.0f && value.value <= 1.0f, "host value outside 0 to 1");
+        check (juce::isPositiveAndBelow (indices.getUnchecked (i), 1059), "host value index");
+        check (values.getUnchecked (i) >= 0.0f && values.getUnchecked (i) <= 1.0f, "host value outside 0 to 1");
     }
 
-    for (int index : link.gestureBeginQueue->takeGestureBegins())
+    link.gestureBeginQueue->takeGestureBegins (gestures);
+
+    for (int index : gestures)
         check (juce::isPositiveAndBelow (index, 800), "gesture index");
 
-    link.gestureEndQueue->takeGestureEnds();
+    link.gestureEndQueue->takeGestureEnds (gestures);
     link.takeStateEvents();
     {
         const juce::ScopedLock guard (link.lock);
         link.thruQueue.clear();
     }
-    midi.clearSent ("Tetra");
     return broken;
 }
 } // namespace linkfuzz

@@ -32,6 +32,7 @@ TEST (MidiCntrStateFuzz, ArbitraryInputStaysInItsBuffers)
         if (random.nextInt (4) == 0)
             link->timerCallback();
 
-        ASSERT_EQ (brokenInvariant (*link, platform.midi), "") << "input " << input;
+        ASSERT_EQ (brokenInvariant (*link), "") << "input " << input;
+        platform.midi.clearSent ("Tetra");
     }
 }

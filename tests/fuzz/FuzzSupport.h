@@ -5,6 +5,7 @@
 // the way a harness reports a broken invariant (libFuzzer keeps the input that did it).
 
 #include "engine/MidiCntrState.h"
+#include "support/SinkMidiDevices.h"
 #include "support/TestPlatform.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -48,9 +49,12 @@ struct FuzzPlatform
     }
 
     PlatformServices services() { return PlatformServices { folder, test.midi, test.clock, test.display }; }
+    /** The same with MIDI devices whose one output ("Sink") drops what it is given. */
+    PlatformServices servicesWithSink() { return PlatformServices { folder, sink, test.clock, test.display }; }
 
     TestPlatform test;
     FuzzAppDataFolder folder;
+    SinkDevices sink;
 };
 
 inline FuzzPlatform& platform()

@@ -10,10 +10,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto& platform = fuzz::platform().test;
-    auto* link = &fuzz::link();
-    static const bool connected = [link] { traffic::connect (*link, false); return link->outputIsOpen(); }();
-    fuzz::check (connected, "output to the Tetra not open");
+    auto& platform = fuzz::platform();
+    static auto* link = []
+    {
+        // What it sends to the Tetra goes to an output that drops it.
+        auto* l = new MidiCntrState (fuzz::platform().servicesWithSink());
+        l->presetBank.fillWithDefaults();
+        l->initialise();
+        traffic::connect (*l, false, "Sink");
+        return l;
+    }();
+    fuzz::check (link->outputIsOpen(), "output not open");
 
     // The first eight bytes choose the state and the way of delivery, the rest is the stream.
     juce::int64 seed = 0;
@@ -34,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MidiDataConcatenator parser (256);
     linkfuzz::deliver (*link, parser, random, stream);
 
-    platform.clock.advance (random.nextInt (700));
+    platform.test.clock.advance (random.nextInt (700));
     if (random.nextInt (4) == 0)
         link->timerCallback();
 
-    const auto broken = linkfuzz::brokenInvariant (*link, platform.midi);
+    const auto broken = linkfuzz::brokenInvariant (*link);
     if (! broken.empty())
         fuzz::fail (broken);
 

@@ -1,6 +1,8 @@
 #include "InMemoryMidiBackend.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <chrono>
 #include <deque>
 
@@ -203,8 +205,7 @@ bool InMemoryMidiBackend::waitUntilIdle (int timeoutMs)
             const auto nothingDue = [this]
             {
                 const auto now = clock.getMillisecondCounterHiRes();
-                return deliveriesInProgress == 0
-                    && std::none_of (pending.begin(), pending.end(), [now] (const PendingOutput& p) { return p.sent.timeMs <= now; });
+                return deliveriesInProgress == 0 && (pending.empty() || pending.begin()->second.sent.timeMs > now);
             };
 
             while (! nothingDue())
@@ -318,7 +319,10 @@ void InMemoryMidiBackend::queueForDelivery (const juce::String& outputName, cons
     {
         std::lock_guard<std::mutex> guard (mutex);
         sent[outputName].push_back ({ message, timeMs });
-        pending.push_back ({ outputName, { message, timeMs }, nextOrder++ });
+        // A stamp that is not a number never comes due (and must not upset the order).
+        const auto key = std::isnan (timeMs) ? std::numeric_limits<double>::infinity() : timeMs;
+        pending.emplace (std::make_pair (key, nextOrder), PendingOutput { outputName, { message, timeMs }, nextOrder });
+        ++nextOrder;
     }
     wake.notify_all();
 }
@@ -331,21 +335,16 @@ void InMemoryMidiBackend::deliveryLoop()
     {
         const auto now = clock.getMillisecondCounterHiRes();
 
-        // The earliest due message; equal stamps keep the order they were written in.
-        auto next = pending.end();
-        for (auto it = pending.begin(); it != pending.end(); ++it)
-            if (it->sent.timeMs <= now
-                && (next == pending.end() || it->sent.timeMs < next->sent.timeMs
-                    || (it->sent.timeMs == next->sent.timeMs && it->order < next->order)))
-                next = it;
+        // The earliest message, when it is due; equal stamps keep the order they were written in.
+        const auto next = pending.begin();
 
-        if (next == pending.end())
+        if (next == pending.end() || ! (next->second.sent.timeMs <= now))
         {
             wake.wait_for (lock, std::chrono::milliseconds (1));
             continue;
         }
 
-        auto item = *next;
+        auto item = next->second;
         pending.erase (next);
         auto receiver = receivers.find (item.outputName);
         if (receiver != receivers.end() && receiver->second)

@@ -82,7 +82,8 @@ private:
     std::vector<Output*> openOutputs;
     std::map<juce::String, Receiver> receivers;
     std::map<juce::String, std::vector<Sent>> sent;
-    std::vector<PendingOutput> pending;
+    /** By time stamp, then by the order written: the first is the next due. */
+    std::map<std::pair<double, juce::uint64>, PendingOutput> pending;
     juce::uint64 nextOrder = 0;
     int deliveriesInProgress = 0;
     bool quitting = false;

@@ -3,7 +3,7 @@
 #include "engine/PlatformServices.h"
 
 /** MIDI devices with one output, "Sink", that takes every message and drops it, so the system's
-    own cost shows in the figures. */
+    own cost shows in the benchmarks' figures and the fuzzing harnesses spend no time delivering. */
 class SinkDevices final : public MidiDevices
 {
 public:
