@@ -445,7 +445,7 @@ void MainComp::writeToDestination()
             record.addArray (buffer.getRawDataPointer(), juce::jmin (buffer.size(), model::programRecordSize));
         }
 
-        // The Tetra's slot first, then the plug-in's own (which announces the changed bank), so
+        // Both the Tetra's slot and the plug-in's own (which announces the changed bank), so
         // neither shows an old sound where the other holds the new one.
         if (slotValid && juce::isPositiveAndBelow (bank, model::numProgramBanks))
         {
@@ -465,12 +465,19 @@ void MainComp::writeToDestination()
             combo = layersToCombo (link.presetBank);
         }
 
-        if (slotValid)
+        // The plug-in's slot first: the stored dump is packed from it, where the combo now sits
+        // at its slot's offset.
+        if (slotValid && link.comboBank != nullptr)
         {
-            juce::Array<juce::uint8> dump;
-            packComboDump (dump, combo.getRawDataPointer(), combo.size(), true, slot);
-            sendDump (link, dump);
             link.storeCombo (true, slot, combo.getRawDataPointer(), combo.size());
+
+            juce::Array<juce::uint8> dump;
+            {
+                const juce::ScopedLock guard (link.dataLock);
+                const auto& data = link.comboBank->data;
+                packComboDump (dump, data.getRawDataPointer(), data.size(), true, slot);
+            }
+            sendDump (link, dump);
         }
     }
 
