@@ -72,7 +72,6 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (bankBrowserShown)
     {
-
         // OK closes the bank browser as the title strip's BANKS does.
         if (source == &bankBrowser->okButton)
         {
