@@ -651,6 +651,17 @@ TEST (MainCompBankLists, EachSenderReachesItsActionOnlyWhileItsPanelIsShown)
         f.main().changeListenerCallback (dialog.display.get());
         EXPECT_EQ (f.w.prompts.offeredMenus.size(), 1u);
         EXPECT_FALSE (dialog.renameOpen);
+
+        // The name zone opens one rename box, however often it is clicked.
+        dialog.display->clickedZone = LcdZone::name;
+        f.main().changeListenerCallback (dialog.display.get());
+        f.main().changeListenerCallback (dialog.display.get());
+        EXPECT_TRUE (dialog.renameOpen);
+        int boxes = 0;
+        for (auto* child : dialog.getChildren())
+            boxes += dynamic_cast<RenameCnt*> (child) != nullptr ? 1 : 0;
+        EXPECT_EQ (boxes, 1);
+        EXPECT_EQ (dialog.renameBox->getBounds(), juce::Rectangle<int> (dialog.display->getX(), dialog.display->getY() + 10, 188, 43));
     }
 
     // WRITE and CANCEL of a dialog are matched by pointer: both have id 999, and so do the message
