@@ -228,9 +228,25 @@ void MainComp::layoutBankBrowser (int width, int keyboardTop, float scale)
     shownList.setBounds (places.list);
     shownList.setVisible (true);
 
-    browser.okButton.configure (places.okButton.getX(), places.okButton.getY(), places.okButton.getWidth(),
-                                places.okButton.getHeight(), true);
-    browser.okButton.setVisible (true);
+    const auto place = [] (QorBut& button, juce::Rectangle<int> bounds, bool shown)
+    {
+        button.configure (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), true);
+        button.setVisible (shown);
+    };
+
+    // The bank buttons are for program banks: hidden in combo mode.
+    for (int n = 0; n < (int) browser.bankButtons.size(); ++n)
+        place (*browser.bankButtons[(size_t) n], places.bankButtons[n], ! comboMode);
+
+    place (browser.fileButton, places.fileButton, true);
+    place (browser.midiButton, places.midiButton, true);
+    place (browser.presetsButton, places.presetsButton, true);
+    browser.useLoadedDataSwitch.setTopLeftPosition (places.loadedDataSwitch);
+
+    for (int c = 0; c < BankComp::numCategoryButtons; ++c)
+        place (*browser.categoryButtons[(size_t) c], places.categoryButtons[c], c < BankComp::shownCategoryButtons);
+
+    place (browser.okButton, places.okButton, true);
 
     browser.setBounds (places.browser);
     browser.repaint();

@@ -3,10 +3,10 @@
 #include "engine/MidiCntrStateListener.h"
 #include "engine/StateEvent.h"
 #include "librarian/FileMan.h"
+#include "librarian/WriteWIN.h"
 #include "mainwindow/ViewCommand.h"
 #include "mainwindow/winToolListener.h"
 #include "mainwindow/MsgCont.h"
-#include "mainwindow/PanelStandIns.h"
 #include "mainwindow/UpdHostCont.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -149,7 +149,8 @@ public:
     // it and posts the event that refreshes the window. A category menu offers the 24 menu
     // categories; what the choice c is for is the request (`CategoryRequest`): 86 filters the bank
     // browser's list, 87 sets the edited sound's category (and sends it to the Tetra), 88 sets a
-    // bank slot's category.
+    // bank slot's category, 89 the write dialog's shown category, 90 filters the write dialog's
+    // list.
 
     /** Pastes the clipboard's program (its first 400 bytes) into slot `slot` of program bank `bank`
         (toBank) or into the edit buffer. Nothing while the clipboard is empty. */
@@ -164,6 +165,38 @@ public:
     void showComboCategoryMenu (int request, int slot);
     /** What a chosen category c does for a request, in the program (false) or combo (true) menu. */
     void applyCategory (bool combo, int request, int category, int bank, int slot);
+
+    // Bank lists and write dialog actions (MainCompBankLists.cpp) --------------------------------
+    //
+    // What the bank browser's lists and the write dialog's buttons and display mean. A row click
+    // (91) picks the row: its record goes into the edit buffer with "Use Loaded Data", else it is
+    // selected; a context click picks the row first, then opens the category menu (88) or the
+    // row's menu (90). WRITE stores the destination, category and name and sends the sound to the
+    // Tetra's slot and into the plug-in's own bank slot; WRITE and CANCEL close the dialog.
+
+    /** The bank browser's program or combo list sent a message; true when `source` was one of
+        them while the browser is shown. */
+    bool handleBankListChange (juce::ChangeBroadcaster* source);
+    /** WRITE, CANCEL, the dialog itself or its display sent a message; true when `source` was one
+        of them while the dialog is shown. */
+    bool handleWriteDialogChange (juce::ChangeBroadcaster* source);
+    /** A row of a program list: with "Use Loaded Data" its record into the edit buffer, else
+        selected. */
+    void pickProgramRow (int bank, int slot);
+    /** A row of the combo list: with "Use Loaded Data" its record into the edit buffer, else made
+        current. */
+    void pickComboRow (int slot);
+    /** The program row's menu: copy, paste, save, load. */
+    void showProgramRowMenu (int bank, int slot);
+    /** The combo row's menu: copy, paste, save, load. */
+    void showComboRowMenu (int slot);
+    /** The write dialog's WRITE: stores and sends the sound to the display's destination, then
+        closes the dialog. */
+    void writeToDestination();
+    /** Closes and deletes the write dialog (WRITE and CANCEL). */
+    void closeWriteDialog();
+    /** Opens the rename box over the write dialog's display. */
+    void openRenameBox();
 
     // Members -------------------------------------------------------------------------------------
 
@@ -228,8 +261,6 @@ private:
     // the host preset slot overlay (`showPanel`), and the modal message box (`showMessage`). The
     // write dialog, the about box, the overlay and the message box exist only while shown; the
     // bank browser lives as long as the window and is only shown and hidden. Message thread only.
-    // The write dialog is built with the bank lists; until then a stand-in (PanelStandIns.h)
-    // carries the members these operations use, under their real names.
 
 public:
     /** Opens (show true) or closes a panel of `PanelKind`: the write dialog (100), the about box
@@ -260,7 +291,7 @@ public:
         never below 0. A negative row clears the selection and leaves the scrolling. */
     static void selectListRow (QorGrid& list, int row);
 
-    std::unique_ptr<WriteDialogStandIn> writeDialog;
+    std::unique_ptr<WriteWIN> writeDialog;
     bool writeDialogShown = false;
     /** Whether it is shown is the link's `presetOverlayShown`. */
     std::unique_ptr<UpdHostCont> hostSlotOverlay;

@@ -11,6 +11,8 @@
 #include "model/Bank_Program.h"
 #include "model/PopupMenus.h"
 #include "model/VirBank.h"
+#include "widgets/LCD_Comp.h"
+#include "widgets/QorGrid.h"
 
 namespace
 {
@@ -124,6 +126,26 @@ void MainComp::applyCategory (bool combo, int request, int category, int bank, i
                 }
                 if (bankBrowserShown)
                     bankBrowser->programList.repaint();
+            }
+            break;
+
+        case CategoryRequest::writeDialogDisplay:
+            if (writeDialog != nullptr)
+            {
+                auto& display = *writeDialog->display;
+                display.extraValue = category;
+                display.infoText = categoryMenuName (category);
+                display.repaint();
+            }
+            break;
+
+        case CategoryRequest::filterWriteList:
+            if (writeDialog != nullptr)
+            {
+                if (combo)
+                    writeDialog->comboList->showCombos (GridLayout::categoryMode, category);
+                else
+                    writeDialog->programList->showPrograms (GridLayout::categoryMode, category);
             }
             break;
 

@@ -14,6 +14,8 @@
 #include "engine/KervexAudioProcessor.h"
 #include "librarian/LibrarianConstants.h"
 #include "mainwindow/AppBar.h"
+#include "mainwindow/DefaultFileName.h"
+#include "mainwindow/LayerEntries.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PanelConstants.h"
 #include "model/Bank_Combo.h"
@@ -28,32 +30,6 @@
 using namespace MainWindowLayout;
 using namespace kervex::model;
 
-namespace
-{
-/** The entry of a per-layer array at the layer; 0 when the array has no such entry. */
-int layerEntry (const juce::Array<int>& entries, int layer)
-{
-    return juce::isPositiveAndBelow (layer, entries.size()) ? entries.getUnchecked (layer) : 0;
-}
-
-/** Stores a value for the layer: sets its entry, or appends it when the array is shorter; a
-    negative layer stores nothing. */
-void storeLayerEntry (juce::Array<int>& entries, int layer, int value)
-{
-    if (layer >= 0)
-        entries.set (layer, value);
-}
-
-/** A name the save chooser can propose: the sound's name without its padding, made legal as a file
-    name, or `fallback` when nothing is left, with the file kind's extension. */
-juce::String defaultFileName (const juce::String& soundName, const juce::String& fallback, const juce::String& extension)
-{
-    auto name = juce::File::createLegalFileName (soundName.trim());
-    if (name.isEmpty())
-        name = fallback;
-    return name + extension;
-}
-} // namespace
 
 // Commands ----------------------------------------------------------------------------------------
 

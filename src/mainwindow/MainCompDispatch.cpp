@@ -66,14 +66,12 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
+    // The write dialog's WRITE, CANCEL, the dialog itself and its display; then the bank lists.
+    if (handleWriteDialogChange (source) || handleBankListChange (source))
+        return;
+
     if (bankBrowserShown)
     {
-        if (source == &bankBrowser->programList || source == &bankBrowser->comboList)
-        {
-            // The bank lists' actions are not part of this window yet.
-            return;
-        }
-
         // OK closes the bank browser as the title strip's BANKS does.
         if (source == &bankBrowser->okButton)
         {

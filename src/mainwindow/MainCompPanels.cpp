@@ -7,6 +7,7 @@
 #include "librarian/BankComp.h"
 #include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
+#include "mainwindow/LayerEntries.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PanelConstants.h"
 #include "model/ModelConstants.h"
@@ -25,12 +26,6 @@ void bringToFront (juce::Component& component)
 {
     component.setAlwaysOnTop (false);
     component.setAlwaysOnTop (true);
-}
-
-/** The entry of a per-layer array at the layer; 0 when the array has no such entry. */
-int layerEntry (const juce::Array<int>& entries, int layer)
-{
-    return juce::isPositiveAndBelow (layer, entries.size()) ? entries.getUnchecked (layer) : 0;
 }
 
 } // namespace
@@ -116,7 +111,7 @@ void MainComp::showWriteDialog (bool show)
         program = layerEntry (link.layerProgram, link.currentLayer);
     }
 
-    writeDialog = std::make_unique<WriteDialogStandIn> (link);
+    writeDialog = std::make_unique<WriteWIN> (link);
     addChildComponent (*writeDialog);
 
     const auto categoryText = categoryName (category, {});
@@ -192,6 +187,8 @@ void MainComp::showBankBrowser (bool show)
 
     bankBrowserShown = true;
     auto& link = owner.midiState;
+    bankBrowser->useLoadedDataSwitch.state = link.useLoadedData;
+    bankBrowser->useLoadedDataSwitch.repaint();
 
     // Opening only shows the current bank and marks the current row: nothing is selected, so the
     // edit buffer keeps the user's edits and nothing is sent to the Tetra.

@@ -112,7 +112,7 @@ TEST (MainCompPanels, TheWriteDialogShowsTheEditedProgramAndSelectsItsSlot)
     window.main->showPanel (writeDialog, false, 0);
     EXPECT_FALSE (window.main->writeDialogShown);
     EXPECT_EQ (window.main->writeDialog, nullptr);
-    EXPECT_EQ (childrenOfType (*window.main, typeid (WriteDialogStandIn)), 0);
+    EXPECT_EQ (childrenOfType (*window.main, typeid (WriteWIN)), 0);
 }
 
 TEST (MainCompPanels, TheWriteDialogInComboModeSelectsTheCurrentCombo)
