@@ -1,0 +1,73 @@
+#pragma once
+
+#include "HostPrompts.h"
+#include "engine/KervexAudioProcessor.h"
+#include "support/SimulatedTetra.h"
+#include "support/TestPlatform.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <mutex>
+
+class MainComp;
+
+/** One instance of the instrument build held as a host holds it: the processor and its editor in a
+    top-level window, its MIDI ports opened on the in-memory backend where the simulated Tetra
+    (loaded with the factory banks) listens and answers. The settings folder is a fresh temporary
+    folder that lives as long as the host, so a reopened instance finds what the last one stored.
+
+    A driver talks to it one line at a time (`handle`): where a control is on the screen, the state
+    (edit buffer, banks, host values, what reached the Tetra, the file chooser's requests), files of
+    that state, screenshots, answers for the file chooser, window size, reopening. Every command
+    answers one line, "ok ..." or "error ...".
+
+    Threads: the commands, the window and the prompts run on the message thread. The host listener
+    is called on the message thread (the processor's queue drain) or the audio thread (none here);
+    `hostLock` guards what it records. */
+class WindowHost final : private juce::AudioProcessorListener
+{
+public:
+    WindowHost (int width, int height);
+    ~WindowHost() override;
+
+    /** Runs one command line and returns its answer line. */
+    juce::String handle (const juce::String& line);
+
+    static constexpr const char* windowTitle = "Kervex window host";
+
+private:
+    class HostWindow;
+
+    void openInstance();
+    void closeInstance();
+    MainComp& main() const;
+
+    juce::String where (const juce::String& place);
+    juce::String get (const juce::String& key);
+    juce::String writeState (const juce::File& folder);
+    juce::String screenshot (const juce::File& file, const juce::String& what);
+    void clearLogs();
+
+    juce::Component* findPlace (const juce::String& place);
+
+    // AudioProcessorListener: what the host sees.
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+
+    int width, height;
+    TestPlatform platform;
+    SimulatedTetra tetra;
+    HostPrompts prompts;
+    ModalPrompts::ScopedOverride promptOverride { prompts };
+    // Built after the simulator and gone before it: the processor closes the link's input first.
+    std::unique_ptr<KervexAudioProcessor> processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<HostWindow> window;
+
+    std::mutex hostLock;
+    juce::StringArray hostChanges;  ///< "index=value" as the host was told, oldest first
+    juce::StringArray gestures;     ///< "begin index" and "end index"
+};
