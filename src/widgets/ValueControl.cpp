@@ -114,7 +114,9 @@ void ValueControl::pressAt (int x, int y, bool contextClick)
             dragging = true;
             dragStartValue = value;
             eventCode = WidgetEventCode::gestureBegin;
-            sendChangeMessage();
+            // Delivered now: the drag that follows at once rewrites the code, and a pending change
+            // message would carry only the last one, losing the begin of the host's gesture.
+            sendSynchronousChangeMessage();
             break;
 
         case ControlType::toggle:

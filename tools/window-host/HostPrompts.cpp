@@ -4,6 +4,7 @@ int HostPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::O
 {
     ++menusShown;
     menuOpen = true;
+    menuOpenedAt = juce::Time::getMillisecondCounter();
     const int chosen = ModalPrompts::system().showMenu (menu, options);
     menuOpen = false;
     return chosen;

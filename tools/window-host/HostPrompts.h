@@ -25,7 +25,8 @@ public:
     juce::StringArray fileRequests;
     juce::StringArray questions;
     juce::StringArray notices;
-    /** The number of menus shown so far and whether one is open now. */
+    /** The number of menus shown so far, whether one is open now and since when (ms counter). */
     int menusShown = 0;
     bool menuOpen = false;
+    juce::uint32 menuOpenedAt = 0;
 };

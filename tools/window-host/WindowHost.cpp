@@ -266,6 +266,10 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
         return m.aboutPanel.get();
     if (kind == "editor")
         return m.editorPanel.get();
+    if (kind == "sequencer-button")
+        return m.editorPanel->sequencerButton.get();
+    if (kind == "assign-button")
+        return m.editorPanel->assignButton.get();
     if (kind == "lcd")
         return m.editorPanel->lcd.get();
     if (kind == "layer" && arg.getIntValue() >= 0 && arg.getIntValue() < (int) m.editorPanel->layerButtons.size())
@@ -338,8 +342,8 @@ juce::String WindowHost::get (const juce::String& key)
         return "ok " + juce::String (main().view);
     if (name == "about")
         return juce::String ("ok ") + (main().aboutPanel != nullptr ? "shown" : "closed");
-    if (name == "menu-open")
-        return juce::String ("ok ") + (prompts.menuOpen ? "yes" : "no") + " " + juce::String (prompts.menusShown);
+    if (name == "menu-age")
+        return "ok " + juce::String (prompts.menuOpen ? (int) (juce::Time::getMillisecondCounter() - prompts.menuOpenedAt) : -1);
     if (name == "file-requests")
         return "ok " + prompts.fileRequests.joinIntoString ("; ");
     if (name == "questions")

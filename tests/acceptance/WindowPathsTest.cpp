@@ -1,0 +1,164 @@
+// The window as a musician meets it: real X clicks, wheel turns and drags on the window host's
+// instrument window, then what reached the Tetra, the host and the files.
+
+#include "WindowSession.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int filterFrequency = 20;      // the control and record position of the low-pass cutoff
+constexpr int filterFrequencyNrpn = 15;  // the Tetra's number for it; layer B adds 200
+constexpr int filterFrequencyMaximum = 164;
+
+/** A session with the window open and its about box closed by a click, as a person closes it. */
+class WindowPaths : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (s.isReady()) << s.failure;
+        if (s.get ("about") == "shown")
+        {
+            s.click ("about");
+            ASSERT_TRUE (s.waitFor ("about", "closed"));
+        }
+        ASSERT_TRUE (s.waitUntil ([&] { return s.ask ("settle").isEmpty(); }));
+        s.ask ("clear");
+    }
+
+    /** Byte n of a hex answer. */
+    static int byteOf (const juce::String& hex, int n) { return hex.substring (2 * n, 2 * n + 2).getHexValue32(); }
+
+    WindowSession s;
+};
+
+TEST_F (WindowPaths, OpensOnTheTetraWithTheAboutBoxThatAClickCloses)
+{
+    WindowSession fresh;
+    ASSERT_TRUE (fresh.isReady()) << fresh.failure;
+    EXPECT_EQ (fresh.get ("about"), "shown");
+    // The window asks the Tetra for its globals as it opens.
+    EXPECT_TRUE (fresh.waitUntil ([&] { return fresh.get ("tetra-received").startsWith ("f001260ef7"); }));
+    fresh.screenshot ("window-opening");
+
+    fresh.click ("about");
+    EXPECT_TRUE (fresh.waitFor ("about", "closed"));
+    EXPECT_EQ (fresh.get ("view"), "97");
+}
+
+TEST_F (WindowPaths, ModeButtonsSwitchTheTetraBetweenProgramComboAndMulti)
+{
+    EXPECT_EQ (s.get ("mode"), "48 multi 0");
+
+    s.click ("title COMBO");
+    EXPECT_TRUE (s.waitFor ("mode", "49 multi 0"));
+    EXPECT_TRUE (s.waitFor ("tetra-mode", "combo"));
+    s.screenshot ("mode-combo");
+
+    s.click ("title MULTI");
+    EXPECT_TRUE (s.waitFor ("mode", "49 multi 1"));
+    s.screenshot ("mode-combo-multi");
+
+    s.click ("title PROGRAM");
+    EXPECT_TRUE (s.waitFor ("tetra-mode", "program"));
+    EXPECT_TRUE (s.get ("mode").startsWith ("48 "));
+    s.screenshot ("mode-program");
+}
+
+TEST_F (WindowPaths, LayerButtonsChooseTheShownLayerOrVoice)
+{
+    s.click ("layer 1");
+    EXPECT_TRUE (s.waitFor ("layer", "1 offset 200"));
+    s.click ("layer 0");
+    EXPECT_TRUE (s.waitFor ("layer", "0 offset 0"));
+
+    s.click ("title COMBO");
+    ASSERT_TRUE (s.waitFor ("mode", "49 multi 0"));
+    const int voiceOffsets[] = { 512, 768, 1024, 1280 };
+    for (int voice : { 3, 1, 2, 0 })
+    {
+        s.click ("layer " + juce::String (voice));
+        EXPECT_TRUE (s.waitFor ("layer", juce::String (voice) + " offset " + juce::String (voiceOffsets[voice])));
+    }
+    s.click ("layer 2");
+    s.screenshot ("combo-voice-3");
+}
+
+TEST_F (WindowPaths, TurningAKnobWithTheWheelSendsItsNrpnAndTellsTheHost)
+{
+    const auto knob = "control " + juce::String (filterFrequency);
+    ASSERT_TRUE (s.wheel (knob, 3));
+
+    int value = 0;
+    ASSERT_TRUE (s.waitUntil ([&] { return (value = s.get ("control-value " + juce::String (filterFrequency)).getIntValue()) > 0; }));
+    // The Tetra holds the knob's value under the filter frequency's NRPN, and so does the edit buffer.
+    EXPECT_TRUE (s.waitFor ("tetra-nrpn " + juce::String (filterFrequencyNrpn), juce::String (value)));
+    EXPECT_EQ (byteOf (s.get ("edit-buffer"), filterFrequency), value);
+
+    // The host saw the edit inside a gesture, as the normalised value of parameter 20.
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("gestures").contains ("end 20"); }));
+    EXPECT_TRUE (s.get ("gestures").startsWith ("begin 20"));
+    EXPECT_NEAR (s.get ("host 20").getFloatValue(), (float) value / filterFrequencyMaximum, 1.0e-4f);
+    EXPECT_TRUE (s.get ("host-changes").contains ("20="));
+    s.screenshot ("knob-turned");
+}
+
+TEST_F (WindowPaths, DraggingAKnobOfLayerBUpRaisesLayerBOnly)
+{
+    s.click ("layer 1");
+    ASSERT_TRUE (s.waitFor ("layer", "1 offset 200"));
+    const auto before = s.get ("control-value " + juce::String (filterFrequency)).getIntValue();
+
+    ASSERT_TRUE (s.drag ("control " + juce::String (filterFrequency), 0, -40));
+
+    int value = before;
+    ASSERT_TRUE (s.waitUntil ([&] { return (value = s.get ("control-value " + juce::String (filterFrequency)).getIntValue()) > before; }));
+    EXPECT_TRUE (s.waitFor ("tetra-nrpn " + juce::String (filterFrequencyNrpn + 200), juce::String (value)));
+    EXPECT_EQ (s.get ("tetra-nrpn " + juce::String (filterFrequencyNrpn)), "-1");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("gestures").contains ("end 220"); })) << s.get ("gestures") << " / " << s.get ("host-changes");
+    EXPECT_NEAR (s.get ("host 220").getFloatValue(), (float) value / filterFrequencyMaximum, 1.0e-4f);
+    EXPECT_EQ (byteOf (s.get ("edit-buffer"), 200 + filterFrequency), value);
+}
+
+TEST_F (WindowPaths, RecvBringsTheTetrasEditBufferIntoTheWindow)
+{
+    // The musician picks bank 2, program 6 on the instrument, then asks for it.
+    s.ask ("tetra-select 1 5");
+    const auto program = s.get ("tetra-program " + juce::String (128 + 5));
+    s.click ("title Recv");
+
+    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (program); }));
+    EXPECT_TRUE (s.get ("tetra-received").contains ("f001260" "6f7"));
+    s.screenshot ("recv-edit-buffer");
+}
+
+TEST_F (WindowPaths, FileSaveWritesTheProgramAndFileLoadBringsItBack)
+{
+    s.ask ("tetra-select 0 20");
+    const auto program = s.get ("tetra-program 20");
+    s.click ("title Recv");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (program); }));
+
+    const auto file = s.scratch.getChildFile ("saved.t4p");
+    s.ask ("choose-file " + file.getFullPathName());
+    s.click ("title FILE");
+    ASSERT_FALSE (s.waitForPlace ("item-starting Save ").isEmpty());
+    s.screenshot ("file-menu");
+    s.click ("item-starting Save ");
+    ASSERT_TRUE (s.waitUntil ([&] { return file.getSize() == 444; }));
+    EXPECT_TRUE (s.get ("file-requests").startsWith ("save "));
+
+    // Another program comes in, then the file brings the saved one back.
+    s.ask ("tetra-select 3 100");
+    const auto other = s.get ("tetra-program " + juce::String (3 * 128 + 100));
+    s.click ("title Recv");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (other); }));
+
+    s.ask ("choose-file " + file.getFullPathName());
+    s.click ("title FILE");
+    s.click ("item Load Single Program");
+    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (program); })) << program << "\n" << s.get ("edit-buffer") << "\n" << s.get ("file-requests");
+    s.screenshot ("file-loaded");
+}
+} // namespace
