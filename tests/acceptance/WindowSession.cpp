@@ -189,7 +189,10 @@ juce::String WindowSession::ask (const juce::String& command)
         return {};
     }
 
+    const auto t0 = juce::Time::getMillisecondCounterHiRes();
     const auto answer = readLine (10000);
+    if (getenv ("KERVEX_TRACE") != nullptr)
+        std::cout << juce::Time::getMillisecondCounter() << " " << (juce::Time::getMillisecondCounterHiRes() - t0) << " " << command << "\n";
     if (answer != "ok" && ! answer.startsWith ("ok "))
     {
         ADD_FAILURE() << command << " -> " << (answer.isEmpty() ? juce::String ("no answer") : answer);
@@ -204,7 +207,10 @@ juce::Rectangle<int> WindowSession::where (const juce::String& place)
     if (write (toHost, line.toRawUTF8(), (size_t) line.getNumBytesAsUTF8()) < 0)
         return {};
 
+    const auto t0 = juce::Time::getMillisecondCounterHiRes();
     const auto answer = readLine (10000);
+    if (getenv ("KERVEX_TRACE") != nullptr)
+        std::cout << juce::Time::getMillisecondCounter() << " " << (juce::Time::getMillisecondCounterHiRes() - t0) << " where " << place << " " << answer << "\n";
     if (! answer.startsWith ("ok "))
         return {};
 
@@ -228,9 +234,27 @@ bool WindowSession::xdotool (const juce::StringArray& arguments)
     return pid > 0 && waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
 
+juce::StringArray WindowSession::moveTo (juce::Point<int> p)
+{
+    // "mousemove --sync" waits for the pointer to move, so it is left out when it is there already.
+    if (p == pointer)
+        return {};
+    pointer = p;
+    return { "mousemove", "--sync", juce::String (p.x), juce::String (p.y) };
+}
+
 void WindowSession::clickAt (juce::Point<int> p)
 {
-    EXPECT_TRUE (xdotool ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y), "click", "1" }));
+    auto args = moveTo (p);
+    args.addArray ({ "click", "1" });
+    EXPECT_TRUE (xdotool (args));
+}
+
+void WindowSession::rightClickAt (juce::Point<int> p)
+{
+    auto args = moveTo (p);
+    args.addArray ({ "click", "3" });
+    EXPECT_TRUE (xdotool (args));
 }
 
 bool WindowSession::click (const juce::String& place)
@@ -257,8 +281,9 @@ bool WindowSession::wheel (const juce::String& place, int steps)
         return false;
     }
     const auto c = area.getCentre();
-    return xdotool ({ "mousemove", "--sync", juce::String (c.x), juce::String (c.y),
-                      "click", "--repeat", juce::String (std::abs (steps)), "--delay", "30", steps > 0 ? "4" : "5" });
+    auto args = moveTo (c);
+    args.addArray ({ "click", "--repeat", juce::String (std::abs (steps)), "--delay", "30", steps > 0 ? "4" : "5" });
+    return xdotool (args);
 }
 
 bool WindowSession::drag (const juce::String& place, int dx, int dy)
@@ -270,11 +295,14 @@ bool WindowSession::drag (const juce::String& place, int dx, int dy)
         return false;
     }
     const auto c = area.getCentre();
-    juce::StringArray args { "mousemove", "--sync", juce::String (c.x), juce::String (c.y), "mousedown", "1" };
+    auto args = moveTo (c);
+    args.addArray ({ "mousedown", "1" });
     constexpr int moves = 8;
     for (int i = 1; i <= moves; ++i)
-        args.addArray ({ "mousemove", "--sync", juce::String (c.x + dx * i / moves), juce::String (c.y + dy * i / moves),
-                         "sleep", "0.02" });
+    {
+        args.addArray (moveTo (c + juce::Point<int> (dx * i / moves, dy * i / moves)));
+        args.addArray ({ "sleep", "0.02" });
+    }
     args.addArray ({ "mouseup", "1" });
     return xdotool (args);
 }

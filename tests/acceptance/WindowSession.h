@@ -37,6 +37,8 @@ public:
     /** A left click in the middle of the place. False when the place does not show. */
     bool click (const juce::String& place);
     void clickAt (juce::Point<int> screenPoint);
+    /** A right click (a context click) at a point of the screen. */
+    void rightClickAt (juce::Point<int> screenPoint);
     /** Wheel steps over the middle of the place: up (positive) or down. */
     bool wheel (const juce::String& place, int steps);
     /** Presses in the middle of the place, moves by (dx, dy) in small steps and releases. */
@@ -65,10 +67,13 @@ private:
     bool startDisplay();
     bool startHost (int width, int height);
     juce::String readLine (int timeoutMs);
+    /** The xdotool arguments that move the pointer to p. */
+    juce::StringArray moveTo (juce::Point<int> p);
 
     bool ready = false;
     int displayPid = -1, hostPid = -1;
     int toHost = -1, fromHost = -1;
     juce::String display;
     juce::String pending;
+    juce::Point<int> pointer { -1, -1 };
 };

@@ -2,6 +2,7 @@
 
 #include "editor/EditorPanel.h"
 #include "engine/KervexAudioProcessorEditor.h"
+#include "editor/FlashPanel.h"
 #include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
 #include "mainwindow/MainComp.h"
@@ -98,6 +99,21 @@ void connectToTetra (MidiCntrState& link)
             if (list[i]->info.name == "Tetra" && list[i]->inputDevice == nullptr && list[i]->outputDevice == nullptr)
                 link.openPort (isInput, i);
     }
+}
+
+/** The topmost showing button of the window (outside the title strip) with this caption. */
+juce::Component* findQorBut (juce::Component& c, const juce::String& caption, const juce::Component* skip)
+{
+    if (! c.isShowing() || &c == skip)
+        return nullptr;
+
+    for (int i = c.getNumChildComponents(); --i >= 0;)
+        if (auto* found = findQorBut (*c.getChildComponent (i), caption, skip))
+            return found;
+
+    if (auto* button = dynamic_cast<QorBut*> (&c); button != nullptr && button->text == caption)
+        return &c;
+    return nullptr;
 }
 
 /** The showing component, anywhere on the desktop, whose button text or accessible title is
@@ -266,6 +282,10 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
         return m.aboutPanel.get();
     if (kind == "editor")
         return m.editorPanel.get();
+    if (kind == "button")
+        return findQorBut (m, arg, m.titleBar.get());
+    if (kind == "enlarged")
+        return m.flashPanel.get();
     if (kind == "sequencer-button")
         return m.editorPanel->sequencerButton.get();
     if (kind == "assign-button")
@@ -286,6 +306,19 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
 
 juce::String WindowHost::where (const juce::String& place)
 {
+    // Section i of the parameter editor: its box as drawn, scaled with the window.
+    if (place.startsWith ("section "))
+    {
+        auto& panel = *main().editorPanel;
+        const int i = place.getTrailingIntValue();
+        if (! panel.isShowing() || i < 0 || i >= panel.sectionCount)
+            return "error not showing: " + place;
+        const float scale = panel.uiScale;
+        const auto box = juce::Rectangle<float> ((float) panel.sectionX[i], (float) panel.sectionY[i],
+                                                 (float) panel.sectionWidth[i], (float) panel.sectionHeight[i]) * scale;
+        return boundsText (box.toNearestInt() + panel.getScreenPosition());
+    }
+
     auto* c = findPlace (place);
     if (c == nullptr || ! c->isShowing())
         return "error not showing: " + place;
@@ -340,6 +373,13 @@ juce::String WindowHost::get (const juce::String& key)
         return "ok " + juce::String (link.currentLayer.load()) + " offset " + juce::String (link.layerOffset);
     if (name == "view")
         return "ok " + juce::String (main().view);
+    if (name == "panels")
+    {
+        auto& m = main();
+        return "ok view " + juce::String (m.view) + " banks " + juce::String ((int) m.bankBrowserShown)
+             + " write " + juce::String ((int) m.writeDialogShown) + " host " + juce::String ((int) link.presetOverlayShown.load())
+             + " enlarged " + juce::String ((int) (m.flashPanel != nullptr && m.flashPanel->isVisible()));
+    }
     if (name == "about")
         return juce::String ("ok ") + (main().aboutPanel != nullptr ? "shown" : "closed");
     if (name == "menu-age")
