@@ -23,6 +23,8 @@ constexpr double knobTravelDegrees = 290.0;
 
 const juce::Colour valueTextColour { 0xffb6fffd };
 const juce::Colour captionColour { 0xffffffff };
+/** How far a list caption may be narrowed to fit its control. */
+constexpr float listCaptionMinimumScale = 0.8f;
 // Laid over a two-state image that shows its on state.
 const juce::Colour onStateVeil { 0x33814141 };
 } // namespace
@@ -340,8 +342,9 @@ void ValueControl::paintList (juce::Graphics& g)
     g.drawText (valueText, juce::Rectangle<int> (scaled (4.0f), 0, scaled (w), scaled (20.0f)), juce::Justification::centred, false);
 
     g.setColour (captionColour);
-    g.drawText (caption, juce::Rectangle<int> (0, scaled (10.0f), scaled (w), scaled ((float) designHeight)),
-                juce::Justification::centred, false);
+    // A caption wider than the control ("Mod Wheel Destination") is narrowed a little, not cut.
+    g.drawFittedText (caption, juce::Rectangle<int> (0, scaled (10.0f), scaled (w), scaled ((float) designHeight)),
+                      juce::Justification::centred, 1, listCaptionMinimumScale);
 }
 
 void ValueControl::paintTwoState (juce::Graphics& g, int imageX)

@@ -133,6 +133,27 @@ TEST_F (WindowPaths, RecvBringsTheTetrasEditBufferIntoTheWindow)
     s.screenshot ("recv-edit-buffer");
 }
 
+TEST_F (WindowPaths, RecvInComboModeBringsTheTetrasComboIntoTheFourVoices)
+{
+    s.click ("title COMBO");
+    ASSERT_TRUE (s.waitFor ("tetra-mode", "combo"));
+    s.ask ("tetra-select-combo 9");
+    const auto combo = s.get ("tetra-combo 9");
+    s.click ("title Recv");
+
+    // Voice v's 200 parameters come from the combo's 256-byte block v.
+    const auto voicesMatch = [&]
+    {
+        const auto buffer = s.get ("edit-buffer");
+        for (int v = 0; v < 4; ++v)
+            if (buffer.substring (v * 400, v * 400 + 400) != combo.substring (v * 512, v * 512 + 400))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (s.waitUntil (voicesMatch));
+    s.screenshot ("recv-combo");
+}
+
 TEST_F (WindowPaths, FileSaveWritesTheProgramAndFileLoadBringsItBack)
 {
     s.ask ("tetra-select 0 20");

@@ -189,10 +189,7 @@ juce::String WindowSession::ask (const juce::String& command)
         return {};
     }
 
-    const auto t0 = juce::Time::getMillisecondCounterHiRes();
     const auto answer = readLine (10000);
-    if (getenv ("KERVEX_TRACE") != nullptr)
-        std::cout << juce::Time::getMillisecondCounter() << " " << (juce::Time::getMillisecondCounterHiRes() - t0) << " " << command << "\n";
     if (answer != "ok" && ! answer.startsWith ("ok "))
     {
         ADD_FAILURE() << command << " -> " << (answer.isEmpty() ? juce::String ("no answer") : answer);
@@ -207,10 +204,7 @@ juce::Rectangle<int> WindowSession::where (const juce::String& place)
     if (write (toHost, line.toRawUTF8(), (size_t) line.getNumBytesAsUTF8()) < 0)
         return {};
 
-    const auto t0 = juce::Time::getMillisecondCounterHiRes();
     const auto answer = readLine (10000);
-    if (getenv ("KERVEX_TRACE") != nullptr)
-        std::cout << juce::Time::getMillisecondCounter() << " " << (juce::Time::getMillisecondCounterHiRes() - t0) << " where " << place << " " << answer << "\n";
     if (! answer.startsWith ("ok "))
         return {};
 

@@ -248,6 +248,14 @@ juce::String WindowHost::handle (const juce::String& line)
         tetra.setProgramEditBuffer (tetra.getProgram (bank, program));
         return "ok";
     }
+    if (command == "tetra-select-combo")
+    {
+        const int combo = words[1].getIntValue();
+        if (combo < 0 || combo >= SimulatedTetra::numCombos)
+            return "error no combo " + rest;
+        tetra.setComboEditBuffer (tetra.getCombo (combo));
+        return "ok";
+    }
     if (command == "settle")
         return tetra.waitUntilIdle() ? "ok" : "error the Tetra did not go idle";
     if (command == "settings-folder")
@@ -367,6 +375,8 @@ juce::String WindowHost::get (const juce::String& key)
         return "ok " + hexOf (tetra.getProgramEditBuffer());
     if (name == "tetra-program")
         return "ok " + hexOf (tetra.getProgram (arg / kervex::model::slotsPerBank, arg % kervex::model::slotsPerBank));
+    if (name == "tetra-combo")
+        return "ok " + hexOf (tetra.getCombo (arg));
     if (name == "mode")
         return "ok " + juce::String (link.mode.load()) + " multi " + juce::String ((int) link.multiMode.load());
     if (name == "layer")
