@@ -11,18 +11,14 @@ constexpr int filterFrequency = 20;      // the control and record position of t
 constexpr int filterFrequencyNrpn = 15;  // the Tetra's number for it; layer B adds 200
 constexpr int filterFrequencyMaximum = 164;
 
-/** A session with the window open and its about box closed by a click, as a person closes it. */
+/** A session with the window open as at a later opening (no about box), its opening traffic done. */
 class WindowPaths : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE (s.isReady()) << s.failure;
-        if (s.get ("about") == "shown")
-        {
-            s.click ("about");
-            ASSERT_TRUE (s.waitFor ("about", "closed"));
-        }
+        ASSERT_EQ (s.get ("about"), "closed");
         ASSERT_TRUE (s.waitUntil ([&] { return s.ask ("settle").isEmpty(); }));
         s.ask ("clear");
     }
@@ -33,9 +29,9 @@ protected:
     WindowSession s;
 };
 
-TEST_F (WindowPaths, OpensOnTheTetraWithTheAboutBoxThatAClickCloses)
+TEST (WindowOpening, OpensOnTheTetraWithTheAboutBoxThatAClickCloses)
 {
-    WindowSession fresh;
+    WindowSession fresh (1148, 702, true);
     ASSERT_TRUE (fresh.isReady()) << fresh.failure;
     EXPECT_EQ (fresh.get ("about"), "shown");
     // The window asks the Tetra for its globals as it opens.

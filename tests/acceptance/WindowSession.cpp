@@ -63,13 +63,13 @@ void stop (int& pid)
 }
 } // namespace
 
-WindowSession::WindowSession (int width, int height)
+WindowSession::WindowSession (int width, int height, bool aboutBox)
     : scratch (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kervex-acceptance-" + juce::Uuid().toString()))
 {
     scratch.createDirectory();
     // A host that dies must fail the test, not end it with SIGPIPE on the next command.
     signal (SIGPIPE, SIG_IGN);
-    ready = startDisplay() && startHost (width, height);
+    ready = startDisplay() && startHost (width, height, aboutBox);
 }
 
 WindowSession::~WindowSession()
@@ -127,13 +127,16 @@ bool WindowSession::startDisplay()
     return true;
 }
 
-bool WindowSession::startHost (int width, int height)
+bool WindowSession::startHost (int width, int height, bool aboutBox)
 {
     int in[2], out[2];
     if (pipe (in) != 0 || pipe (out) != 0)
         return false;
 
-    hostPid = spawn ({ KERVEX_WINDOW_HOST, juce::String (width), juce::String (height) }, in[0], out[1]);
+    juce::StringArray command { KERVEX_WINDOW_HOST, juce::String (width), juce::String (height) };
+    if (! aboutBox)
+        command.add ("--opened-before");
+    hostPid = spawn (command, in[0], out[1]);
     close (in[0]);
     close (out[1]);
     toHost = in[1];

@@ -13,8 +13,10 @@
 class WindowSession
 {
 public:
-    /** Starts the display and the host with a window of this size; check `isReady`. */
-    explicit WindowSession (int width = 1148, int height = 702);
+    /** Starts the display and the host with a window of this size; check `isReady`. With
+        `aboutBox` false the window opens as a later opening of the instance does, without the
+        about box that closes itself after two seconds. */
+    explicit WindowSession (int width = 1148, int height = 702, bool aboutBox = false);
     ~WindowSession();
 
     /** The display and the host run and the window is mapped. */
@@ -65,7 +67,7 @@ public:
 
 private:
     bool startDisplay();
-    bool startHost (int width, int height);
+    bool startHost (int width, int height, bool aboutBox);
     juce::String readLine (int timeoutMs);
     /** The xdotool arguments that move the pointer to p. */
     juce::StringArray moveTo (juce::Point<int> p);

@@ -12,10 +12,15 @@ struct WindowSize
     int width, height;
 };
 
+std::ostream& operator<< (std::ostream& out, const WindowSize& size)
+{
+    return out << size.width << " x " << size.height;
+}
+
 class WindowViews : public testing::TestWithParam<WindowSize>
 {
 protected:
-    WindowSession s { GetParam().width, GetParam().height };
+    WindowSession s { GetParam().width, GetParam().height, true };
 
     juce::String name (const juce::String& view) const { return "view-" + juce::String (GetParam().width) + "-" + view; }
 

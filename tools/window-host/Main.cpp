@@ -1,6 +1,7 @@
 // The window host: one instance of the instrument build in a real window, driven through stdin.
-// Usage: kervex-window-host [width height]. Prints "ready" once the window shows, then answers each
-// command line on stdin with one line on stdout (see WindowHost).
+// Usage: kervex-window-host [width height [--opened-before]]. Prints "ready" once the window shows,
+// then answers each command line on stdin with one line on stdout (see WindowHost). With
+// --opened-before the instance has shown its window before, so the about box does not open.
 
 #include "WindowHost.h"
 
@@ -42,7 +43,7 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI juce;
     {
-        WindowHost host (width, height);
+        WindowHost host (width, height, argc > 3 && juce::String (argv[3]) == "--opened-before");
         CommandReader reader (host);
         juce::MessageManager::callAsync ([&reader]
         {

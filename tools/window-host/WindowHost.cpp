@@ -152,12 +152,12 @@ public:
     void closeButtonPressed() override { juce::JUCEApplicationBase::quit(); }
 };
 
-WindowHost::WindowHost (int w, int h) : width (w), height (h), tetra (platform.midi, platform.clock, tetraOptions())
+WindowHost::WindowHost (int w, int h, bool openedBefore) : width (w), height (h), tetra (platform.midi, platform.clock, tetraOptions())
 {
     loadFactorySounds (tetra);
     XSetErrorHandler (ignoreXError);
     window = std::make_unique<HostWindow>();
-    openInstance();
+    openInstance (openedBefore);
 }
 
 WindowHost::~WindowHost()
@@ -166,11 +166,12 @@ WindowHost::~WindowHost()
     window.reset();
 }
 
-void WindowHost::openInstance()
+void WindowHost::openInstance (bool openedBefore)
 {
     processor = std::make_unique<KervexAudioProcessor> (platform.services());
     processor->addListener (this);
     connectToTetra (processor->midiState);
+    processor->midiState.windowOpenedBefore = openedBefore;
 
     editor.reset (processor->createEditor());
     editor->setSize (width, height);
@@ -236,7 +237,7 @@ juce::String WindowHost::handle (const juce::String& line)
     if (command == "reopen")
     {
         closeInstance();
-        openInstance();
+        openInstance (false);
         return "ok";
     }
     if (command == "tetra-select")

@@ -28,7 +28,8 @@ class MainComp;
 class WindowHost final : private juce::AudioProcessorListener
 {
 public:
-    WindowHost (int width, int height);
+    /** With `openedBefore` the first window opens as a later one does, without the about box. */
+    WindowHost (int width, int height, bool openedBefore);
     ~WindowHost() override;
 
     /** Runs one command line and returns its answer line. */
@@ -39,7 +40,7 @@ public:
 private:
     class HostWindow;
 
-    void openInstance();
+    void openInstance (bool openedBefore);
     void closeInstance();
     MainComp& main() const;
 
