@@ -2,6 +2,7 @@
 // instrument window, then what reached the Tetra, the host and the files.
 
 #include "WindowSession.h"
+#include "support/DsiPacking.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,19 @@ TEST_F (WindowPaths, FileSaveWritesTheProgramAndFileLoadBringsItBack)
     s.click ("item-starting Save ");
     ASSERT_TRUE (s.waitUntil ([&] { return file.getSize() == 444; }));
     EXPECT_TRUE (s.get ("file-requests").startsWith ("save "));
+
+    // The file is the program edit buffer dump that the Tetra itself would send for the program.
+    juce::MemoryBlock block, programBytes;
+    programBytes.loadFromHexString (program);
+    ASSERT_EQ (programBytes.getSize(), 384u);
+    const auto packed = TestDsiPacking::pack (static_cast<const std::uint8_t*> (programBytes.getData()), programBytes.getSize());
+    std::vector<std::uint8_t> dump { 0xf0, 0x01, 0x26, 0x03 };
+    dump.insert (dump.end(), packed.begin(), packed.end());
+    dump.push_back (0xf7);
+    ASSERT_TRUE (file.loadFileAsData (block));
+    EXPECT_EQ (std::vector<std::uint8_t> (static_cast<const std::uint8_t*> (block.getData()),
+                                          static_cast<const std::uint8_t*> (block.getData()) + block.getSize()),
+               dump);
 
     // Another program comes in, then the file brings the saved one back.
     s.ask ("tetra-select 3 100");
