@@ -118,6 +118,31 @@ TEST_F (WindowPaths, DraggingAKnobOfLayerBUpRaisesLayerBOnly)
     EXPECT_EQ (byteOf (s.get ("edit-buffer"), 200 + filterFrequency), value);
 }
 
+TEST_F (WindowPaths, AChannelChosenFromItsMenuCarriesTheEditsAndOutlivesAReopening)
+{
+    s.click ("channel");
+    s.click ("item Channel 3");
+    ASSERT_TRUE (s.waitFor ("channel", "3 Chan: 3"));
+
+    // The knob's NRPN now goes out on channel 3 (controller status B2).
+    s.ask ("clear");
+    ASSERT_TRUE (s.wheel ("control " + juce::String (filterFrequency), 1));
+    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("tetra-received").contains ("b2630"); }));
+    EXPECT_FALSE (s.get ("tetra-received").contains ("b0630"));
+
+    // Closed and opened again, as a host reloads the plug-in: the settings folder keeps the channel.
+    s.ask ("reopen");
+    EXPECT_TRUE (s.waitFor ("channel", "3 Chan: 3"));
+    s.screenshot ("channel-3-reopened");
+
+    // It reopened its ports by their saved names: the next edit reaches the Tetra again.
+    s.click ("about");
+    ASSERT_TRUE (s.waitFor ("about", "closed"));
+    s.ask ("clear");
+    ASSERT_TRUE (s.wheel ("control " + juce::String (filterFrequency), 1));
+    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("tetra-received").contains ("b2630"); }));
+}
+
 TEST_F (WindowPaths, RecvBringsTheTetrasEditBufferIntoTheWindow)
 {
     // The musician picks bank 2, program 6 on the instrument, then asks for it.

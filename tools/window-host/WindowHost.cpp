@@ -88,7 +88,8 @@ void loadFactorySounds (SimulatedTetra& tetra)
     tetra.setComboEditBuffer (tetra.getCombo (0));
 }
 
-/** Opens the link's ports on the devices named "Tetra" unless the saved port names already did. */
+/** Opens the link's ports on the devices named "Tetra" and stores their names, as a person's
+    confirmed choice of ports in the MIDI setup is stored. */
 void connectToTetra (MidiCntrState& link)
 {
     for (const bool isInput : { true, false })
@@ -99,6 +100,9 @@ void connectToTetra (MidiCntrState& link)
             if (list[i]->info.name == "Tetra" && list[i]->inputDevice == nullptr && list[i]->outputDevice == nullptr)
                 link.openPort (isInput, i);
     }
+    link.portNames.set (0, "Tetra");
+    link.portNames.set (1, "Tetra");
+    link.savePortSettings();
 }
 
 /** The topmost showing button of the window (outside the title strip) with this caption. */
@@ -157,7 +161,7 @@ WindowHost::WindowHost (int w, int h, bool openedBefore) : width (w), height (h)
     loadFactorySounds (tetra);
     XSetErrorHandler (ignoreXError);
     window = std::make_unique<HostWindow>();
-    openInstance (openedBefore);
+    openInstance (openedBefore, true);
 }
 
 WindowHost::~WindowHost()
@@ -166,11 +170,12 @@ WindowHost::~WindowHost()
     window.reset();
 }
 
-void WindowHost::openInstance (bool openedBefore)
+void WindowHost::openInstance (bool openedBefore, bool connect)
 {
     processor = std::make_unique<KervexAudioProcessor> (platform.services());
     processor->addListener (this);
-    connectToTetra (processor->midiState);
+    if (connect)
+        connectToTetra (processor->midiState);
     processor->midiState.windowOpenedBefore = openedBefore;
 
     editor.reset (processor->createEditor());
@@ -236,8 +241,9 @@ juce::String WindowHost::handle (const juce::String& line)
     }
     if (command == "reopen")
     {
+        // The new instance finds its ports by the names the last one saved, as after a host reload.
         closeInstance();
-        openInstance (false);
+        openInstance (false, false);
         return "ok";
     }
     if (command == "tetra-select")
@@ -376,6 +382,8 @@ juce::String WindowHost::get (const juce::String& key)
         return "ok " + hexOf (tetra.getProgramEditBuffer());
     if (name == "tetra-program")
         return "ok " + hexOf (tetra.getProgram (arg / kervex::model::slotsPerBank, arg % kervex::model::slotsPerBank));
+    if (name == "channel")
+        return "ok " + juce::String (link.baseChannel.load()) + " " + main().titleBar->channelLabel->text;
     if (name == "tetra-combo")
         return "ok " + hexOf (tetra.getCombo (arg));
     if (name == "mode")

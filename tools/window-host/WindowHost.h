@@ -40,7 +40,9 @@ public:
 private:
     class HostWindow;
 
-    void openInstance (bool openedBefore);
+    /** With `connect` the ports are opened on the Tetra's devices; otherwise the instance opens
+        what its saved port names give. */
+    void openInstance (bool openedBefore, bool connect);
     void closeInstance();
     MainComp& main() const;
 
