@@ -87,8 +87,9 @@ TEST_F (WindowPaths, TurningAKnobWithTheWheelSendsItsNrpnAndTellsTheHost)
     const auto knob = "control " + juce::String (filterFrequency);
     ASSERT_TRUE (s.wheel (knob, 3));
 
-    int value = 0;
-    ASSERT_TRUE (s.waitUntil ([&] { return (value = s.get ("control-value " + juce::String (filterFrequency)).getIntValue()) > 0; }));
+    // Three wheel steps up from 0, one per step.
+    const int value = 3;
+    ASSERT_TRUE (s.waitFor ("control-value " + juce::String (filterFrequency), juce::String (value)));
     // The Tetra holds the knob's value under the filter frequency's NRPN, and so does the edit buffer.
     EXPECT_TRUE (s.waitFor ("tetra-nrpn " + juce::String (filterFrequencyNrpn), juce::String (value)));
     EXPECT_EQ (byteOf (s.get ("edit-buffer"), filterFrequency), value);
@@ -153,6 +154,14 @@ TEST_F (WindowPaths, RecvBringsTheTetrasEditBufferIntoTheWindow)
     EXPECT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (program); }));
     EXPECT_TRUE (s.get ("tetra-received").contains ("f001260" "6f7"));
     s.screenshot ("recv-edit-buffer");
+
+    // The state files say the same, and name the program in bank A's list as the banks hold it.
+    const auto folder = s.scratch.getChildFile ("state");
+    s.ask ("state " + folder.getFullPathName());
+    EXPECT_TRUE (folder.getChildFile ("edit-buffer.txt").loadFileAsString().startsWith (program));
+    EXPECT_EQ (folder.getChildFile ("bank-names-0.txt").loadFileAsString().trim(),
+               s.get ("bank-names 0").replace ("|", "\n"));
+    EXPECT_EQ (juce::StringArray::fromLines (folder.getChildFile ("host-values.txt").loadFileAsString().trim()).size(), 1059);
 }
 
 TEST_F (WindowPaths, RecvInComboModeBringsTheTetrasComboIntoTheFourVoices)

@@ -432,17 +432,18 @@ juce::String WindowHost::writeState (const juce::File& folder)
     const char* keys[] = { "edit-buffer", "host-changes", "gestures", "tetra-received", "tetra-mode",
                            "tetra-edit-buffer", "mode", "layer", "view", "file-requests", "questions", "notices" };
     for (auto* key : keys)
-        folder.getChildFile (juce::String (key) + ".txt").replaceWithText (get (key).fromFirstOccurrenceOf ("ok ", false, false) + "\n");
+        folder.getChildFile (juce::String (key) + ".txt")
+            .replaceWithText (get (key).fromFirstOccurrenceOf ("ok ", false, false) + "\n", false, false, "\n");
 
     for (int bank = 0; bank < kervex::model::numProgramBanks; ++bank)
         folder.getChildFile ("bank-names-" + juce::String (bank) + ".txt")
             .replaceWithText (get ("bank-names " + juce::String (bank)).fromFirstOccurrenceOf ("ok ", false, false)
-                                  .replace ("|", "\n") + "\n");
+                                  .replace ("|", "\n") + "\n", false, false, "\n");
 
     juce::String hostValues;
     for (int i = 0; i < kervex::host::numParameters; ++i)
         hostValues << i << " " << get ("host " + juce::String (i)).fromFirstOccurrenceOf ("ok ", false, false) << "\n";
-    folder.getChildFile ("host-values.txt").replaceWithText (hostValues);
+    folder.getChildFile ("host-values.txt").replaceWithText (hostValues, false, false, "\n");
     return "ok " + folder.getFullPathName();
 }
 

@@ -17,10 +17,19 @@ class MainComp;
     (loaded with the factory banks) listens and answers. The settings folder is a fresh temporary
     folder that lives as long as the host, so a reopened instance finds what the last one stored.
 
-    A driver talks to it one line at a time (`handle`): where a control is on the screen, the state
-    (edit buffer, banks, host values, what reached the Tetra, the file chooser's requests), files of
-    that state, screenshots, answers for the file chooser, window size, reopening. Every command
-    answers one line, "ok ..." or "error ...".
+    A driver talks to it one line at a time (`handle`); every command answers one line, "ok ..." or
+    "error ...":
+    - "where <place>": the screen bounds "x y w h" of a showing place: "window", "title <caption>"
+      (title-strip buttons), "menu-button", "channel", "status", "about", "editor", "lcd",
+      "layer <k>", "control <i>", "sequencer-button", "assign-button", "enlarged", "section <i>",
+      "button <caption>" (the topmost button with that caption outside the title strip), and
+      "item <text>" / "item-starting <text>" (popup menu items and alert buttons anywhere on screen).
+      A new panel adds its places to `findPlace`.
+    - "get <key>": one piece of state (see `get`); "state <folder>" writes the main ones to files.
+    - "screenshot window <file.png>", "choose-file <path>", "choose-cancel" (the next file chooser's
+      answer), "tetra-select <bank> <program>" and "tetra-select-combo <combo>" (the musician picks a
+      sound on the instrument), "clear" (empties the logs), "size <w> <h>", "reopen" (the instance
+      is closed and a new one opened on the same settings folder), "settle", "quit".
 
     Threads: the commands, the window and the prompts run on the message thread. The host listener
     is called on the message thread (the processor's queue drain) or the audio thread (none here);
