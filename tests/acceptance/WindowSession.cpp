@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,9 @@ int spawn (const juce::StringArray& arguments, int childStdin, int childStdout, 
     const int pid = fork();
     if (pid != 0)
         return pid;
+
+    // A test that is killed (a time-out) takes its display server and window host with it.
+    prctl (PR_SET_PDEATHSIG, SIGTERM);
 
     if (childStdin >= 0)
         dup2 (childStdin, 0);
