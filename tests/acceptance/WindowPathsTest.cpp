@@ -185,6 +185,28 @@ TEST_F (WindowPaths, RecvInComboModeBringsTheTetrasComboIntoTheFourVoices)
     s.screenshot ("recv-combo");
 }
 
+TEST_F (WindowPaths, EditCopyThenPasteBringsBackTheCopiedProgram)
+{
+    s.ask ("tetra-select 2 40");
+    const auto program = s.get ("tetra-program " + juce::String (2 * 128 + 40));
+    s.click ("title Recv");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (program); }));
+
+    s.click ("title EDIT");
+    s.click ("item-starting Copy Program: ");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("menu-age") == "-1"; }));
+
+    s.ask ("tetra-select 0 0");
+    const auto other = s.get ("tetra-program 0");
+    s.click ("title Recv");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (other); }));
+
+    s.click ("title EDIT");
+    s.click ("item-starting Paste ");
+    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (program); }));
+    s.screenshot ("edit-pasted");
+}
+
 TEST_F (WindowPaths, FileSaveWritesTheProgramAndFileLoadBringsItBack)
 {
     s.ask ("tetra-select 0 20");
