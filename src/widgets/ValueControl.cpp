@@ -216,7 +216,9 @@ void ValueControl::wheelMoved (float deltaY)
     if (n != value)
     {
         eventCode = WidgetEventCode::wheelStep;
-        sendChangeMessage();
+        // Delivered now, so the listener commits the step before the next one: wheel events that
+        // arrive together would otherwise propose the same value and lose steps.
+        sendSynchronousChangeMessage();
     }
 }
 

@@ -33,7 +33,7 @@ public:
     /** The screen area of a place, or an empty rectangle when it is not showing. */
     juce::Rectangle<int> where (const juce::String& place);
     /** Waits until the place shows and returns its area (empty after the time-out). */
-    juce::Rectangle<int> waitForPlace (const juce::String& place, int timeoutMs = 5000);
+    juce::Rectangle<int> waitForPlace (const juce::String& place, int timeoutMs = 15000);
 
     // Real X input.
     /** A left click in the middle of the place. False when the place does not show. */
@@ -52,10 +52,11 @@ public:
     /** Runs xdotool with the arguments; true when it succeeded. */
     bool xdotool (const juce::StringArray& arguments);
 
-    /** Polls `condition` every 20 ms until it holds; false after the time-out. */
-    static bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000);
+    /** Polls `condition` every 20 ms until it holds; false after the time-out. The time-outs only
+        bound a failure: on a busy machine the window can take seconds to answer. */
+    static bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 15000);
     /** Waits until "get <key>" answers `expected`. */
-    bool waitFor (const juce::String& key, const juce::String& expected, int timeoutMs = 5000);
+    bool waitFor (const juce::String& key, const juce::String& expected, int timeoutMs = 15000);
 
     /** Writes a screenshot of the window as <name>.png in the pictures folder and returns it. */
     juce::File screenshot (const juce::String& name);

@@ -1,6 +1,7 @@
-// A press that begins a gesture and the drag that follows before the message loop runs: X delivers
-// them together when the hand moves fast. The listener must still see the begin before the values,
-// or the host records the values outside any gesture.
+// Input that arrives together, before the message loop runs (X delivers a fast hand's events in one
+// batch): a press that begins a gesture and the drag that follows it must still show the listener
+// the begin before the values, or the host records the values outside any gesture; wheel steps
+// must each count.
 
 #include "model/ParameterVocabulary.h"
 #include "widgets/Envel.h"
@@ -45,4 +46,39 @@ TEST (GestureBeginDelivery, AnEnvelopeHandleDraggedAtOnceAfterThePressStillBegin
     ASSERT_EQ (codes.size(), 2u);
     EXPECT_EQ (codes[0], WidgetEventCode::gestureBegin);
     EXPECT_EQ (codes[1], WidgetEventCode::valueDragged);
+}
+
+namespace
+{
+/** Commits every proposed value, as the editor panel does. */
+struct CommittingListener final : juce::ChangeListener
+{
+    explicit CommittingListener (QorCont& c) : control (c) { control.addChangeListener (this); }
+    ~CommittingListener() override { control.removeChangeListener (this); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        control.setValue (control.proposedValue, juce::String (control.proposedValue));
+    }
+
+    QorCont& control;
+};
+} // namespace
+
+TEST (WheelStepDelivery, WheelStepsThatArriveTogetherEachCount)
+{
+    QorCont control;
+    control.configure (20, "Frequency", 20, 209, 65, 64, 0, 164, ControlType::knob, ValueTextKinds::plainNumber, 0);
+    control.setValue (10, "10");
+    CommittingListener listener (control);
+
+    for (int step = 0; step < 3; ++step)
+        control.wheelMoved (1.0f);   // no message delivered in between
+    control.dispatchPendingMessages();
+    EXPECT_EQ (control.value, 13);
+
+    control.wheelMoved (-1.0f);
+    control.wheelMoved (-1.0f);
+    control.dispatchPendingMessages();
+    EXPECT_EQ (control.value, 11);
 }
