@@ -8,7 +8,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxinerama-dev
     libxrandr-dev libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
     googletest libgtest-dev
-    xvfb xauth fonts-liberation
+    xvfb xauth fonts-liberation xdotool
 )
 
 # The fuzzing harnesses need clang with libFuzzer's run-time (tools/build-fuzzers.sh asks for them).

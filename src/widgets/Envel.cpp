@@ -124,7 +124,8 @@ void Envel::pressAt (int x, int y, bool contextClick)
     dragging = true;
     startValues = { attack, decay, sustain, release };
     eventCode = WidgetEventCode::gestureBegin;
-    sendChangeMessage();
+    // Delivered now, so the drag that follows at once cannot overwrite the begin (see ValueControl).
+    sendSynchronousChangeMessage();
 }
 
 void Envel::dragTo (int x, int y, bool contextClick)

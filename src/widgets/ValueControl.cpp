@@ -23,6 +23,8 @@ constexpr double knobTravelDegrees = 290.0;
 
 const juce::Colour valueTextColour { 0xffb6fffd };
 const juce::Colour captionColour { 0xffffffff };
+/** How far a list caption may be narrowed to fit its control. */
+constexpr float listCaptionMinimumScale = 0.8f;
 // Laid over a two-state image that shows its on state.
 const juce::Colour onStateVeil { 0x33814141 };
 } // namespace
@@ -114,7 +116,9 @@ void ValueControl::pressAt (int x, int y, bool contextClick)
             dragging = true;
             dragStartValue = value;
             eventCode = WidgetEventCode::gestureBegin;
-            sendChangeMessage();
+            // Delivered now: the drag that follows at once rewrites the code, and a pending change
+            // message would carry only the last one, losing the begin of the host's gesture.
+            sendSynchronousChangeMessage();
             break;
 
         case ControlType::toggle:
@@ -212,7 +216,9 @@ void ValueControl::wheelMoved (float deltaY)
     if (n != value)
     {
         eventCode = WidgetEventCode::wheelStep;
-        sendChangeMessage();
+        // Delivered now, so the listener commits the step before the next one: wheel events that
+        // arrive together would otherwise propose the same value and lose steps.
+        sendSynchronousChangeMessage();
     }
 }
 
@@ -338,8 +344,9 @@ void ValueControl::paintList (juce::Graphics& g)
     g.drawText (valueText, juce::Rectangle<int> (scaled (4.0f), 0, scaled (w), scaled (20.0f)), juce::Justification::centred, false);
 
     g.setColour (captionColour);
-    g.drawText (caption, juce::Rectangle<int> (0, scaled (10.0f), scaled (w), scaled ((float) designHeight)),
-                juce::Justification::centred, false);
+    // A caption wider than the control ("Mod Wheel Destination") is narrowed a little, not cut.
+    g.drawFittedText (caption, juce::Rectangle<int> (0, scaled (10.0f), scaled (w), scaled ((float) designHeight)),
+                      juce::Justification::centred, 1, listCaptionMinimumScale);
 }
 
 void ValueControl::paintTwoState (juce::Graphics& g, int imageX)

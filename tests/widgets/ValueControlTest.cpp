@@ -446,5 +446,6 @@ TEST (ValueControl, MessagesCoalesceToTheLatestCodeAndValue)
     f.control.pressAt (0, 0, false);
     f.control.dragTo (5, 0);
     f.control.dragTo (9, 0);
-    EXPECT_EQ (f.deliver(), (Events { { WidgetEventCode::valueDragged, 9 } }));
+    // The gesture begin is delivered at the press itself, so only the drags coalesce.
+    EXPECT_EQ (f.deliver(), (Events { { gestureBegin, 0 }, { WidgetEventCode::valueDragged, 9 } }));
 }

@@ -1,0 +1,354 @@
+#include "WindowSession.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+/** Starts a program with its arguments; the child's stdin and stdout go to the given descriptors
+    when they are not -1, and `keepFd` stays open in the child. Returns the process id, -1 on failure. */
+int spawn (const juce::StringArray& arguments, int childStdin, int childStdout, int keepFd = -1, bool quiet = false)
+{
+    std::vector<std::string> storage;
+    for (auto& a : arguments)
+        storage.push_back (a.toStdString());
+    std::vector<char*> argv;
+    for (auto& s : storage)
+        argv.push_back (s.data());
+    argv.push_back (nullptr);
+
+    const int pid = fork();
+    if (pid != 0)
+        return pid;
+
+    // A test that is killed (a time-out) takes its display server and window host with it.
+    prctl (PR_SET_PDEATHSIG, SIGTERM);
+
+    if (childStdin >= 0)
+        dup2 (childStdin, 0);
+    if (childStdout >= 0)
+        dup2 (childStdout, 1);
+    if (quiet)
+    {
+        const int null = open ("/dev/null", O_WRONLY);
+        dup2 (null, 1);
+        close (null);
+    }
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keepFd)
+            close (fd);
+    execvp (argv[0], argv.data());
+    _exit (127);
+}
+
+void stop (int& pid)
+{
+    if (pid <= 0)
+        return;
+    kill (pid, SIGTERM);
+    for (int i = 0; i < 100; ++i)
+    {
+        if (waitpid (pid, nullptr, WNOHANG) == pid)
+        {
+            pid = -1;
+            return;
+        }
+        usleep (20000);
+    }
+    kill (pid, SIGKILL);
+    waitpid (pid, nullptr, 0);
+    pid = -1;
+}
+} // namespace
+
+WindowSession::WindowSession (int width, int height, bool aboutBox)
+    : scratch (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kervex-acceptance-" + juce::Uuid().toString()))
+{
+    scratch.createDirectory();
+    // A host that dies must fail the test, not end it with SIGPIPE on the next command.
+    signal (SIGPIPE, SIG_IGN);
+    ready = startDisplay() && startHost (width, height, aboutBox);
+}
+
+WindowSession::~WindowSession()
+{
+    if (hostPid > 0)
+    {
+        // Ask the host to end, as a host closes a plug-in: the instance writes its files.
+        const juce::String quit ("quit\n");
+        [[maybe_unused]] auto written = write (toHost, quit.toRawUTF8(), (size_t) quit.getNumBytesAsUTF8());
+        close (toHost);
+        toHost = -1;
+        for (int i = 0; i < 250 && waitpid (hostPid, nullptr, WNOHANG) != hostPid; ++i)
+            usleep (20000);
+        if (waitpid (hostPid, nullptr, WNOHANG) == 0)
+            stop (hostPid);
+        hostPid = -1;
+    }
+    if (toHost >= 0)
+        close (toHost);
+    if (fromHost >= 0)
+        close (fromHost);
+    stop (displayPid);
+    scratch.deleteRecursively();
+}
+
+bool WindowSession::startDisplay()
+{
+    // The server picks a free display number and writes it to the pipe.
+    int fds[2];
+    if (pipe (fds) != 0)
+        return false;
+
+    displayPid = spawn ({ "Xvfb", "-displayfd", juce::String (fds[1]), "-screen", "0", "1600x1000x24", "-nolisten", "tcp" },
+                        -1, -1, fds[1]);
+    close (fds[1]);
+
+    juce::String number;
+    pollfd p { fds[0], POLLIN, 0 };
+    while (poll (&p, 1, 10000) > 0)
+    {
+        char c = 0;
+        if (read (fds[0], &c, 1) != 1 || c == '\n')
+            break;
+        number << juce::String::charToString (c);
+    }
+    close (fds[0]);
+
+    if (displayPid <= 0 || number.isEmpty())
+    {
+        failure = "Xvfb did not start";
+        return false;
+    }
+    display = ":" + number.trim();
+    setenv ("DISPLAY", display.toRawUTF8(), 1);
+    return true;
+}
+
+bool WindowSession::startHost (int width, int height, bool aboutBox)
+{
+    int in[2], out[2];
+    if (pipe (in) != 0 || pipe (out) != 0)
+        return false;
+
+    juce::StringArray command { KERVEX_WINDOW_HOST, juce::String (width), juce::String (height) };
+    if (! aboutBox)
+        command.add ("--opened-before");
+    hostPid = spawn (command, in[0], out[1]);
+    close (in[0]);
+    close (out[1]);
+    toHost = in[1];
+    fromHost = out[0];
+
+    if (hostPid <= 0 || readLine (20000) != "ready")
+    {
+        failure = "the window host did not start";
+        return false;
+    }
+
+    // The window is mapped on the display, as a person would see it.
+    if (! xdotool ({ "search", "--sync", "--onlyvisible", "--name", "Kervex window host" }))
+    {
+        failure = "the window did not show";
+        return false;
+    }
+    return true;
+}
+
+juce::String WindowSession::readLine (int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        const int newline = pending.indexOfChar ('\n');
+        if (newline >= 0)
+        {
+            auto line = pending.substring (0, newline);
+            pending = pending.substring (newline + 1);
+            return line;
+        }
+
+        const int left = (int) deadline - (int) juce::Time::getMillisecondCounter();
+        pollfd p { fromHost, POLLIN, 0 };
+        if (left <= 0 || poll (&p, 1, left) <= 0)
+            return {};
+
+        char buffer[65536];
+        const auto n = read (fromHost, buffer, sizeof (buffer));
+        if (n <= 0)
+            return {};
+        pending += juce::String::fromUTF8 (buffer, (int) n);
+    }
+}
+
+juce::String WindowSession::ask (const juce::String& command)
+{
+    const auto line = command + "\n";
+    if (write (toHost, line.toRawUTF8(), (size_t) line.getNumBytesAsUTF8()) < 0)
+    {
+        ADD_FAILURE() << "the window host is gone: " << command;
+        return {};
+    }
+
+    const auto answer = readLine (10000);
+    if (answer != "ok" && ! answer.startsWith ("ok "))
+    {
+        ADD_FAILURE() << command << " -> " << (answer.isEmpty() ? juce::String ("no answer") : answer);
+        return {};
+    }
+    return answer.fromFirstOccurrenceOf ("ok ", false, false);
+}
+
+juce::Rectangle<int> WindowSession::where (const juce::String& place)
+{
+    const auto line = "where " + place + "\n";
+    if (write (toHost, line.toRawUTF8(), (size_t) line.getNumBytesAsUTF8()) < 0)
+        return {};
+
+    const auto answer = readLine (10000);
+    if (! answer.startsWith ("ok "))
+        return {};
+
+    const auto n = juce::StringArray::fromTokens (answer.substring (3), " ", "");
+    return { n[0].getIntValue(), n[1].getIntValue(), n[2].getIntValue(), n[3].getIntValue() };
+}
+
+juce::Rectangle<int> WindowSession::waitForPlace (const juce::String& place, int timeoutMs)
+{
+    juce::Rectangle<int> area;
+    waitUntil ([&] { area = where (place); return ! area.isEmpty(); }, timeoutMs);
+    return area;
+}
+
+bool WindowSession::xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    const int pid = spawn (command, -1, -1, -1, true);
+    int status = 0;
+    return pid > 0 && waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
+}
+
+juce::StringArray WindowSession::moveTo (juce::Point<int> p)
+{
+    // "mousemove --sync" waits for the pointer to move, so it is left out when it is there already.
+    if (p == pointer)
+        return {};
+    pointer = p;
+    return { "mousemove", "--sync", juce::String (p.x), juce::String (p.y) };
+}
+
+void WindowSession::clickAt (juce::Point<int> p)
+{
+    auto args = moveTo (p);
+    args.addArray ({ "click", "1" });
+    EXPECT_TRUE (xdotool (args));
+}
+
+void WindowSession::rightClickAt (juce::Point<int> p)
+{
+    auto args = moveTo (p);
+    args.addArray ({ "click", "3" });
+    EXPECT_TRUE (xdotool (args));
+}
+
+bool WindowSession::click (const juce::String& place)
+{
+    const auto area = waitForPlace (place);
+    if (area.isEmpty())
+    {
+        ADD_FAILURE() << "not showing: " << place;
+        return false;
+    }
+    // A popup menu takes no click in its first quarter second, and no person clicks that fast.
+    if (place.startsWith ("item"))
+        waitUntil ([&] { const int age = get ("menu-age").getIntValue(); return age < 0 || age > 300; });
+    clickAt (area.getCentre());
+    return true;
+}
+
+bool WindowSession::wheel (const juce::String& place, int steps)
+{
+    const auto area = waitForPlace (place);
+    if (area.isEmpty())
+    {
+        ADD_FAILURE() << "not showing: " << place;
+        return false;
+    }
+    const auto c = area.getCentre();
+    auto args = moveTo (c);
+    args.addArray ({ "click", "--repeat", juce::String (std::abs (steps)), "--delay", "30", steps > 0 ? "4" : "5" });
+    return xdotool (args);
+}
+
+bool WindowSession::drag (const juce::String& place, int dx, int dy)
+{
+    const auto area = waitForPlace (place);
+    if (area.isEmpty())
+    {
+        ADD_FAILURE() << "not showing: " << place;
+        return false;
+    }
+    const auto c = area.getCentre();
+    auto args = moveTo (c);
+    args.addArray ({ "mousedown", "1" });
+    constexpr int moves = 8;
+    for (int i = 1; i <= moves; ++i)
+    {
+        args.addArray (moveTo (c + juce::Point<int> (dx * i / moves, dy * i / moves)));
+        args.addArray ({ "sleep", "0.02" });
+    }
+    args.addArray ({ "mouseup", "1" });
+    return xdotool (args);
+}
+
+void WindowSession::type (const juce::String& text)
+{
+    EXPECT_TRUE (xdotool ({ "type", "--delay", "20", text }));
+}
+
+void WindowSession::key (const juce::String& keyName)
+{
+    EXPECT_TRUE (xdotool ({ "key", keyName }));
+}
+
+bool WindowSession::waitUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        if (condition())
+            return true;
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (20);
+    }
+}
+
+bool WindowSession::waitFor (const juce::String& key, const juce::String& expected, int timeoutMs)
+{
+    juce::String last;
+    const bool reached = waitUntil ([&] { return (last = get (key)) == expected; }, timeoutMs);
+    if (! reached)
+        ADD_FAILURE() << "get " << key << " stayed \"" << last.substring (0, 200) << "\", waited for \"" << expected << "\"";
+    return reached;
+}
+
+juce::File WindowSession::picturesFolder()
+{
+    return juce::File (KERVEX_ACCEPTANCE_PICTURES);
+}
+
+juce::File WindowSession::screenshot (const juce::String& name)
+{
+    const auto file = picturesFolder().getChildFile (name + ".png");
+    ask ("screenshot window " + file.getFullPathName());
+    std::cout << "picture written to " << file.getFullPathName() << "\n";
+    return file;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+
+/** One acceptance test's world: a virtual X display of its own, the window host on it (one
+    instrument instance in a real window, wired to the simulated Tetra) and real X input through
+    xdotool. Places are asked of the host by name ("title COMBO", "layer 1", "control 13",
+    "item Save ..."), so each click lands where a person would click on the screen.
+
+    Everything it starts (the display server, the host) it stops by process id when it goes. */
+class WindowSession
+{
+public:
+    /** Starts the display and the host with a window of this size; check `isReady`. With
+        `aboutBox` false the window opens as a later opening of the instance does, without the
+        about box that closes itself after two seconds. */
+    explicit WindowSession (int width = 1148, int height = 702, bool aboutBox = false);
+    ~WindowSession();
+
+    /** The display and the host run and the window is mapped. */
+    bool isReady() const { return ready; }
+    /** What went wrong when not ready. */
+    juce::String failure;
+
+    /** Sends a command line and returns the host's answer without its leading "ok " (an answer
+        that is not "ok" fails the test and returns {}). */
+    juce::String ask (const juce::String& command);
+    /** The answer of "get <key>". */
+    juce::String get (const juce::String& key) { return ask ("get " + key); }
+
+    /** The screen area of a place, or an empty rectangle when it is not showing. */
+    juce::Rectangle<int> where (const juce::String& place);
+    /** Waits until the place shows and returns its area (empty after the time-out). */
+    juce::Rectangle<int> waitForPlace (const juce::String& place, int timeoutMs = 15000);
+
+    // Real X input.
+    /** A left click in the middle of the place. False when the place does not show. */
+    bool click (const juce::String& place);
+    void clickAt (juce::Point<int> screenPoint);
+    /** A right click (a context click) at a point of the screen. */
+    void rightClickAt (juce::Point<int> screenPoint);
+    /** Wheel steps over the middle of the place: up (positive) or down. */
+    bool wheel (const juce::String& place, int steps);
+    /** Presses in the middle of the place, moves by (dx, dy) in small steps and releases. */
+    bool drag (const juce::String& place, int dx, int dy);
+    /** Types text with the keyboard into the focused window. */
+    void type (const juce::String& text);
+    /** Presses a named key ("Return", "Escape"). */
+    void key (const juce::String& keyName);
+    /** Runs xdotool with the arguments; true when it succeeded. */
+    bool xdotool (const juce::StringArray& arguments);
+
+    /** Polls `condition` every 20 ms until it holds; false after the time-out. The time-outs only
+        bound a failure: on a busy machine the window can take seconds to answer. */
+    static bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 15000);
+    /** Waits until "get <key>" answers `expected`. */
+    bool waitFor (const juce::String& key, const juce::String& expected, int timeoutMs = 15000);
+
+    /** Writes a screenshot of the window as <name>.png in the pictures folder and returns it. */
+    juce::File screenshot (const juce::String& name);
+
+    /** A fresh folder for the test's files, deleted with the session. */
+    juce::File scratch;
+
+    static juce::File picturesFolder();
+
+private:
+    bool startDisplay();
+    bool startHost (int width, int height, bool aboutBox);
+    juce::String readLine (int timeoutMs);
+    /** The xdotool arguments that move the pointer to p. */
+    juce::StringArray moveTo (juce::Point<int> p);
+
+    bool ready = false;
+    int displayPid = -1, hostPid = -1;
+    int toHost = -1, fromHost = -1;
+    juce::String display;
+    juce::String pending;
+    juce::Point<int> pointer { -1, -1 };
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/ModalPrompts.h"
+
+#include <deque>
+
+/** The window host's modal prompts: menus, questions and notices are the system's own (real popup
+    menus and alert windows that X input answers); the file chooser, which this machine lacks, takes
+    the next file that the driver queued (a cancel when none is). Every file request, question and
+    notice is logged for the driver. Message thread only. */
+class HostPrompts final : public ModalPrompts
+{
+public:
+    int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override;
+    bool chooseFile (bool save, const juce::String& title, const juce::File& initialFileOrFolder,
+                     const juce::String& filePatterns, juce::File& chosen) override;
+    bool askOkCancel (const juce::String& title, const juce::String& message,
+                      const juce::String& okText, const juce::String& cancelText) override;
+    void showNotice (const juce::String& title, const juce::String& message) override;
+
+    /** Files handed to the next choosers, in order; a default juce::File cancels one. */
+    std::deque<juce::File> fileChoices;
+
+    /** "open <title>" or "save <title>" per chooser shown, then the answer. */
+    juce::StringArray fileRequests;
+    juce::StringArray questions;
+    juce::StringArray notices;
+    /** The number of menus shown so far, whether one is open now and since when (ms counter). */
+    int menusShown = 0;
+    bool menuOpen = false;
+    juce::uint32 menuOpenedAt = 0;
+};

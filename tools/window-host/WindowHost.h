@@ -1,0 +1,85 @@
+#pragma once
+
+#include "HostPrompts.h"
+#include "engine/KervexAudioProcessor.h"
+#include "support/SimulatedTetra.h"
+#include "support/TestPlatform.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <mutex>
+
+class MainComp;
+
+/** One instance of the instrument build held as a host holds it: the processor and its editor in a
+    top-level window, its MIDI ports opened on the in-memory backend where the simulated Tetra
+    (loaded with the factory banks) listens and answers. The settings folder is a fresh temporary
+    folder that lives as long as the host, so a reopened instance finds what the last one stored.
+
+    A driver talks to it one line at a time (`handle`); every command answers one line, "ok ..." or
+    "error ...":
+    - "where <place>": the screen bounds "x y w h" of a showing place: "window", "title <caption>"
+      (title-strip buttons), "menu-button", "channel", "status", "about", "editor", "lcd",
+      "layer <k>", "control <i>", "sequencer-button", "assign-button", "enlarged", "section <i>",
+      "button <caption>" (the topmost button with that caption outside the title strip), and
+      "item <text>" / "item-starting <text>" (popup menu items and alert buttons anywhere on screen).
+      A new panel adds its places to `findPlace`.
+    - "get <key>": one piece of state (see `get`); "state <folder>" writes the main ones to files.
+    - "screenshot window <file.png>", "choose-file <path>", "choose-cancel" (the next file chooser's
+      answer), "tetra-select <bank> <program>" and "tetra-select-combo <combo>" (the musician picks a
+      sound on the instrument), "clear" (empties the logs), "size <w> <h>", "reopen" (the instance
+      is closed and a new one opened on the same settings folder), "settle", "quit".
+
+    Threads: the commands, the window and the prompts run on the message thread. The host listener
+    is called on the message thread (the processor's queue drain) or the audio thread (none here);
+    `hostLock` guards what it records. */
+class WindowHost final : private juce::AudioProcessorListener
+{
+public:
+    /** With `openedBefore` the first window opens as a later one does, without the about box. */
+    WindowHost (int width, int height, bool openedBefore);
+    ~WindowHost() override;
+
+    /** Runs one command line and returns its answer line. */
+    juce::String handle (const juce::String& line);
+
+    static constexpr const char* windowTitle = "Kervex window host";
+
+private:
+    class HostWindow;
+
+    /** With `connect` the ports are opened on the Tetra's devices; otherwise the instance opens
+        what its saved port names give. */
+    void openInstance (bool openedBefore, bool connect);
+    void closeInstance();
+    MainComp& main() const;
+
+    juce::String where (const juce::String& place);
+    juce::String get (const juce::String& key);
+    juce::String writeState (const juce::File& folder);
+    juce::String screenshot (const juce::File& file, const juce::String& what);
+    void clearLogs();
+
+    juce::Component* findPlace (const juce::String& place);
+
+    // AudioProcessorListener: what the host sees.
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
+
+    int width, height;
+    TestPlatform platform;
+    SimulatedTetra tetra;
+    HostPrompts prompts;
+    ModalPrompts::ScopedOverride promptOverride { prompts };
+    // Built after the simulator and gone before it: the processor closes the link's input first.
+    std::unique_ptr<KervexAudioProcessor> processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<HostWindow> window;
+
+    std::mutex hostLock;
+    juce::StringArray hostChanges;  ///< "index=value" as the host was told, oldest first
+    juce::StringArray gestures;     ///< "begin index" and "end index"
+};
