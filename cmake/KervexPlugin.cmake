@@ -8,6 +8,12 @@ set(KERVEX_CPP_SOURCES ${KERVEX_SOURCES})
 list(FILTER KERVEX_CPP_SOURCES INCLUDE REGEX ".*\\.cpp$")
 kervex_enable_warnings(${KERVEX_CPP_SOURCES})
 
+# Where the build switch changes a whole function, the control build's version lives in src/variant
+# and the instrument build's in one of these files; each build compiles only its own.
+set(KERVEX_INSTRUMENT_ONLY_SOURCES
+    "${CMAKE_SOURCE_DIR}/src/engine/KervexAudioProcessorInstrumentAudio.cpp"
+    "${CMAKE_SOURCE_DIR}/src/engine/MidiClockState.cpp")
+
 function(kervex_add_deliverable target)
     cmake_parse_arguments(ARG "" "CONTROL_BUILD;PLUGIN_CODE;IS_SYNTH" "CATEGORIES" ${ARGN})
 
@@ -26,14 +32,19 @@ function(kervex_add_deliverable target)
         VST3_CATEGORIES ${ARG_CATEGORIES}
         COPY_PLUGIN_AFTER_BUILD FALSE)
 
-    target_sources(${target} PRIVATE ${KERVEX_SOURCES})
-    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
-
+    set(sources ${KERVEX_SOURCES})
     if(ARG_CONTROL_BUILD)
         set(control 1)
+        list(REMOVE_ITEM sources ${KERVEX_INSTRUMENT_ONLY_SOURCES})
+        set(assets KervexControlAssets)
     else()
         set(control 0)
+        list(FILTER sources EXCLUDE REGEX "/src/variant/")
+        set(assets KervexAssets)
     endif()
+
+    target_sources(${target} PRIVATE ${sources})
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
 
     target_compile_definitions(${target}
         PRIVATE
@@ -65,7 +76,7 @@ function(kervex_add_deliverable target)
             juce::juce_recommended_config_flags)
 
     if(KERVEX_HAVE_ASSETS)
-        target_link_libraries(${target} PRIVATE KervexAssets)
+        target_link_libraries(${target} PRIVATE ${assets})
         target_compile_definitions(${target} PUBLIC KERVEX_HAVE_ASSETS=1)
     endif()
 endfunction()

@@ -1,5 +1,7 @@
-# The art and the factory sound image, compiled in with JUCE's binary data. Built once and linked
-# into both deliverables, the tests and the tools.
+# The art and the factory sound image, compiled in with JUCE's binary data: all of it for the
+# instrument build, and for the control build all but the pictures of the MIDI setup window's check
+# box and latency slider, which that build does not have. Each set is built once and linked into its
+# deliverable and the tests of that deliverable.
 file(GLOB KERVEX_RESOURCE_FILES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/resources/*.png"
     "${CMAKE_SOURCE_DIR}/resources/*.bin")
@@ -12,6 +14,13 @@ if(KERVEX_RESOURCE_FILES)
         HEADER_NAME KervexAssets.h
         NAMESPACE KervexAssets
         SOURCES ${KERVEX_RESOURCE_FILES})
+
+    set(KERVEX_CONTROL_RESOURCE_FILES ${KERVEX_RESOURCE_FILES})
+    list(FILTER KERVEX_CONTROL_RESOURCE_FILES EXCLUDE REGEX "/resources/(check_(ticked|unticked|pressed)|rate_slider_(bar|pressed))\\.png$")
+    juce_add_binary_data(KervexControlAssets
+        HEADER_NAME KervexAssets.h
+        NAMESPACE KervexAssets
+        SOURCES ${KERVEX_CONTROL_RESOURCE_FILES})
     set(KERVEX_HAVE_ASSETS ON)
 else()
     set(KERVEX_HAVE_ASSETS OFF)

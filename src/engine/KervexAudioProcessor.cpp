@@ -73,14 +73,16 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
     midiState.gestureEndQueue->addChangeListener (this);
     midiState.gestureBeginQueue->addChangeListener (this);
 
+   #if ! KERVEX_CONTROL_BUILD
     clockBuffer.ensureSize (host::clockBufferBytes);
     forwardBuffer.ensureSize (host::forwardBufferBytes);
+    positionInfo = {};
+   #endif
 
     const bool narrow = platform.display.getUsableWidth() < editor::wideWidth;
     editorWidth = narrow ? editor::narrowWidth : editor::wideWidth;
     editorHeight = narrow ? editor::narrowHeight : editor::wideHeight;
 
-    positionInfo = {};
     setLatencySamples (0);
 }
 

@@ -2,8 +2,11 @@
 
 #include "EngineConstants.h"
 #include "MidiCntrState.h"
-#include "MidiClockState.h"
 #include "PlatformServices.h"
+
+#if ! KERVEX_CONTROL_BUILD
+ #include "MidiClockState.h"
+#endif
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,8 +23,9 @@ class ArialSubstitute;
     `processBlock` and (usually) `setParameter` on the audio thread; the queue drain on the message
     thread. The preset slots and the edit buffer are read and written only under the MIDI link's
     `dataLock`, held for the copy alone. Host values are atomics. The gesture flags are used by the
-    queue drain alone (message thread). `clockLock` guards the clock state and its buffer and is
-    never held together with the MIDI link's `lock`. */
+    queue drain alone (message thread). `clockLock` (instrument build) guards the clock state and
+    its buffer and is never held together with the MIDI link's `lock`; the control build's audio
+    callback takes the link's `lock` alone. */
 class KervexAudioProcessor final : public juce::AudioProcessor,
                                    public juce::Timer,
                                    public juce::ChangeBroadcaster,
@@ -100,8 +104,10 @@ private:
 
     /** One flag per host parameter: a gesture begun by the queue drain is open (message thread). */
     juce::HeapBlock<juce::uint8> gestureOpen;
+   #if ! KERVEX_CONTROL_BUILD
     /** The host's position as the previous block left it (audio thread). */
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
+   #endif
 
 public:
     /** The MIDI link; lives exactly as long as the processor. */
@@ -112,12 +118,12 @@ private:
     std::array<std::atomic<int>, kervex::host::numParameters> hostValues;
    #if ! KERVEX_CONTROL_BUILD
     MidiClockState clockState;
-   #endif
     /** The clock messages of one block; room for an ordinary block's is reserved up front. */
     juce::MidiBuffer clockBuffer;
     juce::CriticalSection clockLock;
     /** The host MIDI of one block that goes to the Tetra (audio thread, under the link's `lock`). */
     juce::MidiBuffer forwardBuffer;
+   #endif
 
     void setLayerParameter (int index, float newValue);
     void setHostParameter (int index, float newValue);
@@ -139,11 +145,14 @@ private:
    #if ! KERVEX_CONTROL_BUILD
     void runClock (int numSamples);
     void handleHostMidi (const juce::MidiBuffer& midi);
+    void storePosition();
    #endif
+    /** Adds the port queue's messages to the host's MIDI (whose lock the caller holds), spread over
+        the block by their time stamps; an empty block leaves them queued for the next. */
     void mergeThruQueue (juce::MidiBuffer& midi, int numSamples);
+    void clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer);
     void updateSampleRate (double rate);
     void followClockSwitchAndEmptyPortQueue();
-    void storePosition();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KervexAudioProcessor)
 };

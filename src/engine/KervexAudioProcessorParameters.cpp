@@ -259,10 +259,8 @@ void KervexAudioProcessor::setHostParameter (int index, float newValue)
         if (midiState.ports != nullptr)
             midiState.ports->sendController (channel, controller, value);
 
-       #if ! KERVEX_CONTROL_BUILD
         if (index == hostModWheelIndex)
             midiState.postControllerEvent (channel, modWheelController, value);
-       #endif
         return;
     }
 

@@ -130,12 +130,19 @@ void MidiCntrState::loadBanks()
 
 void MidiCntrState::readLatencySettings()
 {
-    settingsBlock.ensureLatencySettings();
+    // The control build never writes the latency settings: it reads them from a copy of the block
+    // and stores the block back with the file's own latency bytes.
+   #if KERVEX_CONTROL_BUILD
+    auto latencyBlock = settingsBlock;
+   #else
+    auto& latencyBlock = settingsBlock;
+   #endif
+    latencyBlock.ensureLatencySettings();
     // Each limited to the range the latency panel offers: a corrupt file must not schedule MIDI
     // days ahead, after which nothing would reach the Tetra again.
-    const auto delays = settingsBlock.latencyDelays();
+    const auto delays = latencyBlock.latencyDelays();
 
-    delayMode = hostUsesDelayMode ? (int) settingsBlock.latencyMode() : 0;
+    delayMode = hostUsesDelayMode ? (int) latencyBlock.latencyMode() : 0;
 
     const juce::ScopedLock guard (latencyLock);
     sampleRateDelays.addArray (delays);
@@ -169,13 +176,13 @@ void MidiCntrState::postNoteOffEvent (int channel, int note)
     if ((unsigned int) note <= 127)
         postEvent (StateEventType::noteOff, channel, note, 0);
 }
+#endif
 
 void MidiCntrState::postControllerEvent (int channel, int controller, int value)
 {
     if ((unsigned int) controller <= 127)
         postEvent (StateEventType::controller, channel, controller, value);
 }
-#endif
 
 juce::Array<StateEvent> MidiCntrState::takeStateEvents()
 {

@@ -122,9 +122,9 @@ public:
    #if ! KERVEX_CONTROL_BUILD
     /** Posts a note-off event; a note above 127 (or negative) posts nothing. */
     void postNoteOffEvent (int channel, int note);
+   #endif
     /** Posts a controller event; a controller above 127 (or negative) posts nothing. */
     void postControllerEvent (int channel, int controller, int value);
-   #endif
 
     /** Every queued event, oldest first; empties the queue. Message thread. */
     juce::Array<StateEvent> takeStateEvents();
@@ -420,6 +420,10 @@ private:
     void loadBanks();
     void reopenSavedPorts();
     void readLatencySettings();
+   #if KERVEX_CONTROL_BUILD
+    /** Takes the bytes that only the instrument build writes from the settings file as it is now. */
+    void takeInstrumentOnlyBytesFromFile (const juce::File& file);
+   #endif
 
     // Sending.
     void sendNrpnAt (int layer, int number, int value, int delayMs, double samplesPerSecond);

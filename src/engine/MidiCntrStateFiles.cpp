@@ -61,7 +61,12 @@ bool MidiCntrState::loadOrSaveSettings (bool save)
     }
 
     if (save)
+    {
+       #if KERVEX_CONTROL_BUILD
+        takeInstrumentOnlyBytesFromFile (file);
+       #endif
         return saveDataToFile (settingsBlock.getData(), file);
+    }
 
     juce::MemoryBlock content;
     settingsUnreadable = readExistingFile (file, content) == FileReadResult::unreadable;
@@ -72,6 +77,23 @@ bool MidiCntrState::loadOrSaveSettings (bool save)
 
     return ! settingsUnreadable;
 }
+
+#if KERVEX_CONTROL_BUILD
+void MidiCntrState::takeInstrumentOnlyBytesFromFile (const juce::File& file)
+{
+    // An instrument-build instance beside this one may have stored its switches or latency since
+    // this instance read the file; what the file holds now is kept. A file that cannot be read or
+    // is too short gives nothing, and the block keeps the bytes it was read with.
+    juce::MemoryBlock content;
+
+    if (readExistingFile (file, content) != FileReadResult::read)
+        return;
+
+    PluginSettingsBlock onDisk;
+    onDisk.replaceWith (content);
+    settingsBlock.takeInstrumentOnlyBytesFrom (onDisk);
+}
+#endif
 
 bool MidiCntrState::loadOrSavePortSettings (bool save)
 {

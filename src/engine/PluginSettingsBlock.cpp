@@ -70,6 +70,16 @@ void PluginSettingsBlock::ensureLatencySettings() noexcept
     writeInt32 (userDelayPosition, 0);
 }
 
+void PluginSettingsBlock::takeInstrumentOnlyBytesFrom (const PluginSettingsBlock& other) noexcept
+{
+    if (! isUsable() || ! other.isUsable())
+        return;
+
+    // Every range lies inside the least usable size.
+    for (const auto& range : instrumentOnlyBytes)
+        data.copyFrom (static_cast<const char*> (other.data.getData()) + range.start, (size_t) range.start, (size_t) range.length);
+}
+
 juce::Array<int> PluginSettingsBlock::latencyDelays() const
 {
     juce::Array<int> delays;

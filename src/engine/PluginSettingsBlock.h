@@ -72,6 +72,18 @@ public:
         the USER delay, and the MEDIUM latency mode. A block with the marker keeps its values. */
     void ensureLatencySettings() noexcept;
 
+    /** The bytes only the instrument build writes: host-to-port forwarding (4), the clock (7),
+        port-to-host forwarding (10), the latency marker (68 to 71) and the latency settings (172
+        to 203), each as its first byte and length. */
+    static constexpr struct { int start, length; } instrumentOnlyBytes[] {
+        { hostToPortThruByte, 1 }, { clockByte, 1 }, { portToHostThruByte, 1 },
+        { latencyMarkerPosition, 4 }, { rateDelaysPosition, userDelayPosition + 4 - rateDelaysPosition }
+    };
+
+    /** Copies the bytes only the instrument build writes from `other`; both blocks must be usable,
+        else nothing changes. */
+    void takeInstrumentOnlyBytesFrom (const PluginSettingsBlock& other) noexcept;
+
     /** The stored latency mode. */
     juce::int32 latencyMode() const noexcept { return readInt32 (latencyModePosition); }
     /** The six per-class delays, then the USER delay, each limited to the range the latency panel

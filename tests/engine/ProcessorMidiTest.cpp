@@ -8,23 +8,6 @@
 using namespace proctest;
 using traffic::Event;
 
-namespace
-{
-std::vector<std::pair<int, traffic::Bytes>> contentsOf (const juce::MidiBuffer& midi)
-{
-    std::vector<std::pair<int, traffic::Bytes>> out;
-    for (const auto m : midi)
-        out.push_back ({ m.samplePosition, traffic::bytesOf (m.getMessage()) });
-    return out;
-}
-
-void queueFromPort (MidiCntrState& link, const juce::MidiMessage& message, int stampMs)
-{
-    const juce::ScopedLock guard (link.lock);
-    link.thruQueue.addEvent (message, stampMs);
-}
-} // namespace
-
 TEST (ProcessorMidi, PortMessagesSpreadOverTheBlock)
 {
     Rig rig;

@@ -5,6 +5,7 @@
 #include "engine/KervexAudioProcessor.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Helpers of the processor tests.
@@ -69,6 +70,22 @@ inline std::ostream& operator<< (std::ostream& os, const HostRecorder::Call& c)
 
 using traffic::cc;
 using traffic::nrpn;
+
+/** Each message of a MIDI buffer with its sample position. */
+inline std::vector<std::pair<int, traffic::Bytes>> contentsOf (const juce::MidiBuffer& midi)
+{
+    std::vector<std::pair<int, traffic::Bytes>> out;
+    for (const auto m : midi)
+        out.push_back ({ m.samplePosition, traffic::bytesOf (m.getMessage()) });
+    return out;
+}
+
+/** Queues a message as the input port's callback does, stamped in milliseconds. */
+inline void queueFromPort (MidiCntrState& link, const juce::MidiMessage& message, int stampMs)
+{
+    const juce::ScopedLock guard (link.lock);
+    link.thruQueue.addEvent (message, stampMs);
+}
 
 /** Runs one block of `numSamples` with the host's MIDI; returns what the host gets back. */
 inline juce::MidiBuffer runBlock (KervexAudioProcessor& p, juce::MidiBuffer midi, int numSamples = 512)

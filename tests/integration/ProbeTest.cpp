@@ -4,8 +4,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -226,5 +228,127 @@ TEST_P (ProbeOnBundle, ScreenshotOfTheEditorIsARealPicture)
     EXPECT_GT (colours.size(), 8u);
 }
 
+TEST_P (ProbeOnBundle, GivesTheHostNoClockAndNoneOfItsOwnMidiBack)
+{
+    // The probe plays four blocks with the transport running and the track's notes fed in. The
+    // host gets none of them back and no clock: the control build drops the track's MIDI unread
+    // and has no clock at all.
+    const auto& d = GetParam();
+    int exitCode = -1;
+    const auto output = runProbe ({ d.bundle, "--play" }, &exitCode);
+    ASSERT_EQ (exitCode, 0) << output;
+
+    EXPECT_EQ (valueOf (output, "midi out messages"), "0") << output;
+    for (const auto& line : juce::StringArray::fromLines (output))
+        EXPECT_FALSE (line.startsWith ("midi out block")) << line;
+}
+
 INSTANTIATE_TEST_SUITE_P (Deliverables, ProbeOnBundle, testing::Values (instrument, control),
                           [] (const testing::TestParamInfo<Deliverable>& info) { return std::string (info.param.name); });
+
+namespace
+{
+/** Gives the probe's plug-ins a fresh temporary home folder while it lives, so the settings folder
+    they share (under the home's ".config") is the test's own. */
+struct TemporaryHome
+{
+    TemporaryHome()
+    {
+        folder.createDirectory();
+        const char* old = std::getenv ("HOME");
+        hadOld = old != nullptr;
+        if (hadOld)
+            oldValue = old;
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome()
+    {
+        if (hadOld)
+            setenv ("HOME", oldValue.toRawUTF8(), 1);
+        else
+            unsetenv ("HOME");
+        folder.deleteRecursively();
+    }
+
+    juce::File settingsFolder() const { return folder.getChildFile (".config").getChildFile ("Tralvendir"); }
+
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kervex-home", "");
+    bool hadOld = false;
+    juce::String oldValue;
+};
+
+juce::int32 bigEndianAt (const juce::MemoryBlock& block, int p)
+{
+    const auto* b = static_cast<const juce::uint8*> (block.getData()) + p;
+    return (juce::int32) (((juce::uint32) b[0] << 24) | ((juce::uint32) b[1] << 16) | ((juce::uint32) b[2] << 8) | b[3]);
+}
+
+void putBigEndian (juce::MemoryBlock& block, int p, juce::int32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        block[(size_t) (p + i)] = (char) ((juce::uint32) v >> (24 - 8 * i));
+}
+} // namespace
+
+TEST (ProbeSideBySide, InstrumentAndControlShareTheSettingsFolderInOneProcess)
+{
+    TemporaryHome home;
+    const auto settingsFile = home.settingsFolder().getChildFile ("T4_plugsts.dat");
+    const auto tetraDataFile = home.settingsFolder().getChildFile ("data.tt4");
+
+    // The settings an instrument-build instance left: clock on, host forwarding off, latency LARGE
+    // with its own delays. The 400-byte default block otherwise.
+    juce::MemoryBlock settings (400, true);
+    settings[0] = settings[1] = settings[2] = (char) 255;
+    settings[3] = 100;
+    putBigEndian (settings, 28, 1000);
+    putBigEndian (settings, 60, 1);
+    settings[6] = 1;
+    settings[7] = 1;
+    putBigEndian (settings, 68, 333);
+    for (int k = 0; k < 6; ++k)
+        putBigEndian (settings, 172 + 4 * k, 20 + k);
+    putBigEndian (settings, 196, 403);
+    putBigEndian (settings, 200, 99);
+    ASSERT_TRUE (home.settingsFolder().createDirectory());
+    ASSERT_TRUE (settingsFile.replaceWithData (settings.getData(), settings.getSize()));
+
+    // Each build ends first in turn, in both orders of loading.
+    for (const auto& [one, other] : { std::pair { instrument, control }, std::pair { control, instrument } })
+    {
+        SCOPED_TRACE (one.name);
+        int exitCode = -1;
+        const auto output = runProbe ({ one.bundle, "--alongside", other.bundle, "--rounds", "4" }, &exitCode);
+        ASSERT_EQ (exitCode, 0) << output;
+        EXPECT_EQ (valueOf (output, "side by side"), "4 rounds") << output;
+        EXPECT_TRUE (output.contains (juce::String (one.name) + " and " + other.name)) << output;
+
+        juce::MemoryBlock after;
+        ASSERT_TRUE (settingsFile.loadFileAsData (after));
+        ASSERT_EQ (after.getSize(), 400u);
+        // Both wrote the block whole; the instrument's switches and latency stayed as they were.
+        EXPECT_EQ (after[6], 1);
+        EXPECT_EQ (after[7], 1);
+        EXPECT_EQ (after[4], 0);
+        EXPECT_EQ (bigEndianAt (after, 68), 333);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ (bigEndianAt (after, 172 + 4 * k), 20 + k) << k;
+        EXPECT_EQ (bigEndianAt (after, 196), 403);
+        EXPECT_EQ (bigEndianAt (after, 200), 99);
+
+        // The banks were written once, whole, by the first instance to end.
+        EXPECT_EQ (tetraDataFile.getSize(), 336019);
+    }
+
+    // Both builds still load what the two left, each alone.
+    for (const auto& d : { instrument, control })
+    {
+        int exitCode = -1;
+        const auto output = runProbe ({ d.bundle }, &exitCode);
+        EXPECT_EQ (exitCode, 0) << output;
+        EXPECT_EQ (valueOf (output, "state round trip"), "identical") << d.name;
+    }
+    EXPECT_EQ (settingsFile.getSize(), 400);
+    EXPECT_EQ (tetraDataFile.getSize(), 336019);
+}

@@ -1,11 +1,13 @@
 // kervex-probe: loads a VST3 bundle as a host would and prints what the host sees.
 //
 //   kervex-probe BUNDLE.vst3 [--params FROM:TO] [--programs N] [--screenshot FILE.png] [--delay MS]
-//                [--restore COUNT] [--restore-params FROM:TO] [--seed N]
+//                [--restore COUNT] [--restore-params FROM:TO] [--seed N] [--play]
+//   kervex-probe BUNDLE.vst3 --alongside OTHER.vst3 [--rounds N]
 
 #include "ProbeReport.h"
 #include "ProbeRestoration.h"
 #include "ProbeScreenshot.h"
+#include "ProbeSideBySide.h"
 
 #include <iostream>
 
@@ -14,7 +16,8 @@ namespace
 int usage()
 {
     std::cerr << "usage: kervex-probe BUNDLE.vst3 [--params FROM:TO] [--programs N] [--screenshot FILE.png] [--delay MS]\n"
-                 "                    [--restore COUNT] [--restore-params FROM:TO] [--seed N]\n";
+                 "                    [--restore COUNT] [--restore-params FROM:TO] [--seed N] [--play]\n"
+                 "       kervex-probe BUNDLE.vst3 --alongside OTHER.vst3 [--rounds N]\n";
     return 2;
 }
 
@@ -43,6 +46,12 @@ bool parseOptions (const juce::StringArray& args, ProbeOptions& options)
             options.programsToList = args[++i].getIntValue();
         else if (arg == "--screenshot" && hasValue)
             options.screenshot = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        else if (arg == "--play")
+            options.playing = true;
+        else if (arg == "--alongside" && hasValue)
+            options.alongside = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+        else if (arg == "--rounds" && hasValue)
+            options.rounds = args[++i].getIntValue();
         else if (arg == "--delay" && hasValue)
             options.screenshotDelayMs = args[++i].getIntValue();
         else if (! arg.startsWith ("--") && options.bundle == juce::File())
@@ -68,6 +77,18 @@ int main (int argc, char* argv[])
     {
         std::cerr << "no such bundle: " << options.bundle.getFullPathName() << "\n";
         return 1;
+    }
+
+    if (options.alongside != juce::File())
+    {
+        if (! options.alongside.exists())
+        {
+            std::cerr << "no such bundle: " << options.alongside.getFullPathName() << "\n";
+            return 1;
+        }
+
+        const juce::ScopedJuceInitialiser_GUI juce;
+        return runSideBySide (options.bundle, options.alongside, options.rounds) ? 0 : 1;
     }
 
     // The display has to be there before JUCE opens it.

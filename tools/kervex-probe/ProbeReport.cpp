@@ -90,6 +90,31 @@ bool printParameterIds (const juce::Array<juce::AudioProcessorParameter*>& param
     print ("parameter ids", repeated == 0 ? juce::String ("distinct") : juce::String (repeated) + " repeated");
     return repeated == 0;
 }
+/** A host transport that plays from the song's start at 120 bpm and moves on with every block. */
+struct PlayingTransport final : public juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (bpm);
+        info.setPpqPosition (ppq);
+        info.setTimeInSamples (samples);
+        info.setTimeInSeconds ((double) samples / sampleRate);
+        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+        return info;
+    }
+
+    void advance (int numSamples)
+    {
+        samples += numSamples;
+        ppq += numSamples / sampleRate * bpm / 60.0;
+    }
+
+    static constexpr double bpm = 120.0;
+    double sampleRate = 48000.0, ppq = 0.0;
+    juce::int64 samples = 0;
+};
 } // namespace
 
 juce::Array<FactoryClass> readFactoryClasses (const juce::File& bundle, juce::String& error)
@@ -236,9 +261,14 @@ bool printInstanceReport (juce::AudioPluginInstance& plugin, const ProbeOptions&
     print ("state round trip", identical ? "identical" : "different");
     ok = ok && identical;
 
-    // A few blocks with MIDI fed in; everything the plug-in puts out is listed.
+    // A few blocks with the track's notes fed in (and with --play the transport running); everything
+    // the plug-in gives the host back is listed.
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 256;
+    PlayingTransport transport;
+    transport.sampleRate = sampleRate;
+    if (options.playing)
+        plugin.setPlayHead (&transport);
     plugin.setPlayConfigDetails (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), sampleRate, blockSize);
     plugin.prepareToPlay (sampleRate, blockSize);
 
@@ -254,6 +284,7 @@ bool printInstanceReport (juce::AudioPluginInstance& plugin, const ProbeOptions&
             midi.addEvent (juce::MidiMessage::noteOff (1, 60), 20);
 
         plugin.processBlock (audio, midi);
+        transport.advance (blockSize);
 
         for (const auto metadata : midi)
         {
@@ -263,6 +294,8 @@ bool printInstanceReport (juce::AudioPluginInstance& plugin, const ProbeOptions&
         }
     }
     plugin.releaseResources();
+    if (options.playing)
+        plugin.setPlayHead (nullptr);
     print ("midi out messages", juce::String (midiOut));
 
     return ok;

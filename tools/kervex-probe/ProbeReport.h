@@ -25,6 +25,12 @@ struct ProbeOptions
     int restoreCount = 0;
     juce::Range<int> restoreRange;
     juce::int64 seed = 1;
+    /** The MIDI blocks of the report play with the host's transport running. */
+    bool playing = false;
+    /** A second bundle run side by side with the first in this process, and for how many rounds
+        (none: the usual report). */
+    juce::File alongside;
+    int rounds = 3;
 };
 
 /** Prints the report on a created instance; returns false on a failed step. */

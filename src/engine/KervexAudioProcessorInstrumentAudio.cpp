@@ -1,0 +1,173 @@
+// The instrument build's audio callback: MIDI clock from the host's transport, the host track's
+// MIDI forwarded to the Tetra and shown in the window, the input port's notes merged into the
+// host's MIDI output, audio passed through. The control build's callback is in src/variant.
+#include "KervexAudioProcessor.h"
+
+namespace
+{
+using namespace kervex;
+using namespace kervex::link;
+} // namespace
+
+void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    updateSampleRate (getSampleRate());
+    midiState.blockSize = numSamples;
+
+    runClock (numSamples);
+
+    {
+        const juce::ScopedLock guard (midiState.lock);
+
+        handleHostMidi (midi);
+
+        // None of the host's own MIDI goes back to the host.
+        midi.clear();
+        mergeThruQueue (midi, numSamples);
+    }
+
+    clearOutputsWithoutInput (buffer);
+    storePosition();
+}
+
+void KervexAudioProcessor::storePosition()
+{
+    // What the host does not report keeps its default; without a position everything does.
+    positionInfo = {};
+
+    auto* head = getPlayHead();
+    const auto position = head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+
+    if (! position.hasValue())
+        return;
+
+    if (const auto bpm = position->getBpm())
+        positionInfo.bpm = *bpm;
+
+    if (const auto ppq = position->getPpqPosition())
+        positionInfo.ppqPosition = *ppq;
+
+    if (const auto signature = position->getTimeSignature())
+    {
+        positionInfo.timeSigNumerator = signature->numerator;
+        positionInfo.timeSigDenominator = signature->denominator;
+    }
+
+    if (const auto loop = position->getLoopPoints())
+    {
+        positionInfo.ppqLoopStart = loop->ppqStart;
+        positionInfo.ppqLoopEnd = loop->ppqEnd;
+    }
+
+    if (const auto samples = position->getTimeInSamples())
+        positionInfo.timeInSamples = *samples;
+
+    if (const auto seconds = position->getTimeInSeconds())
+        positionInfo.timeInSeconds = *seconds;
+
+    positionInfo.isPlaying = position->getIsPlaying();
+    positionInfo.isRecording = position->getIsRecording();
+    positionInfo.isLooping = position->getIsLooping();
+}
+
+void KervexAudioProcessor::runClock (int numSamples)
+{
+    const juce::ScopedLock guard (clockLock);
+
+    if (! midiState.outputIsOpen())
+        return;
+
+    clockState.advance (positionInfo, numSamples, midiState.sampleRate, clockBuffer);
+
+    if (! clockBuffer.isEmpty() && midiState.clockEnabled && midiState.ports != nullptr)
+        midiState.ports->sendBlock (clockBuffer,
+                                    platform.clock.getMillisecondCounterHiRes() + midiState.latencyDelay(),
+                                    midiState.sampleRate);
+
+    clockBuffer.clear();
+}
+
+namespace
+{
+/** Controllers that carry NRPN and bank select: the editor speaks them itself, so the track's copies
+    are not forwarded. */
+bool isWithheldFromTheTetra (const juce::MidiMessage& message)
+{
+    if (message.isProgramChange())
+        return true;
+
+    if (! message.isController())
+        return false;
+
+    switch (message.getControllerNumber())
+    {
+        case dataEntryMsbController:
+        case bankSelectController:
+        case dataEntryLsbController:
+        case nrpnLsbController:
+        case nrpnMsbController:
+            return true;
+        default:
+            return false;
+    }
+}
+} // namespace
+
+void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
+{
+    if (midi.isEmpty())
+        return;
+
+    const bool forward = midiState.hostToPortThru && midiState.outputIsOpen();
+
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+
+        if (forward && ! isWithheldFromTheTetra (message))
+            forwardBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+
+        const int channel = message.getChannel();
+
+        if (message.isController())
+        {
+            const int controller = message.getControllerNumber();
+
+            if (controller == bankSelectMsbController || controller == bankSelectController)
+                continue;
+
+            midiState.postControllerEvent (channel, controller, message.getControllerValue());
+
+            if (message.isAllNotesOff())
+                for (int note = 0; note <= highestNote; ++note)
+                    midiState.postNoteOffEvent (channel, note);
+        }
+        else if (message.isProgramChange())
+        {
+            if (midiState.mode == tetraComboMode)
+                midiState.selectProgram (0, message.getProgramChangeNumber(), false, true);
+        }
+        else if (message.isNoteOn())
+        {
+            midiState.postEvent (StateEventType::noteOn, channel, message.getNoteNumber(), message.getVelocity());
+        }
+        else if (message.isNoteOff())
+        {
+            midiState.postNoteOffEvent (channel, message.getNoteNumber());
+        }
+        else if (message.isPitchWheel())
+        {
+            midiState.postEvent (StateEventType::pitchBend, channel, 0, message.getRawData()[2]);
+        }
+    }
+
+    // The whole block leaves with one delay, so no forwarded message overtakes another.
+    if (! forwardBuffer.isEmpty())
+    {
+        midiState.ports->sendBlock (forwardBuffer, platform.clock.getMillisecondCounterHiRes() + midiState.latencyDelay(),
+                                    midiState.sampleRate);
+        forwardBuffer.clear();
+    }
+}

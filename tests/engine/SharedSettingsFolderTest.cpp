@@ -1,0 +1,6 @@
+#include "SharedFolderTestSupport.h"
+
+TEST (SharedSettingsFolder, TwoInstancesWritingInTurnLeaveFilesThatLoad)
+{
+    sharedfolder::twoInstancesWriteInTurn();
+}

@@ -1,0 +1,6 @@
+#include "engine/SharedFolderTestSupport.h"
+
+TEST (SharedSettingsFolderControl, TwoInstancesWritingInTurnLeaveFilesThatLoad)
+{
+    sharedfolder::twoInstancesWriteInTurn();
+}
