@@ -31,6 +31,11 @@ public:
     /** The drawn frame; set by the main window's layout. */
     juce::Rectangle<int> frameBounds;
 
+    // The buttons whose commands open the main window's menus; each menu appears at its button.
+    QorBut fileButton { "FILE", 6, ButtonStyle::panelButton };
+    QorBut midiButton { "MIDI", 6, ButtonStyle::panelButton };
+    QorBut presetsButton { "PRESETS", 6, ButtonStyle::panelButton };
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankComp)
 };
