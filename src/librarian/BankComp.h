@@ -7,6 +7,22 @@
 
 class MidiCntrState;
 
+/** What the bank browser asks of the main window: the code it stores in `BankComp::command` before
+    its change message. */
+namespace BankCommand
+{
+/** A bank button was clicked in program mode: the program list now asks for that bank. */
+inline constexpr int chooseBank = 200;
+/** PRESETS: factory presets and initialisation. */
+inline constexpr int presets = 201;
+/** The "Use Loaded Data" switch: toggle the setting. */
+inline constexpr int toggleUseLoadedData = 206;
+/** FILE: bank files. */
+inline constexpr int file = 890;
+/** MIDI: bank transfers. */
+inline constexpr int midi = 891;
+} // namespace BankCommand
+
 /** The bank browser, laid over the lower part of the editor: its frame, the program list, the
     combo list and OK. The main window builds it hidden with the window, listens to the lists, to
     OK and to the browser itself, and places it and its children while it is shown.

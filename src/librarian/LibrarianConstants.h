@@ -89,13 +89,4 @@ inline constexpr int saveQuestion = 6;
 inline constexpr int categoryGridButtons = 28;
 inline constexpr int hiddenCategoryButton = 26;
 inline constexpr int allCategoriesButton = 27;
-/** The command codes the bank browser stores in `BankComp::command` before its change message. */
-namespace BankCommand
-{
-inline constexpr int bankChosen = 200;
-inline constexpr int presets = 201;
-inline constexpr int useLoadedData = 206;
-inline constexpr int file = 890;
-inline constexpr int midi = 891;
-} // namespace BankCommand
 } // namespace kervex::librarian

@@ -35,7 +35,8 @@ class SeqPanel;
     (title-bar commands and menus, channel and display menus), MainCompEvents.cpp (state events and
     refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section and sequencer
     views), MainCompPanels.cpp (panels over the editor), MainCompClipboard.cpp (paste and category
-    menus), MainCompChrome.cpp (about box, window tools, library window).
+    menus), MainCompChrome.cpp (about box, window tools, library window), MainCompBanks.cpp (bank
+    browser commands and bank transfers).
 
     Threads: everything runs on the message thread except `midiCntrStateChanged`, which the MIDI
     link calls on the posting thread (MIDI input, audio or message thread) while it holds its
@@ -285,7 +286,7 @@ private:
 
     // Bank transfers and bank panel commands (MainCompBanks.cpp) ---------------------------------
     //
-    // The bank browser hands over its commands as codes (`kervex::librarian::BankCommand`); the
+    // The bank browser hands over its commands as codes (`BankCommand`, BankComp.h); the
     // MIDI button's menu starts a transfer (`TransferKind`, kervex::link) with the Tetra behind a
     // modal progress window whose CANCEL alone ends it early. A receive sends the first request;
     // the MIDI link requests each next slot as the awaited reply arrives. A transmission sends one

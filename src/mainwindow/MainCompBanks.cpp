@@ -19,7 +19,6 @@
 
 using namespace kervex::link;
 namespace model = kervex::model;
-namespace BankCommand = kervex::librarian::BankCommand;
 
 namespace
 {
@@ -81,7 +80,7 @@ void MainComp::handleBankCommand (int code)
 
     switch (code)
     {
-        case BankCommand::bankChosen:
+        case BankCommand::chooseBank:
             if (programMode)
                 chooseProgramBankInBrowser();
             else if (comboMode)
@@ -95,7 +94,7 @@ void MainComp::handleBankCommand (int code)
                 showComboPresetsMenu();
             break;
 
-        case BankCommand::useLoadedData:
+        case BankCommand::toggleUseLoadedData:
             link.useLoadedData = ! link.useLoadedData;
             break;
 

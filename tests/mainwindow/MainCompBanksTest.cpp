@@ -507,6 +507,34 @@ TEST (MainCompBanks, AChosenBankSelectsTheLayersProgramThereAndACategoryViewOpen
     EXPECT_TRUE (e.w.takeSent().empty());
 }
 
+TEST (MainCompBanks, InComboModeAChosenBankRefillsTheComboListAndCloseHidesTheBrowser)
+{
+    BankWindow e;
+    e.w.link.mode = tetraComboMode;
+    auto& list = e.browser().comboList;
+    list.comboMode = 1;
+    list.comboValue = 4;
+    e.command (200);
+    EXPECT_EQ (e.w.prompts.offeredMenus.size(), 1u);   // the category filter menu
+
+    list.comboMode = 0;
+    list.comboValue = 0;
+    e.command (200);
+    EXPECT_EQ (e.w.prompts.offeredMenus.size(), 1u);
+    EXPECT_EQ (list.comboMode, 0);
+    EXPECT_TRUE (e.w.takeSent().empty());
+
+    e.w.prompts.menuChoices = { 400 };   // FILE › Close
+    e.command (890);
+    const auto& items = e.w.prompts.offeredMenus.back().items;
+    ASSERT_EQ (items.size(), 4u);
+    EXPECT_EQ (items[0].text, "Load Combo Bank");
+    EXPECT_EQ (items[1].text, "Save Combo Bank");
+    EXPECT_TRUE (items[2].isSeparator);
+    EXPECT_EQ (items[3].text, "Close");
+    EXPECT_FALSE (e.main().bankBrowserShown);
+}
+
 TEST (MainCompBanks, PresetsLoadTheChosenFactoryBankIntoTheLayersBankOrInitialiseIt)
 {
     BankWindow e;
