@@ -178,7 +178,10 @@ TEST (MainCompBanks, ATransferWithTheOutputClosedSaysSoAndStartsNothing)
         SCOPED_TRACE (kind);
         BankWindow e;
         e.w.link.closePort (false);
+        const auto sentBefore = e.w.platform.midi.sentTo ("Tetra").size();
         e.main().showProgress (kind, 0);
+        for (int tick = 0; tick < 3; ++tick)
+            e.main().timerCallback();
 
         EXPECT_FALSE (e.transferOpen());
         EXPECT_FALSE (e.w.link.transfer.active);
@@ -187,7 +190,8 @@ TEST (MainCompBanks, ATransferWithTheOutputClosedSaysSoAndStartsNothing)
         EXPECT_EQ (e.w.link.transfer.kind.load(), -1);
         ASSERT_TRUE (e.main().messageShown);
         EXPECT_TRUE (e.main().messageBox->isVisible());
-        EXPECT_TRUE (e.w.platform.midi.sentTo ("Tetra").empty() || e.requests().empty());
+        EXPECT_TRUE (e.main().messageBox->textLabel->getText().contains ("No MIDI output is open"));
+        EXPECT_EQ (e.w.platform.midi.sentTo ("Tetra").size(), sentBefore);
     }
 }
 
