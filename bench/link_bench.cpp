@@ -1,11 +1,15 @@
 // Figures of the MIDI link's traffic with the Tetra: a whole program bank received from the
-// simulated Tetra at real MIDI wire speed, against the pure wire time of the bytes exchanged; the
+// simulated Tetra at real MIDI wire speed, by the link alone and through the main window's transfer
+// command, against the pure wire time of the bytes exchanged; the
 // cost of one NRPN send and of handling one program dump. Prints figures only.
 
 #include "support/SinkMidiDevices.h"
 #include "BenchTiming.h"
 #include "engine/MidiClockState.h"
+#include "engine/KervexAudioProcessor.h"
+#include "engine/KervexAudioProcessorEditor.h"
 #include "engine/MidiCntrState.h"
+#include "mainwindow/MainComp.h"
 #include "engine/TrafficTestSupport.h"
 #include "support/DsiPacking.h"
 #include "support/SimulatedTetra.h"
@@ -79,8 +83,7 @@ void bankAtWireSpeed()
     link.transfer.kind = kervex::link::transferOneProgramBank;
     link.transfer.storeIntoBank = true;
     link.transfer.active = true;
-    for (int i = 0; i < 3; ++i)
-        link.sendCommand (requestProgramDump, 1, 0);
+    link.sendCommand (requestProgramDump, 1, 0);
 
     bool finished = false;
     while (! finished && Clock::now() - start < std::chrono::seconds (60))
@@ -106,6 +109,58 @@ void bankAtWireSpeed()
               << "  elapsed / wire time of all bytes exchanged: " << elapsedMs / allWireMs << " (goal < 1.02)\n"
               << "  elapsed / wire time of the replies alone (the requests take no wire time here): "
               << elapsedMs / replyWireMs << "\n";
+}
+
+/** A program bank received from the simulated Tetra at wire speed as the user starts it: through
+    the main window's transfer menu command, its progress window taking every event. */
+void bankThroughWindowAtWireSpeed()
+{
+    TestPlatform platform;
+    SimulatedTetra tetra (platform.midi, platform.clock);
+    for (int program = 0; program < 128; ++program)
+        tetra.setProgram (2, program, traffic::patternOf (384, program));
+    tetra.setWireSpeed (true);
+
+    KervexAudioProcessor processor (platform.services());
+    traffic::connect (processor.midiState, true);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setSize (kervex::editor::wideWidth, kervex::editor::wideHeight);
+    auto& window = *static_cast<KervexAudioProcessorEditor&> (*editor).getMainComp();
+    window.showAboutBox (false, 0);
+    tetra.waitUntilIdle();
+    window.handleUpdateNowIfNeeded();
+    platform.midi.clearSent ("Tetra");
+    const auto repliesBefore = tetra.sent().size();
+
+    EventWaiter waiter;
+    processor.midiState.addListener (&waiter);
+    const auto start = Clock::now();
+    window.showProgress (kervex::link::transferOneProgramBank, 2);
+
+    while (window.progressWindow != nullptr && Clock::now() - start < std::chrono::seconds (60))
+    {
+        waiter.wait();
+        window.handleUpdateNowIfNeeded();
+    }
+    const double elapsedMs = std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+    const bool finished = window.progressWindow == nullptr;
+    processor.midiState.removeListener (&waiter);
+
+    int replyBytes = 0;
+    const auto replies = tetra.sent();
+    for (auto i = repliesBefore; i < replies.size(); ++i)
+        replyBytes += replies[i].message.getRawDataSize();
+    const int requestBytes = bytesIn (platform.midi.sentTo ("Tetra"));
+    const double allWireMs = (replyBytes + requestBytes) * SimulatedTetra::wireMsPerByte;
+
+    std::cout << "bank through the window at wire speed: " << (finished ? "finished" : "NOT FINISHED") << " in "
+              << elapsedMs << " ms\n"
+              << "  bytes exchanged: " << requestBytes << " to the Tetra, " << replyBytes << " from it\n"
+              << "  elapsed / wire time of all bytes exchanged: " << elapsedMs / allWireMs << " (goal <= 1.02)\n"
+              << "  elapsed / wire time of the replies alone: " << elapsedMs / (replyBytes * SimulatedTetra::wireMsPerByte) << "\n";
+
+    editor.reset();
+    processor.midiState.closePort (true);
 }
 
 void sendAndDecodeCosts()
@@ -171,5 +226,6 @@ int main()
     const juce::ScopedJuceInitialiser_GUI juce;
     sendAndDecodeCosts();
     bankAtWireSpeed();
+    bankThroughWindowAtWireSpeed();
     return 0;
 }

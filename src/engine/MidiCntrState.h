@@ -407,6 +407,12 @@ private:
         int slot = 0;
         bool forTransfer = false;     ///< sent while a receiving transfer was running
         bool answered = true;
+        /** The transfer's request before this one (command 0: none). A Tetra that repeats a reply
+            repeats it after the transfer has asked for the next slot, maybe after the transfer
+            ended: such a repeat is the transfer's too, never a dump of its own. */
+        int previousCommand = 0;
+        int previousBank = 0;
+        int previousSlot = 0;
     };
 
     /** What a slot dump is, measured against the awaited reply. */

@@ -218,6 +218,9 @@ void MidiCntrState::sendCommand (int code, int bank, int program)
     {
         // Recorded before the request leaves, so its reply always finds it.
         const juce::ScopedLock guard (dataLock);
+        awaitedReply.previousCommand = awaitedReply.forTransfer ? awaitedReply.command : 0;
+        awaitedReply.previousBank = awaitedReply.bank;
+        awaitedReply.previousSlot = awaitedReply.slot;
         awaitedReply.command = code;
         awaitedReply.bank = code == requestProgramDump ? bankByte : 0;
         awaitedReply.slot = programByte;

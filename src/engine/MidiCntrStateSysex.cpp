@@ -123,7 +123,15 @@ MidiCntrState::ReplyKind MidiCntrState::classifySlotReply (int command, int bank
     const juce::ScopedLock guard (dataLock);
     auto& awaited = awaitedReply;
 
-    if (awaited.command != command || awaited.bank != bank || awaited.slot != slot || ! awaited.forTransfer)
+    if (awaited.command != command || awaited.bank != bank || awaited.slot != slot)
+    {
+        // A repeat of the transfer's request before the last one.
+        const bool previousRequest = awaited.previousCommand == command && awaited.previousBank == bank
+                                      && awaited.previousSlot == slot;
+        return previousRequest ? ReplyKind::staleTransferReply : ReplyKind::other;
+    }
+
+    if (! awaited.forTransfer)
         return ReplyKind::other;
 
     // A transfer's request is answered once; a second reply, or one that comes after the

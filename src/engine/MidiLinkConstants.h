@@ -156,6 +156,15 @@ inline constexpr int nibbleMask = 0x0F;
 inline constexpr int transferOneProgramBank = 0;
 inline constexpr int transferAllProgramBanks = 7;
 inline constexpr int transferComboBank = 10;
+inline constexpr int transmitOneProgramBank = 100;
+inline constexpr int transmitAllProgramBanks = 107;
+inline constexpr int transmitComboBank = 109;
+inline constexpr int noTransfer = -1;
+/** MIDI carries 3125 bytes a second (31,250 baud, ten bits a byte). */
+inline constexpr double wireMsPerByte = 0.32;
+/** What a transmission waits after a dump's wire time before the next: the Tetra stores the
+    dump it took in that time. */
+inline constexpr int transmitStoreMarginMs = 20;
 inline constexpr int lastSlot = kervex::model::slotsPerBank - 1;
 inline constexpr int lastProgramBank = kervex::model::numProgramBanks - 1;
 } // namespace kervex::link

@@ -35,7 +35,8 @@ class SeqPanel;
     (title-bar commands and menus, channel and display menus), MainCompEvents.cpp (state events and
     refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section and sequencer
     views), MainCompPanels.cpp (panels over the editor), MainCompClipboard.cpp (paste and category
-    menus), MainCompChrome.cpp (about box, window tools, library window).
+    menus), MainCompChrome.cpp (about box, window tools, library window), MainCompBanks.cpp (bank
+    browser commands and bank transfers).
 
     Threads: everything runs on the message thread except `midiCntrStateChanged`, which the MIDI
     link calls on the posting thread (MIDI input, audio or message thread) while it holds its
@@ -88,9 +89,10 @@ public:
         buffer, as FILE › Save writes it. */
     juce::Array<juce::uint8> editBufferDump (bool combo) const;
 
-    // Bank transmission timer ---------------------------------------------------------------------
+    // Bank transmission timer (MainCompBanks.cpp) --------------------------------------------------
 
-    /** Runs only while `MidiCntrState::transmitTimerRunning` is set; otherwise it stops itself. */
+    /** One transmission step per tick while `MidiCntrState::transmitTimerRunning` is set; otherwise
+        it stops itself. */
     void timerCallback() override;
 
     // Window tools (MainCompChrome.cpp) -----------------------------------------------------------
@@ -312,6 +314,40 @@ private:
     void closeHostSlotOverlay (bool store);
     /** The y of the keyboard panel at the current scale: the bottom of the editor's area. */
     int keyboardTop() const;
+
+    // Bank transfers and bank panel commands (MainCompBanks.cpp) ---------------------------------
+    //
+    // The bank browser hands over its commands as codes (`BankCommand`, BankComp.h); the
+    // MIDI button's menu starts a transfer (`TransferKind`, kervex::link) with the Tetra behind a
+    // modal progress window whose CANCEL alone ends it early. A receive sends the first request;
+    // the MIDI link requests each next slot as the awaited reply arrives. A transmission sends one
+    // stored dump per timer tick, paced by the dump's wire time. Message thread only.
+
+public:
+    /** A command of the bank browser: 200 bank chosen, 201 PRESETS, 206 "Use Loaded Data", 890
+        FILE, 891 MIDI. Any other code does nothing. */
+    void handleBankCommand (int code);
+    /** The bank transfer menu at the bank browser's MIDI button. */
+    void showBankTransferMenu();
+    /** Opens the progress window and starts a transfer of the kind (receive 0, 7, 10; transmit 100,
+        107, 109) with bank 0 to 3. With the MIDI output closed it only says so in the message box. */
+    void showProgress (int kind, int bank);
+    /** One step of a combo bank transmission: the stored dump of combo `slot`, the progress, and at
+        slot 127 the end of the transfer. */
+    void transmitBankStep (int bank, int slot);
+
+private:
+    void chooseProgramBankInBrowser();
+    void chooseComboBankInBrowser();
+    void showProgramPresetsMenu();
+    void showComboPresetsMenu();
+    void showProgramBankFileMenu();
+    void showComboBankFileMenu();
+    void loadComboBankFile();
+    /** One step of a program bank transmission: the stored dump of slot `slot` of bank `bank`. */
+    void transmitProgramStep (int bank, int slot);
+    /** The progress of a transmission step: "A:001" to "D:128" and the fill. */
+    void showTransmitProgress (int bank, int slot);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

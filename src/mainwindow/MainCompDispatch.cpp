@@ -81,7 +81,7 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
         if (source == bankBrowser.get())
         {
-            // The bank browser's own commands are not part of this window yet.
+            handleBankCommand (bankBrowser->command);
             return;
         }
     }

@@ -334,13 +334,6 @@ void MainComp::endTransfer()
     }
 }
 
-void MainComp::timerCallback()
-{
-    // The bank transmission's steps run while the flag is set; a timer left running stops here.
-    if (! owner.midiState.transmitTimerRunning)
-        stopTimer();
-}
-
 // Mode reports ------------------------------------------------------------------------------------
 
 void MainComp::applyModeReport (int mode)

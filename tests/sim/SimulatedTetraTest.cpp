@@ -427,3 +427,28 @@ TEST (SimulatedTetra, InstantlyRepliesAtTheRequestsTime)
     EXPECT_DOUBLE_EQ (sent[0].timeMs, 1000.0);
     EXPECT_DOUBLE_EQ (sent[1].timeMs, 1000.0);
 }
+
+TEST (SimulatedTetra, AtWireSpeedCountsMessagesThatOverrunThePreviousOne)
+{
+    Link link;
+    link.platform.clock.set (1000.0);
+    link.tetra.setWireSpeed (true);
+    const auto dump = concat ({ 0xf0, 0x01, 0x26, 0x02, 0x01, 0x05 }, concat (TestDsiPacking::pack (pattern (384, 3)), { 0xf7 }));
+    const double wireMs = 446 * 0.32;
+
+    // Two dumps at once: the second starts while the first is still on the wire.
+    link.send (dump);
+    link.send (dump);
+    EXPECT_EQ (link.tetra.inputOverruns(), 1);
+
+    // One that waits out the wire time of the one before does not overrun; one just short does.
+    link.platform.clock.advance (3 * wireMs);
+    link.send (dump);
+    link.platform.clock.advance (wireMs + 0.5);
+    link.send (dump);
+    EXPECT_EQ (link.tetra.inputOverruns(), 1);
+    link.platform.clock.advance (wireMs - 1.0);
+    link.send (dump);
+    EXPECT_EQ (link.tetra.inputOverruns(), 2);
+    EXPECT_EQ (link.tetra.getProgram (1, 5), pattern (384, 3));
+}

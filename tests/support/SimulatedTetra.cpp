@@ -274,6 +274,12 @@ std::vector<SimulatedTetra::Sent> SimulatedTetra::sent() const
     return sentLog;
 }
 
+int SimulatedTetra::inputOverruns() const
+{
+    std::lock_guard<std::mutex> guard (mutex);
+    return overruns;
+}
+
 bool SimulatedTetra::waitUntilIdle (int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
@@ -310,6 +316,13 @@ bool SimulatedTetra::waitUntilIdle (int timeoutMs)
 void SimulatedTetra::receive (const juce::MidiMessage& message, double timeMs)
 {
     std::lock_guard<std::mutex> guard (mutex);
+
+    if (wireSpeed)
+    {
+        if (timeMs < inputWireFreeAtMs)
+            ++overruns;
+        inputWireFreeAtMs = std::max (timeMs, inputWireFreeAtMs) + wireMsPerByte * message.getRawDataSize();
+    }
 
     if (message.isSysEx())
         receiveSysEx (message.getSysExData(), message.getSysExDataSize(), timeMs);

@@ -115,6 +115,11 @@ public:
     /** Every message sent so far, with the time it arrives at the input device. */
     std::vector<Sent> sent() const;
 
+    /** At wire speed: messages from the plug-in that began to arrive before the previous one had
+        finished on the wire (n bytes take n × 320 µs). A sender that paces itself to the wire
+        never overruns; the instrument would lose or garble what overran. */
+    int inputOverruns() const;
+
     /** Waits until every timed message that is due has gone out and the backend is idle. */
     bool waitUntilIdle (int timeoutMs = 5000);
 
@@ -155,6 +160,8 @@ private:
     std::deque<Misbehaviour> misbehaviours;
     bool wireSpeed = false;
     double wireFreeAtMs = 0.0;
+    double inputWireFreeAtMs = 0.0;
+    int overruns = 0;
     std::deque<Sent> timed;
     std::vector<Sent> sentLog;
     bool quitting = false;
