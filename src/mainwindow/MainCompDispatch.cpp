@@ -148,7 +148,7 @@ bool MainComp::handleSequencerPanelChange (juce::ChangeBroadcaster* source)
         {
             showSingleSequencerTrack (seqPanel->commandTrack);
         }
-        else if (seqPanel->command == SeqPanelCommand::fourTrackView)
+        else if (seqPanel->command == SeqPanelCommand::fourTrackView || seqPanel->command == SeqPanelCommand::normalView)
         {
             layoutPanels();
             editorPanel->setVisible (true);

@@ -514,3 +514,22 @@ TEST (MainCompMidiSetup, CommandsAreHandledOnlyWhileTheWindowIsShown)
     EXPECT_TRUE (w.takeSent().empty());
     EXPECT_TRUE (w.main->midiSetupShown);
 }
+
+TEST (MainCompMidiSetupPicture, TheWindowOverTheEditorWithItsPortsSwitchesAndLatency)
+{
+    SetupWindow w;
+    w.link.sampleRateCode = 1;
+    w.main->setVisible (true);
+    w.main->showMidiSetup();
+    w.settle();
+    w.main->handleAsyncUpdate();
+
+    const auto picture = testpictures::snapshot (*w.main);
+    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-window.png").existsAsFile());
+
+    // The port names, the status, the hint and the rate name are drawn.
+    for (const auto& area : { juce::Rectangle<int> { 64, 64, 100, 16 }, juce::Rectangle<int> { 64, 114, 100, 16 },
+                              juce::Rectangle<int> { 140, 30, 200, 14 }, juce::Rectangle<int> { 50, 330, 300, 120 },
+                              juce::Rectangle<int> { 373 + 76, 184 + 30, 60, 14 } })
+        EXPECT_TRUE (testpictures::hasLightInk (picture, area)) << area.toString();
+}
