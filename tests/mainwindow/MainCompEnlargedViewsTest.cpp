@@ -277,6 +277,7 @@ TEST (MainCompEnlargedViewPicture, AnEnlargedSectionAndTheOneTrackView)
     const juce::SharedResourcePointer<ArialSubstitute> arial;
     Window w;
     w.main.setVisible (true);
+    w.main.showAboutBox (false, 0);
 
     w.request (101);
     const auto section = testpictures::snapshot (w.main);

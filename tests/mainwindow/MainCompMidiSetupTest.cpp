@@ -520,6 +520,7 @@ TEST (MainCompMidiSetupPicture, TheWindowOverTheEditorWithItsPortsSwitchesAndLat
     SetupWindow w;
     w.link.sampleRateCode = 1;
     w.main->setVisible (true);
+    w.main->showAboutBox (false, 0);
     w.main->showMidiSetup();
     w.settle();
     w.main->handleAsyncUpdate();

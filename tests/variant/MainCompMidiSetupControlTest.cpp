@@ -124,6 +124,7 @@ TEST (MainCompMidiSetupControl, PictureOfTheWindowOverTheEditor)
 {
     ControlWindow w;
     w.main->setVisible (true);
+    w.main->showAboutBox (false, 0);
     w.main->showMidiSetup();
     w.settle();
     w.main->handleAsyncUpdate();
