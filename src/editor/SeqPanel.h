@@ -15,6 +15,8 @@ namespace SeqPanelCommand
 {
 /** The page went back to the four-track view: the owner lays its panels out again. */
 inline constexpr int fourTrackView = 500;
+/** The same, under the page's older code; the owner answers both alike. */
+inline constexpr int normalView = 5;
 /** A track asks to be shown enlarged: `commandTrack` names it. */
 inline constexpr int enlargeTrack = 501;
 } // namespace SeqPanelCommand

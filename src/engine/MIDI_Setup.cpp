@@ -19,11 +19,11 @@ juce::StringArray namesAfterNone (const juce::ReferenceCountedArray<MidiDeviceLi
 }
 
 #if ! KERVEX_CONTROL_BUILD
-void setUpCheck (Check_But& box, const char* caption, const juce::Rectangle<int>& bounds)
+void setUpCheck (Check_But& box, const char* caption, float captionHeight, const juce::Rectangle<int>& bounds)
 {
     box.caption = caption;
     box.captionColour = white;
-    box.captionHeight = textHeight;
+    box.captionHeight = captionHeight;
     box.captionInside = false;
     box.setBounds (bounds);
 }
@@ -48,9 +48,9 @@ MIDI_Setup::MIDI_Setup() : okButton (okText, okButtonId, ButtonStyle::dialogButt
     addAndMakeVisible (statusLabel);
 
    #if ! KERVEX_CONTROL_BUILD
-    setUpCheck (clockCheck, clockCaption, clockBounds);
-    setUpCheck (hostThruCheck, hostThruCaption, hostThruBounds);
-    setUpCheck (portThruCheck, portThruCaption, portThruBounds);
+    setUpCheck (clockCheck, clockCaption, textHeight, clockBounds);
+    setUpCheck (hostThruCheck, hostThruCaption, thruCaptionHeight, hostThruBounds);
+    setUpCheck (portThruCheck, portThruCaption, thruCaptionHeight, portThruBounds);
 
     for (auto* box : { &clockCheck, &hostThruCheck, &portThruCheck })
     {

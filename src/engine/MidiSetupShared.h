@@ -53,6 +53,17 @@ namespace SampleRateClasses
     inline constexpr int firstNamed = 1;
     inline constexpr int namedRatesHz[] = { 48000, 88200, 96000, 176400, 192000 };
     static_assert (firstNamed + (int) std::size (namedRatesHz) == LatencySlots::numRateClasses);
+
+    /** What the latency panel shows for classes 0 to 5 (class 0 holds 44100 Hz and every rate
+        that is not named). */
+    inline constexpr const char* names[] = { "44100 Hz", "48000 Hz", "88200 Hz", "96000 Hz", "176400 Hz", "192000 Hz" };
+    static_assert ((int) std::size (names) == LatencySlots::numRateClasses);
+
+    /** The shown name of a class; empty for a class outside 0 to 5. */
+    inline juce::String nameOf (int rateClass)
+    {
+        return juce::isPositiveAndBelow (rateClass, (int) std::size (names)) ? juce::String (names[rateClass]) : juce::String();
+    }
 }
 
 /** The fixed delays in ms of the presets SMALL, MEDIUM and LARGE, by sample-rate class. */
@@ -96,6 +107,8 @@ namespace MidiSetupLook
     inline constexpr const char* typeface = "Arial";
     inline constexpr float textHeight = 14.0f;
     inline constexpr float statusTextHeight = 13.0f;
+    /** The captions of the two forwarding switches. */
+    inline constexpr float thruCaptionHeight = 13.0f;
     inline constexpr float latencyTextHeight = 12.0f;
 
     // The port rows: a press inside a row's hit area opens that row's menu.

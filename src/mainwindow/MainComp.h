@@ -349,5 +349,37 @@ private:
     /** The progress of a transmission step: "A:001" to "D:128" and the fill. */
     void showTransmitProgress (int bank, int slot);
 
+    // MIDI setup window (MainCompMidiSetup.cpp) ---------------------------------------------------
+    //
+    // The title strip's MIDI button opens and closes the window (`midiSetupWindow`, shown while
+    // `midiSetupShown`). Its commands take effect at once: switches and port choices change the
+    // MIDI link, its settings block and the settings file; the port file is written when the
+    // window closes. Ports are opened and closed only through the link's port holder, which keeps
+    // a device that a sender on another thread is using alive until it has finished. Message
+    // thread only.
+
+public:
+    /** Opens the MIDI setup window over the whole window with fresh device lists, the open ports
+        and (instrument build) the link's latency state, and asks the Tetra for its global
+        parameters; when the window is open, closes it and writes the port file. */
+    void showMidiSetup();
+
+    /** The open MIDI setup window's command (switch, port choice, OK) or, in the instrument build,
+        its latency panel's change. True when `source` was one of them. */
+    bool handleMidiSetupChange (juce::ChangeBroadcaster* source);
+
+private:
+    /** Writes the port file and deletes the window. */
+    void closeMidiSetup();
+    void runMidiSetupCommand (int command, int value);
+    /** Opens the device shown at `position` of the window's list (0 = "NONE" closes the port). */
+    void chooseMidiPort (bool isInput, int position);
+    /** Asks the Tetra for its global parameters and writes the settings file. */
+    void endMidiSetupChange();
+   #if ! KERVEX_CONTROL_BUILD
+    void setMidiSwitch (int command, bool on);
+    void takeLatencyFromPanel();
+   #endif
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

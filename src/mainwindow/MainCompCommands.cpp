@@ -59,7 +59,7 @@ void MainComp::handleAppBarCommand (int id)
         case TitleCommand::send: showSendMenu(); break;
 
         case TitleCommand::midi:
-            // The MIDI setup window is not part of this window yet: the button changes nothing.
+            showMidiSetup();
             break;
 
         case TitleCommand::editorView:

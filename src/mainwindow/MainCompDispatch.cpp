@@ -51,11 +51,8 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (handleAboutBoxChange (source))
         return;
 
-    if (midiSetupShown && midiSetupWindow != nullptr && source == midiSetupWindow.get())
-    {
-        // The MIDI setup window's commands are not part of this window yet.
+    if (handleMidiSetupChange (source))
         return;
-    }
 
     // Only the progress window's CANCEL button ends a running transfer: any other message that
     // arrives meanwhile (a timer-driven panel, a late click) leaves the transfer running.
@@ -149,7 +146,7 @@ bool MainComp::handleSequencerPanelChange (juce::ChangeBroadcaster* source)
         {
             showSingleSequencerTrack (seqPanel->commandTrack);
         }
-        else if (seqPanel->command == SeqPanelCommand::fourTrackView)
+        else if (seqPanel->command == SeqPanelCommand::fourTrackView || seqPanel->command == SeqPanelCommand::normalView)
         {
             layoutPanels();
             editorPanel->setVisible (true);

@@ -15,6 +15,18 @@ namespace
 {
 /** Where the editor panel waits, hidden, while one sequencer track is shown large. */
 constexpr int editorAsideX = -2000;
+
+/** Switches live repainting of every control and envelope editor of the panel on or off; a
+    repaint owed meanwhile is done now. */
+void setLiveRepaint (ParameterPanelBase& panel, bool on)
+{
+    for (auto* control : panel.controls)
+        control->setRepaintOnChange (on);
+
+    for (auto* envelope : { panel.filterEnvelope.get(), panel.ampEnvelope.get(), panel.envelope3.get() })
+        if (envelope != nullptr)
+            envelope->setRepaintOnChange (on);
+}
 } // namespace
 
 void MainComp::showView (int newView)
@@ -53,6 +65,9 @@ void MainComp::openEnlargedSection (int section)
 
     const float scale = view.uiScale;
     view.setVisible (false);
+    // The copies show every value committed while the view is open: a close switched their live
+    // repaint off.
+    setLiveRepaint (view, true);
     view.currentSection = section;
     view.offsetX = (int) (((float) getWidth() - (float) view.sectionWidth[section] * scale) * 0.5f);
     view.offsetY = FlashPanelLayout::boxTop;
@@ -123,4 +138,8 @@ void MainComp::openEnlargedSection (int section)
 void MainComp::closeEnlargedSection()
 {
     flashPanel->setVisible (false);
+
+    // The hidden copies stop repainting; the editor's controls repaint live again.
+    setLiveRepaint (*flashPanel, false);
+    setLiveRepaint (*editorPanel, true);
 }
