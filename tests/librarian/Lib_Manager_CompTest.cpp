@@ -146,6 +146,20 @@ TEST (Lib_Manager_Comp, ThePresetBankPageOpensOnTheCurrentSlotScrolledIntoView)
     }
 }
 
+TEST (Lib_Manager_Comp, AListTallerThanItsRowsOpensWithItsFirstRowAtTheTop)
+{
+    Content c;
+    auto& list = *c.content.presetBankPage->slotList;
+    list.setBounds (20, 10, 334, 128 * 34 + 100);
+    list.selectedRow = -1;
+    c.processor.setCurrentProgram (50);
+
+    c.content.showPresetBank();
+    EXPECT_EQ (list.selectedRow, 50);
+    EXPECT_EQ (list.topRow, 0);
+    EXPECT_EQ (list.scrollPosition, 0);
+}
+
 TEST (Lib_Manager_Comp, DoneOnEitherPageClosesTheWindowAsItsCloseMarkDoes)
 {
     Content c;

@@ -9,6 +9,7 @@
 #include "librarian/Plugin_Bank.h"
 #include "model/Bank_Program.h"
 #include "model/VirBank.h"
+#include "support/TestPictures.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -628,4 +629,22 @@ TEST (Plugin_Bank, SetCurrentCancelledChangesNothing)
     EXPECT_FALSE (chooser.isVisible());
     EXPECT_EQ (chooser.getBounds(), juce::Rectangle<int> (-100, -100, 50, 50));
     EXPECT_EQ (p.bank(), bank);
+}
+
+TEST (Plugin_Bank, PictureOfTheSlotChooser)
+{
+    Page p;
+    {
+        const juce::ScopedLock guard (p.link().dataLock);
+        setPresetNameInBank (p.link().presetBank, 17, "Choir Pad");
+    }
+    p.processor.setCurrentProgram (17);
+    p.setEditBuffer (filetest::patternRecord (1000, 3, "Big Bass"));
+    p.press (1316);
+
+    const auto picture = testpictures::snapshot (p.page);
+    testpictures::writeTemporaryPng (picture, "kervex-preset-slot-chooser.png");
+    const auto box = p.page.slotChooser->slotBox;
+    EXPECT_TRUE (testpictures::hasLightInk (picture, box.reduced (4))) << "the slot's number and name";
+    EXPECT_TRUE (testpictures::hasLightInk (picture, { 300, 24, 400, 30 })) << "Preset name:";
 }
