@@ -90,7 +90,7 @@ inline constexpr int categoryGridButtons = 28;
 inline constexpr int hiddenCategoryButton = 26;
 inline constexpr int allCategoriesButton = 27;
 
-// The preset bank page: its buttons, the slot chooser's, and what its menus offer.
+// The preset bank page: its buttons and what its menus offer.
 inline constexpr int presetLoadId = 1211;
 inline constexpr int presetSaveId = 1209;
 inline constexpr int presetRenameId = 1203;
