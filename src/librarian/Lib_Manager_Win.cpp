@@ -2,12 +2,6 @@
 
 #include "Lib_Manager_Comp.h"
 
-namespace
-{
-constexpr int openWidth = 1000;
-constexpr int openHeight = 620;
-} // namespace
-
 Lib_Manager_Win::Lib_Manager_Win (KervexAudioProcessor& processor)
     : juce::DocumentWindow ({}, juce::Colour (0xFF000000), 0, true)
 {

@@ -11,7 +11,8 @@ class Lib_Manager_Comp;
 class Lib_Manager_Win : public juce::DocumentWindow
 {
 public:
-    /** Builds the window and its content on the processor, 1000 x 620, centred. Not yet shown. */
+    /** Builds the window and its content on the processor. Not yet shown: the main window sizes,
+        centres and shows it. */
     explicit Lib_Manager_Win (KervexAudioProcessor& processor);
     ~Lib_Manager_Win() override;
 

@@ -1,7 +1,7 @@
 // The FX preset bank file reader of the preset bank page: any bytes, as a chosen ".fxb" file,
 // through Plugin_Bank::loadPresetBankFile. A file is taken only when it holds the marker and all
 // 128 slots; then the bank is the file's slots and the edit buffer stays, otherwise nothing
-// changes. Short inputs are mostly refused, so half the runs put the input over a whole file.
+// changes. Short inputs are all refused, so some runs put the input over a whole file.
 
 #include "FileManFuzzSupport.h"
 #include "FuzzSupport.h"
@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto& chooser = filefuzz::chooserFor (".fxb");
     auto& link = processor->midiState;
 
+    // One run in eight goes the slow way of a file near the whole size.
     FuzzedDataProvider provider (data, size);
-    const auto file = provider.ConsumeBool() ? fuzz::damaged (valid, provider) : fuzz::blockOf (provider.ConsumeRemainingBytesAsString());
+    const auto file = provider.ConsumeIntegralInRange (0, 7) == 0 ? fuzz::damaged (valid, provider)
+                                                                   : fuzz::blockOf (provider.ConsumeRemainingBytesAsString());
     chooser.write (static_cast<const std::uint8_t*> (file.getData()), file.getSize());
 
     juce::MemoryBlock bankBefore;
