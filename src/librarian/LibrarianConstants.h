@@ -89,4 +89,36 @@ inline constexpr int saveQuestion = 6;
 inline constexpr int categoryGridButtons = 28;
 inline constexpr int hiddenCategoryButton = 26;
 inline constexpr int allCategoriesButton = 27;
+
+// The preset bank page: its buttons and what its menus offer.
+inline constexpr int presetLoadId = 1211;
+inline constexpr int presetSaveId = 1209;
+inline constexpr int presetRenameId = 1203;
+inline constexpr int presetSetCurrentId = 1316;
+inline constexpr int presetDoneId = 1201;
+/** The page's command after DONE. */
+inline constexpr int presetPageDoneCommand = 1113;
+inline constexpr int loadPresetFileItem = 11;
+inline constexpr int loadPresetBankFileItem = 10;
+inline constexpr int loadProgramBankIntoSlotsItem = 14;
+/** The link's program bank k is item 100 + k. */
+inline constexpr int loadLinkBankIntoSlotsItem = 100;
+inline constexpr int savePresetFileItem = 21;
+inline constexpr int savePresetBankFileItem = 20;
+inline constexpr const char* presetBankFileName = "Tetra Preset Bank";
+/** The rename box's request code. */
+inline constexpr int presetRenameRequest = 1203;
+/** The slot chooser's menu: slot i is item 1000 + i. */
+inline constexpr int slotMenuFirstId = 1000;
+
+// The preset slot list: what it tells its listeners.
+inline constexpr int slotRowPressed = 65;
+inline constexpr int slotContextInNameColumns = 90;
+inline constexpr int slotContextBeyondNameColumns = 88;
+
+// The library manager window: its page buttons and the page captions.
+inline constexpr int presetBankPageButtonId = 1218;
+inline constexpr int libraryPageButtonId = 1217;
+inline constexpr const char* presetBankCaption = "PRESET BANK";
+inline constexpr const char* libraryCaption = "LIBRARY";
 } // namespace kervex::librarian

@@ -1,5 +1,5 @@
 // Panels over the editor and the window's chrome: the about box, hiding the bank browser, the
-// three-bar button's library window and the window tools.
+// window tools (the library window opens in MainCompLibrary.cpp).
 
 #include "MainComp.h"
 
@@ -70,9 +70,4 @@ void MainComp::hideBankBrowser()
     bankBrowser->setBounds (0, MainWindowLayout::titleStripHeight, MainWindowLayout::hiddenBrowserSize, MainWindowLayout::hiddenBrowserSize);
     bankBrowser->setVisible (false);
     layoutPanels();
-}
-
-void MainComp::showLibraryWindow()
-{
-    // The library manager window is not part of this window yet: the click changes nothing.
 }

@@ -110,6 +110,8 @@ inline constexpr Picture libButtonCap { "lib_button_cap.png", 10, 48 };
 
 // Program library list: the scroll thumb, drawn at its own size beside the rows.
 inline constexpr Picture libraryThumb { "library_thumb.png", 25, 43 };
+// Preset slot list: the same grip at the 36-pixel width the slot list gives its thumb.
+inline constexpr Picture presetThumb { "preset_thumb.png", 36, 43 };
 
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
@@ -124,6 +126,6 @@ inline constexpr Picture all[] {
     keyboardBar, wheelWell,
     aboutPicture, makerLogo, windowMarks, windowMarksLit,
     libButtonBody, libButtonCap,
-    libraryThumb
+    libraryThumb, presetThumb
 };
 } // namespace ArtCatalogue

@@ -1313,12 +1313,12 @@ Image paintLibButtonCap()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Library thumb: a tall slate-blue grip with rounded ends, a lit left edge and five ridges across
+// Scroll thumbs of the library and preset slot lists: a tall slate-blue grip with rounded ends, a lit left edge and five ridges across
 // its middle, so it reads as something to take hold of beside the dark rows.
 
-Image paintLibraryThumb()
+Image paintThumbGrip (const ArtCatalogue::Picture& picture)
 {
-    auto image = blank (ArtCatalogue::libraryThumb);
+    auto image = blank (picture);
     Graphics g (image);
     const auto body = image.getBounds().toFloat().reduced (1.5f, 0.5f);
 
@@ -1391,7 +1391,8 @@ const Painter painters[] {
     { &ArtCatalogue::windowMarksLit, [] { return paintWindowMarks (true); } },
     { &ArtCatalogue::libButtonBody, paintLibButtonBody },
     { &ArtCatalogue::libButtonCap, paintLibButtonCap },
-    { &ArtCatalogue::libraryThumb, paintLibraryThumb },
+    { &ArtCatalogue::libraryThumb, [] { return paintThumbGrip (ArtCatalogue::libraryThumb); } },
+    { &ArtCatalogue::presetThumb, [] { return paintThumbGrip (ArtCatalogue::presetThumb); } },
 };
 } // namespace
 

@@ -1,0 +1,333 @@
+#include "Plugin_File.h"
+
+#include "LibrarianConstants.h"
+#include "engine/KervexAudioProcessor.h"
+#include "model/ModelConstants.h"
+#include "model/ParameterVocabulary.h"
+#include "model/VirBank.h"
+#include "widgets/ArialSubstitute.h"
+#include "widgets/ArtCatalogue.h"
+#include "widgets/WidgetArt.h"
+
+using namespace kervex::librarian;
+using namespace kervex::model;
+
+namespace
+{
+/** A press this far left of the row area's right edge still lies in the rows. */
+constexpr int scrollStripGrip = 30;
+constexpr int repeatIntervalMs = 200;
+
+// Rows.
+constexpr int rowX = 1;
+constexpr int rowInsetRight = 4;
+constexpr int rowFrameTop = 4;
+constexpr int rowFrameShrink = 8;
+constexpr float rowFrameCorner = 4.0f;
+constexpr float rowFrameThickness = 2.0f;
+constexpr int numberX = 7;
+constexpr int numberBaselineBelowText = 4;
+constexpr int nameX = 44;
+constexpr int nameBaselineBelowNumber = 8;
+constexpr int categoryBoxAboveNumber = 8;
+constexpr int categoryBoxRightInset = 20;
+constexpr int categoryBoxHeight = 20;
+
+// The scroll strip: the track beside the rows, the thumb over it.
+constexpr int trackOffset = 3;
+constexpr int trackShrink = 12;
+constexpr float trackCorner = 3.0f;
+constexpr float trackThickness = 2.1f;
+const juce::Colour trackFill { 0x50323030 };
+const juce::Colour trackOutline { 0x5a4b4f57 };
+constexpr int thumbOffset = 2;
+/** A dragged thumb's top stays the thumb's height less this above the pointer. */
+constexpr int thumbDragOffset = 20;
+} // namespace
+
+Plugin_File::Plugin_File (KervexAudioProcessor& owner)
+    : processor (owner), thumbImage (loadWidgetArt (ArtCatalogue::presetThumb))
+{
+    for (int s = 0; s < rowCount; ++s)
+        rowSlots.add (s);
+
+    setWantsKeyboardFocus (true);
+    setOpaque (true);
+}
+
+Plugin_File::~Plugin_File() = default;
+
+void Plugin_File::addListener (PlugFileListener* listener)
+{
+    const juce::ScopedLock guard (listenerLock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+template <typename Call>
+void Plugin_File::callListeners (Call call)
+{
+    for (int i = listeners.size(); --i >= 0;)
+        call (*listeners.getUnchecked (i));
+}
+
+// Scrolling ------------------------------------------------------------------------------------
+
+int Plugin_File::visibleRows() const noexcept
+{
+    return rowHeight > 0 ? listHeight / rowHeight : 0;
+}
+
+int Plugin_File::maxTop() const noexcept
+{
+    // A list taller than its rows keeps its first row at the top.
+    return juce::jmax (0, rowCount - visibleRows());
+}
+
+bool Plugin_File::canScroll() const noexcept
+{
+    return visibleRows() < rowCount;
+}
+
+int Plugin_File::thumbTravel() const noexcept
+{
+    return visibleRows() * rowHeight - thumbHeight;
+}
+
+void Plugin_File::scrollTo (int position)
+{
+    if (position == lastScrollPosition)
+        return;
+
+    lastScrollPosition = position;
+    scrollPosition = juce::jlimit (0, maxTop(), position);
+    topRow = juce::jmin (maxTop(), juce::jmin (scrollPosition, juce::jmax (0, rowCount - 1)));
+    repaint();
+}
+
+// Mouse ----------------------------------------------------------------------------------------
+
+void Plugin_File::pressAt (int x, int y, bool context)
+{
+    pressedInRows = false;
+    draggingThumb = false;
+
+    clickedColumn = -1;
+    for (int c = 0, left = 0; c < columnWidths.size(); left += columnWidths[c], ++c)
+        if (x >= left && x < left + columnWidths[c])
+            clickedColumn = c;
+
+    if (x > 0 && x < rowAreaWidth - scrollStripGrip)
+    {
+        pressedInRows = true;
+
+        if (rowCount <= 0)
+            return;
+
+        selectedRow = juce::jlimit (0, rowCount - 1, y / juce::jmax (1, rowHeight) + topRow);
+        selectedSlot = rowSlots[selectedRow];
+        repaint();
+        callListeners ([] (PlugFileListener& l) { l.plugFileChanged (slotRowPressed); });
+
+        if (context)
+        {
+            const int code = x < columnWidths[1] ? slotContextInNameColumns : slotContextBeyondNameColumns;
+            callListeners ([code] (PlugFileListener& l) { l.plugFileChanged (code); });
+        }
+        return;
+    }
+
+    if (x <= rowAreaWidth - scrollStripGrip || ! canScroll())
+        return;
+
+    if (y > thumbY && y < thumbY + thumbHeight)
+    {
+        draggingThumb = true;
+    }
+    else if (y < thumbY)
+    {
+        scrollUp = true;
+        scrollTo (scrollPosition - 1);
+        startTimer (repeatIntervalMs);
+    }
+    else if (y > thumbY + thumbHeight)
+    {
+        scrollUp = false;
+        scrollTo (scrollPosition + 1);
+        startTimer (repeatIntervalMs);
+    }
+}
+
+void Plugin_File::dragTo (int y)
+{
+    if (draggingThumb)
+    {
+        const int travel = thumbTravel();
+
+        // A list too short for the thumb to travel has nothing to drag.
+        if (travel <= 0)
+            return;
+
+        scrollRatio = (float) maxTop() / (float) travel;
+        const int t = juce::jmin (juce::jmax (0, y - thumbHeight + thumbDragOffset), travel + 1);
+        scrollTo ((int) (scrollRatio * (float) t));
+        return;
+    }
+
+    if (! pressedInRows)
+        return;
+
+    if (y > listHeight)
+    {
+        const int next = juce::jmin (topRow + 1, juce::jmin (maxTop(), rowCount - 1));
+        if (next != topRow)
+        {
+            topRow = juce::jmax (0, next);
+            repaint();
+        }
+    }
+    else if (y < 0 && topRow > 0)
+    {
+        --topRow;
+        repaint();
+    }
+}
+
+void Plugin_File::release()
+{
+    stopTimer();
+}
+
+void Plugin_File::wheelMoved (float deltaY)
+{
+    if (! canScroll())
+        return;
+
+    if (deltaY < 0.0f)
+        scrollTo (scrollPosition + 1);
+    else if (deltaY > 0.0f)
+        scrollTo (scrollPosition - 1);
+}
+
+void Plugin_File::timerCallback()
+{
+    scrollTo (scrollPosition + (scrollUp ? -1 : 1));
+}
+
+void Plugin_File::mouseDown (const juce::MouseEvent& e)
+{
+    if (isShowing())
+        grabKeyboardFocus();
+
+    pressAt (e.x, e.y, e.mods.isPopupMenu() || e.mods.isCtrlDown());
+}
+
+void Plugin_File::mouseDrag (const juce::MouseEvent& e)
+{
+    dragTo (e.y);
+}
+
+void Plugin_File::mouseUp (const juce::MouseEvent&)
+{
+    release();
+}
+
+void Plugin_File::mouseDoubleClick (const juce::MouseEvent&)
+{
+    callListeners ([] (PlugFileListener& l) { l.plugFileDoubleClicked(); });
+}
+
+void Plugin_File::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    wheelMoved (wheel.deltaY);
+}
+
+void Plugin_File::resized()
+{
+    listHeight = getHeight();
+}
+
+// Drawing --------------------------------------------------------------------------------------
+
+juce::Image Plugin_File::drawRow (int row) const
+{
+    const int w = juce::jmax (1, rowAreaWidth - rowInsetRight);
+    const int h = juce::jmax (1, rowHeight);
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    const bool selected = row == selectedRow;
+    const int style = selected ? juce::Font::bold : juce::Font::plain;
+    const int slot = rowSlots[row];
+
+    juce::String name;
+    int category = 0;
+    {
+        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const auto& bank = processor.midiState.presetBank;
+        name = presetNameInBank (bank, slot);
+
+        if (const auto* bytes = bank.slot (slot))
+            category = (int) (juce::int8) bytes[categoryOffset];
+    }
+
+    g.fillAll (backgroundColour);
+
+    const juce::Rectangle<float> frame (0.0f, (float) rowFrameTop, (float) w, (float) (h - rowFrameShrink));
+    g.setColour (selected ? selectedRowFillColour : rowFillColour);
+    g.fillRoundedRectangle (frame, rowFrameCorner);
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (frame, rowFrameCorner, rowFrameThickness);
+
+    g.setColour (selected ? selectedNumberColour : numberColour);
+    g.setFont (arialFont ((float) numberTextHeight, style));
+    g.drawSingleLineText (juce::String (row + 1), numberX, numberTextHeight + numberBaselineBelowText);
+
+    g.setColour (selected ? selectedNameColour : nameColour);
+    g.setFont (arialFont ((float) nameTextHeight, style));
+    g.drawSingleLineText (name, nameX, numberTextHeight + nameBaselineBelowNumber);
+
+    g.setColour (selected ? selectedCategoryColour : categoryColour);
+    g.setFont (arialFont ((float) categoryTextHeight, style));
+    const auto categoryText = juce::isPositiveAndBelow (category, numCategories) ? categoryName (category, kTextOutsideList)
+                                                                                 : juce::String (kTextOutsideList);
+    g.drawText (categoryText,
+                juce::Rectangle<int> (0, numberTextHeight - categoryBoxAboveNumber, rowAreaWidth - categoryBoxRightInset, categoryBoxHeight),
+                juce::Justification::bottomRight, true);
+
+    return image;
+}
+
+void Plugin_File::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+
+    const int visible = juce::jmin (visibleRows(), rowCount);
+
+    for (int i = 0; i < visible; ++i)
+    {
+        const int r = topRow + i;
+
+        if (r >= rowCount)
+            break;
+
+        if (r >= 0)
+            g.drawImageAt (drawRow (r), rowX, i * rowHeight);
+    }
+
+    if (! canScroll())
+        return;
+
+    const juce::Rectangle<float> track ((float) (rowAreaWidth + trackOffset), 0.0f,
+                                        (float) (thumbWidth - trackShrink), (float) listHeight);
+    g.setColour (trackFill);
+    g.fillRoundedRectangle (track, trackCorner);
+    g.setColour (trackOutline);
+    g.drawRoundedRectangle (track, trackCorner, trackThickness);
+
+    // A list no taller than the thumb leaves it no travel: the thumb stays at the top.
+    const int travel = listHeight - thumbHeight;
+    scrollRatio = travel > 0 ? (float) maxTop() / (float) travel : 0.0f;
+    thumbY = scrollRatio > 0.0f ? (int) ((float) scrollPosition / scrollRatio) : 0;
+
+    g.drawImage (thumbImage, juce::Rectangle<float> ((float) (rowAreaWidth + thumbOffset), (float) thumbY,
+                                                     (float) thumbWidth, (float) thumbHeight));
+}
