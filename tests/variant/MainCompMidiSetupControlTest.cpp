@@ -82,6 +82,8 @@ TEST (MainCompMidiSetupControl, PortChoicesAndOkWorkAndTheInstrumentsSettingsSta
     for (const int p : { 4, 7, 10 })
         block.setByte (p, 1);
     block.writeInt32 (196, 403);
+    // As an instrument instance stored them: this build writes those bytes as the file holds them.
+    ASSERT_TRUE (saveDataToFile (block.getData(), getSettingsFile (w.platform.folder)));
     const auto kept = instrumentOnlySettings (block);
 
     w.main->showMidiSetup();
