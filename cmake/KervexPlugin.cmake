@@ -39,26 +39,12 @@ function(kervex_add_deliverable target)
         PRIVATE
             # The build switch: 1 builds the control variant, 0 the instrument.
             KERVEX_CONTROL_BUILD=${control}
-            JUCE_VST3_CAN_REPLACE_VST2=0
-            JUCE_WEB_BROWSER=0
-            JUCE_USE_CURL=0
-            JUCE_DISPLAY_SPLASH_SCREEN=0
-            JUCE_REPORT_APP_USAGE=0
-            JUCE_MODAL_LOOPS_PERMITTED=1
-            JUCE_STRICT_REFCOUNTEDPOINTER=1)
+            JUCE_VST3_CAN_REPLACE_VST2=0)
 
-    # JUCE's modules are interface libraries that carry their sources: linked privately they compile
-    # once, here; consumers take the include paths and definitions via kervex_use_system().
-    target_link_libraries(${target}
-        PRIVATE
-            juce::juce_audio_processors
-            juce::juce_audio_devices
-            juce::juce_gui_basics
-            juce::juce_graphics
-            juce::juce_data_structures
-            juce::juce_events
-            juce::juce_core
-            juce::juce_recommended_config_flags)
+    # JUCE's modules, built once for both plug-ins (cmake/KervexJuce.cmake), with the JUCE
+    # configuration they share; consumers take the include paths and definitions via
+    # kervex_use_system().
+    target_link_libraries(${target} PRIVATE KervexJucePlugin)
 
     if(KERVEX_HAVE_ASSETS)
         target_link_libraries(${target} PRIVATE KervexAssets)
