@@ -1,6 +1,8 @@
 // Figures of the processor: one 64-sample audio callback with no MIDI and with a full block of host
-// automation, each against a JUCE pass-through processor with none of the system's code, and the
-// time to build and free an instance while a user Tetra Data file is present. Prints figures only.
+// automation, each against a JUCE pass-through processor with none of the system's code; the audio
+// callback while other threads save and restore the state and deliver notes from the MIDI input;
+// and the time to build and free an instance while a user Tetra Data file is present. Prints
+// figures only.
 
 #include "BenchSinkDevices.h"
 #include "BenchTiming.h"
@@ -12,8 +14,12 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -58,6 +64,122 @@ void prepare (juce::AudioProcessor& p)
     p.enableAllBuses();
     p.setRateAndBufferSizeDetails (sampleRate, blockSize);
     p.prepareToPlay (sampleRate, blockSize);
+}
+
+/** Times of single audio callbacks in nanoseconds, sorted. */
+struct CallbackTimes
+{
+    std::vector<double> sorted;
+
+    double at (double fraction) const { return sorted[(size_t) ((double) (sorted.size() - 1) * fraction)]; }
+    double mean() const
+    {
+        double sum = 0.0;
+        for (auto t : sorted)
+            sum += t;
+        return sum / (double) sorted.size();
+    }
+};
+
+void print (const char* label, const CallbackTimes& t)
+{
+    std::cout << label << ": mean " << t.mean() << " ns, median " << t.at (0.5) << " ns, 99% " << t.at (0.99)
+              << " ns, 99.9% " << t.at (0.999) << " ns, worst " << t.sorted.back() << " ns\n";
+}
+
+/** The audio callback of an instance (with the parameter changes before it), each block with a note for the Tetra from the host's track
+    (forwarded after the latency delay) and, when `automated`, 64 automated layer parameters.
+    With `underLoad`, two threads run meanwhile: one saves and restores the state as a host's
+    message thread does (128 KB each way), the other delivers chords from the MIDI input port,
+    a note every 125 microseconds, which queue for the host. */
+CallbackTimes callbackTimes (const PlatformServices& services, bool automated, bool underLoad)
+{
+    KervexAudioProcessor processor (services);
+    traffic::connect (processor.midiState, false, "Sink");
+    processor.midiState.delayMode = 250;   // no latency
+    prepare (processor);
+
+    std::atomic<bool> stop { false };
+    std::vector<std::thread> load;
+
+    if (underLoad)
+    {
+        load.emplace_back ([&]
+        {
+            juce::MemoryBlock state;
+            while (! stop)
+            {
+                state.reset();
+                processor.getStateInformation (state);
+                processor.setStateInformation (state.getData(), (int) state.getSize());
+            }
+        });
+
+        load.emplace_back ([&]
+        {
+            for (int i = 0; ! stop; ++i)
+            {
+                for (int note = 0; note < 8; ++note)
+                {
+                    const auto n = 48 + (i * 8 + note) % 36;
+                    processor.midiState.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOn (1, n, (juce::uint8) 100));
+                    processor.midiState.handleIncomingMidiMessage (nullptr, juce::MidiMessage::noteOff (1, n));
+                }
+                processor.midiState.takeStateEvents();
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
+    }
+
+    juce::AudioBuffer<float> audio (2, blockSize);
+    audio.clear();
+    juce::MidiBuffer midi;
+    midi.ensureSize (256);
+
+    // Callbacks follow each other at a short interval for a few seconds, so the other threads run
+    // through many rounds of their work meanwhile.
+    constexpr auto warmUp = std::chrono::milliseconds (200);
+    constexpr auto measured = std::chrono::seconds (3);
+    constexpr auto interval = std::chrono::microseconds (10);
+    CallbackTimes times;
+    times.sorted.reserve (400000);
+    const auto begin = Clock::now();
+
+    for (int i = 0;; ++i)
+    {
+        const auto due = Clock::now() + interval;
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i % 12, (juce::uint8) 90), i % blockSize);
+
+        // A host hands the block's parameter changes to the plug-in on the audio thread, just
+        // before the block: both are timed.
+        const auto start = Clock::now();
+
+        if (automated)
+            for (int p = 0; p < blockSize; ++p)
+                legacyHost::set (processor, p, (float) ((i + p) % 2));
+
+        processor.processBlock (audio, midi);
+        const auto end = Clock::now();
+
+        if (end - begin > warmUp + measured)
+            break;
+
+        if (end - begin > warmUp)
+            times.sorted.push_back (std::chrono::duration<double, std::nano> (end - start).count());
+
+        if (i % 64 == 0 && ! underLoad)
+            processor.midiState.takeStateEvents();
+
+        while (Clock::now() < due) {}
+    }
+
+    stop = true;
+    for (auto& thread : load)
+        thread.join();
+
+    std::sort (times.sorted.begin(), times.sorted.end());
+    return times;
 }
 } // namespace
 
@@ -122,6 +244,14 @@ int main()
     std::cout << "audio callback with " << blockSize << " automated parameters: " << automatedNs << " ns ("
               << automatedNs / juce::jmax (1.0, referenceAutomatedNs) << " x pass-through with the same calls, "
               << referenceAutomatedNs << " ns)\n";
+
+    // The audio callback alone and while other threads use the instance: the waits for the locks it
+    // shares with them show in the upper percentiles.
+    print ("audio callback with a forwarded note, alone", callbackTimes (services, false, false));
+    print ("audio callback with a forwarded note, state and MIDI input busy", callbackTimes (services, false, true));
+    print ("audio callback with a note and 64 automated parameters, alone", callbackTimes (services, true, false));
+    print ("audio callback with a note and 64 automated parameters, state and MIDI input busy",
+           callbackTimes (services, true, true));
 
     // The first instance writes the Tetra Data file when it ends; the timed ones find it.
     { KervexAudioProcessor first (services); }

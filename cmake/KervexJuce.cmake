@@ -8,7 +8,8 @@
 # All users configure the modules alike, except juce_audio_processors: the probe host hosts VST3
 # plug-ins, while the plug-ins carry no hosting code, so it is compiled once for each (see
 # kervex_add_juce_audio_processors). The plug-in client sources stay with each plug-in, which
-# compiles them with its own name, codes and category; no other module source reads those on Linux.
+# compiles them with its own name, codes and category; on Linux the other module sources compile to
+# the same code without those.
 set(KERVEX_JUCE_MODULES
     juce_core
     juce_events

@@ -39,7 +39,11 @@ function(kervex_add_deliverable target)
         PRIVATE
             # The build switch: 1 builds the control variant, 0 the instrument.
             KERVEX_CONTROL_BUILD=${control}
-            JUCE_VST3_CAN_REPLACE_VST2=0)
+            JUCE_VST3_CAN_REPLACE_VST2=0
+            # VST3 parameter IDs: each of the processor's parameters takes its index, stable from
+            # version to version so saved automation keeps its target; the wrapper's bypass,
+            # program and MIDI controller parameters follow them without colliding.
+            JUCE_FORCE_USE_LEGACY_PARAM_IDS=1)
 
     # JUCE's modules, built once for both plug-ins (cmake/KervexJuce.cmake), with the JUCE
     # configuration they share; consumers take the include paths and definitions via

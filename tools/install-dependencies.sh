@@ -11,6 +11,11 @@ packages=(
     xvfb xauth fonts-liberation
 )
 
+# The fuzzing harnesses need clang with libFuzzer's run-time (tools/build-fuzzers.sh asks for them).
+if [[ "${1:-}" == "--fuzzing" ]]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

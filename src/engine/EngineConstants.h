@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ModelConstants.h"
+
 #include <juce_core/juce_core.h>
 
 // Constants of the plug-in engine shared across its files.
@@ -27,7 +29,7 @@ namespace host
 
 namespace chunk
 {
-    /** The processor state: header, then the 128 preset slots. */
+    /** The processor state: header, then the 128 preset slots (and the edit trailer below). */
     inline constexpr const char* bankMarker = "Tetra4PluginBank";
     inline constexpr int bankMarkerLength = 16;
     /** The current-program state: header, then one preset slot. */
@@ -38,6 +40,20 @@ namespace chunk
     inline constexpr int versionLength = 10;
     inline constexpr int bankHeaderSize = bankMarkerLength + versionLength;   // 26
     inline constexpr int slotHeaderSize = slotMarkerLength + versionLength;   // 30
+    /** The bank as a preset bank file holds it: header and the 128 slots. */
+    inline constexpr int bankSize = bankHeaderSize + model::presetSlotsBytes;   // 128,026
+
+    /** The processor state goes on after the bank with a trailer of its own, so that a host's saved
+        project reopens with the sound being edited: the marker, the version and the current preset
+        slot (each 32 bits, little-endian), then the edit buffer's first 1000 bytes. A state without
+        it, or with a trailer of another version or size, restores the bank alone. */
+    inline constexpr const char* editTrailerMarker = "Tetra4PluginEditBuffer";
+    inline constexpr int editTrailerMarkerLength = 22;
+    inline constexpr juce::uint32 editTrailerVersion = 1;
+    inline constexpr int editTrailerVersionOffset = editTrailerMarkerLength;
+    inline constexpr int editTrailerSlotOffset = editTrailerVersionOffset + 4;
+    inline constexpr int editTrailerEditBufferOffset = editTrailerSlotOffset + 4;
+    inline constexpr int editTrailerSize = editTrailerEditBufferOffset + model::presetSlotSize;   // 1030
 } // namespace chunk
 
 namespace editor

@@ -18,6 +18,39 @@ void copyEditBufferAsSlot (const VirBank& bank, juce::uint8* slot)
     for (int i = 0; i < model::presetSlotSize; ++i)
         slot[i] = i < bank.editBuffer.size() ? bank.editBuffer.getUnchecked (i) : 0;
 }
+
+void appendEditTrailer (juce::MemoryBlock& destData, int slot, const juce::uint8* editBytes)
+{
+    // The stream appends to the block and writes its integers little-endian.
+    juce::MemoryOutputStream out (destData, true);
+    out.write (chunk::editTrailerMarker, (size_t) chunk::editTrailerMarkerLength);
+    out.writeInt ((int) chunk::editTrailerVersion);
+    out.writeInt (slot);
+    out.write (editBytes, (size_t) model::presetSlotSize);
+}
+
+/** The edit buffer bytes of a state's trailer, and its slot, when the trailer is one of this
+    version: exactly its size after a whole bank, its marker, its version and a slot of the bank.
+    nullptr for anything else, which leaves the edit buffer and the slot as they are. */
+const juce::uint8* editTrailerOf (const void* data, int sizeInBytes, int& slot)
+{
+    if (sizeInBytes != chunk::bankSize + chunk::editTrailerSize)
+        return nullptr;
+
+    const auto* trailer = static_cast<const juce::uint8*> (data) + chunk::bankSize;
+
+    if (std::memcmp (trailer, chunk::editTrailerMarker, (size_t) chunk::editTrailerMarkerLength) != 0
+        || juce::ByteOrder::littleEndianInt (trailer + chunk::editTrailerVersionOffset) != chunk::editTrailerVersion)
+        return nullptr;
+
+    const auto storedSlot = juce::ByteOrder::littleEndianInt (trailer + chunk::editTrailerSlotOffset);
+
+    if (storedSlot >= (juce::uint32) host::numPrograms)
+        return nullptr;
+
+    slot = (int) storedSlot;
+    return trailer + chunk::editTrailerEditBufferOffset;
+}
 } // namespace
 
 KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
@@ -129,8 +162,14 @@ void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     destData.append (chunk::bankMarker, (size_t) chunk::bankMarkerLength);
     destData.append (chunk::version, (size_t) chunk::versionLength);
 
-    const juce::ScopedLock guard (midiState.dataLock);
-    destData.append (midiState.presetBank.slots.getData(), midiState.presetBank.slots.getSize());
+    juce::uint8 editBytes[model::presetSlotSize] = {};
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        destData.append (midiState.presetBank.slots.getData(), midiState.presetBank.slots.getSize());
+        copyEditBufferAsSlot (midiState.presetBank, editBytes);
+    }
+
+    appendEditTrailer (destData, midiState.currentPresetSlot, editBytes);
 }
 
 void KervexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -143,9 +182,30 @@ void KervexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     const int slotsPresent = (sizeInBytes - chunk::bankHeaderSize) / model::presetSlotSize;
     const int slotsToCopy = juce::jmin (slotsPresent, host::numPrograms);
 
-    const juce::ScopedLock guard (midiState.dataLock);
-    midiState.presetBank.slots.copyFrom (static_cast<const char*> (data) + chunk::bankHeaderSize, 0,
-                                         (size_t) (slotsToCopy * model::presetSlotSize));
+    int slot = 0;
+    const auto* editBytes = editTrailerOf (data, sizeInBytes, slot);
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        midiState.presetBank.slots.copyFrom (static_cast<const char*> (data) + chunk::bankHeaderSize, 0,
+                                             (size_t) (slotsToCopy * model::presetSlotSize));
+
+        if (editBytes == nullptr)
+            return;
+
+        // The slot and the sound being edited come back as saved, without loading the slot: the
+        // edit buffer may hold changes the slot does not.
+        midiState.currentPresetSlot = slot;
+        auto& buffer = midiState.presetBank.editBuffer;
+
+        if (buffer.size() < model::presetSlotSize)
+            buffer.insertMultiple (buffer.size(), 0, model::presetSlotSize - buffer.size());
+
+        std::memcpy (buffer.getRawDataPointer(), editBytes, (size_t) model::presetSlotSize);
+    }
+
+    // As when a preset is recalled, the window and the host parameters show the sound; nothing is
+    // sent to the Tetra.
+    midiState.postEvent (StateEventType::editBufferLoaded);
 }
 
 void KervexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)

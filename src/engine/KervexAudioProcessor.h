@@ -53,7 +53,8 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
-    // State: the preset bank, and the current slot.
+    // State: the preset bank with the current slot and the edit buffer after it; the current
+    // program's state: one slot.
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;

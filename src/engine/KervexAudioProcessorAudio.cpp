@@ -19,9 +19,10 @@ void KervexAudioProcessor::updateSampleRate (double rate)
 
     const double wholeHertz = std::floor (rate);
 
+    // Both atomic: another thread may for a moment see the new rate with the old class, which
+    // only picks the delay of the rate just left.
     if (wholeHertz != midiState.sampleRate)
     {
-        const juce::ScopedLock guard (midiState.dataLock);
         midiState.sampleRate = wholeHertz;
         midiState.sampleRateCode = MidiCntrState::sampleRateClassFor (wholeHertz);
     }
@@ -37,8 +38,7 @@ void KervexAudioProcessor::followClockSwitchAndEmptyPortQueue()
     }
    #endif
 
-    const juce::ScopedLock guard (midiState.lock);
-    midiState.thruQueue.clear();
+    midiState.clearThruQueue();
 }
 
 void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
@@ -229,19 +229,48 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
 
 void KervexAudioProcessor::mergeThruQueue (juce::MidiBuffer& midi, int numSamples)
 {
+    auto& queue = midiState.thruQueue;
+
     // An empty block has no position to put them at: they wait for the next block.
-    if (midiState.thruQueue.isEmpty() || numSamples <= 0)
+    if (queue.isEmpty() || numSamples <= 0)
         return;
 
-    const int firstStamp = midiState.thruQueue.getFirstEventTime();
-    const int lastStamp = midiState.thruQueue.getLastEventTime();
-    const double samplesPerMs = (double) numSamples / (double) (lastStamp - firstStamp + 1);
-
-    for (const auto metadata : midiState.thruQueue)
+    // The stamps are the millisecond counter cast to int, so the queue (ordered by int) may hold
+    // notes from before the counter passed 2^31 after those from after it. Each stamp is measured
+    // from the first one on the counter's unsigned scale, as a signed distance: the queue never
+    // spans more than a few seconds, so that distance is exact.
+    const auto reference = (juce::uint32) queue.getFirstEventTime();
+    const auto distance = [reference] (int stamp)
     {
-        const auto position = (int) std::nearbyint ((metadata.samplePosition - firstStamp) * samplesPerMs);
-        midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, numSamples - 1, position));
+        const auto ahead = (juce::uint32) stamp - reference;
+        return ahead < 0x80000000u ? (juce::int64) ahead : (juce::int64) ahead - 0x100000000LL;
+    };
+
+    juce::int64 oldest = 0, newest = 0;
+
+    for (const auto metadata : queue)
+    {
+        oldest = juce::jmin (oldest, distance (metadata.samplePosition));
+        newest = juce::jmax (newest, distance (metadata.samplePosition));
     }
 
-    midiState.thruQueue.clear();
+    const double samplesPerMs = (double) numSamples / (double) (newest - oldest + 1);
+
+    // Oldest first: the notes older than the first one in the queue (those from before the wrap),
+    // then the rest, each part already in time order. Notes that share a position keep it.
+    for (const bool beforeTheFirst : { true, false })
+    {
+        for (const auto metadata : queue)
+        {
+            const auto d = distance (metadata.samplePosition);
+
+            if ((d < 0) != beforeTheFirst)
+                continue;
+
+            const auto position = (int) std::nearbyint ((double) (d - oldest) * samplesPerMs);
+            midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, numSamples - 1, position));
+        }
+    }
+
+    queue.clear();
 }

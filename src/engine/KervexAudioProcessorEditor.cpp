@@ -12,7 +12,11 @@ KervexAudioProcessorEditor::KervexAudioProcessorEditor (KervexAudioProcessor& pr
       tooltipWindow (nullptr, editor::tooltipDelayMs)
 {
     mainComp = std::make_unique<MainComp> (owner);
+
+    // Registered once built; its first update then runs at once, so the events of its own
+    // construction (the global request's off-line state) show without waiting for the next event.
     owner.midiState.addListener (mainComp.get());
+    mainComp->handleAsyncUpdate();
     mainComp->layoutPanels();
     mainComp->setBounds (0, 0, 10, 10);
     addAndMakeVisible (*mainComp);

@@ -147,6 +147,10 @@ void KervexAudioProcessor::setParameter (int index, float newValue)
     if (! isHostIndex (index) || ! std::isfinite (newValue))
         return;
 
+    // Outside 0 to 1 a scaled value would pass the parameter's maximum or wrap in the byte it is
+    // stored in.
+    newValue = juce::jlimit (0.0f, 1.0f, newValue);
+
     if (isLayerIndex (index))
         setLayerParameter (index, newValue);
     else

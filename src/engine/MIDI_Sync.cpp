@@ -49,6 +49,8 @@ MIDI_Sync::MIDI_Sync()
     styleFixedLabel (delayCaption, MidiSetupLook::delayCaption, latencyTextHeight, latencyText, delayCaptionBounds);
     addAndMakeVisible (delayCaption);
 
+    delaySlider.maximum = (float) PluginSettingsBlock::maximumDelayMs;
+    delaySlider.pixelsPerUnit = (float) RateSlider::barWidth / delaySlider.maximum;
     delaySlider.setTopLeftPosition (delaySliderAt);
     delaySlider.addChangeListener (this);
     addAndMakeVisible (delaySlider);

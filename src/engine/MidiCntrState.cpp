@@ -13,6 +13,9 @@ MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (serv
     touchedList.ensureStorageAllocated (numLayerHostParameters);
     constexpr size_t nrpnBufferBytes = 64;
     nrpnBuffer.ensureSize (nrpnBufferBytes);
+
+    for (auto* buffer : { &thruQueue, &thruPruning, &thruKept })
+        buffer->ensureSize ((size_t) thruQueueReservedBytes);
 }
 
 MidiCntrState::~MidiCntrState()
@@ -27,7 +30,7 @@ MidiCntrState::~MidiCntrState()
     if (initialised)
     {
         loadOrSaveSettings (true);
-        saveDataToFile (buildTetraDataImage(), getTetraDataFile (platform.appDataFolder));
+        saveTetraDataFile();
     }
 
     for (int i = programBankList.size(); --i >= 0;)
@@ -99,7 +102,12 @@ void MidiCntrState::loadBanks()
 
     comboBank = std::make_unique<Bank_Combo> (comboBankName);
 
-    const auto image = readWholeFile (getTetraDataFile (platform.appDataFolder));
+    juce::MemoryBlock image;
+    const auto found = readExistingFile (getTetraDataFile (platform.appDataFolder), image);
+
+    // A file that is there but could not be read may hold the user's banks: it is never written
+    // over. The factory banks are used meanwhile.
+    tetraDataUnreadable = found == FileReadResult::unreadable;
 
     if ((int) image.getSize() > kervex::model::tetraDataMinimumUsableSize)
     {
@@ -116,15 +124,20 @@ void MidiCntrState::loadBanks()
 
         loadFactoryCombos (*comboBank);
     }
+
+    storedTetraData = buildTetraDataImage();
 }
 
 void MidiCntrState::readLatencySettings()
 {
     settingsBlock.ensureLatencySettings();
+    // Each limited to the range the latency panel offers: a corrupt file must not schedule MIDI
+    // days ahead, after which nothing would reach the Tetra again.
     const auto delays = settingsBlock.latencyDelays();
 
-    const juce::ScopedLock guard (dataLock);
     delayMode = hostUsesDelayMode ? (int) settingsBlock.latencyMode() : 0;
+
+    const juce::ScopedLock guard (latencyLock);
     sampleRateDelays.addArray (delays);
 }
 
@@ -193,4 +206,21 @@ void MidiCntrState::removeListener (MidiCntrStateListener* listener)
 {
     const juce::ScopedLock guard (lock);
     listeners.removeFirstMatchingValue (listener);
+}
+
+int MidiCntrState::getNumListeners() const
+{
+    const juce::ScopedLock guard (lock);
+    return listeners.size();
+}
+
+void MidiCntrState::discardUnheardStateEvents()
+{
+    // Listeners are added on this thread only, so none can join between the check and the clear;
+    // the two locks are taken one after the other, never nested.
+    if (getNumListeners() > 0)
+        return;
+
+    const juce::ScopedLock guard (eventLock);
+    stateEvents.clear();
 }

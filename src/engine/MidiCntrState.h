@@ -42,11 +42,15 @@
     loop):
     - `dataLock` guards the sound data and the selection that goes with it: the bytes of the program
       banks, the combo bank, the preset slots and the edit buffer, `globalParameters`, `layerBank`,
-      `layerProgram` and the request a dump reply is awaited for; and `sampleRateDelays`, which the
-      message thread writes and `latencyDelay` reads on the audio thread. Every thread that reads or
+      `layerProgram` and the request a dump reply is awaited for. Every thread that reads or
       writes them takes it (the window, the librarian and the processor too); it is never held
       while sending, posting or taking another lock, so it nests inside any other lock and nothing
-      nests inside it.
+      nests inside it. The audio callback itself never takes it (the parameter setter does, for
+      one byte of the edit buffer).
+    - `latencyLock` guards `sampleRateDelays`, which the message thread writes and `latencyDelay`
+      reads on the audio and other threads; it is held for one read or one replacement of the
+      list and nothing else is taken under it. `sampleRate`, `sampleRateCode` and `delayMode` are
+      atomic: the audio callback writes the first two, the message thread the third.
     - The selection numbers (`mode`, `multiMode`, `baseChannel`, `currentLayer`, `currentCombo`),
       `editorOpened`, `globalsReceived` and the bank-transfer fields are atomic, read on any thread
       without a lock. The window sets the mode, the channel, the layer and the transfer flags;
@@ -61,11 +65,13 @@
       under it, the timer ends them under it, so a begin, its values and its end reach the queues
       in this order and no restart is lost.
     - `sysexBuffer` and `incomingNrpn` belong to the MIDI input thread alone.
-    - `eventLock` guards the event queue, only for one append or one take (never while taking
-      another lock); the queue never grows past its capacity, so posting never allocates.
+    - `eventLock` guards the event queue, only for one append, one take or one clear (never while
+      taking another lock); the queue never grows past its capacity, so posting never allocates.
     - `lock` (re-entrant) guards the listener list and `thruQueue`; posting walks the listeners
       under it, so a listener is never removed while it is being called. The audio callback holds
-      it while it posts, so listeners may run on the audio thread.
+      it while it posts, so listeners may run on the audio thread. The MIDI input thread holds it
+      only to append a note to the queue's reserved storage or to swap buffers: old notes are
+      sorted out with the queue taken out of it (`thruPruning`, `thruKept`, its own).
     - The `HandlerComp` queues and the port holder's open output guard themselves.
     - `initialise` opens the input only once the banks, tables and queues exist, and the
       destructor closes the input and stops the timer before anything is written or freed, so no
@@ -96,8 +102,9 @@ public:
     /** Start values only; `initialise` builds the rest. */
     explicit MidiCntrState (const PlatformServices& services = PlatformServices::system());
 
-    /** Stops the input and the timer, writes the settings file and the Tetra Data file, then frees
-        the banks and closes the ports. A link that was never set up writes nothing. */
+    /** Stops the input and the timer, writes the settings file and (`saveTetraDataFile`) the
+        Tetra Data file, then frees the banks and closes the ports. A link that was never set up
+        writes nothing. */
     ~MidiCntrState() override;
 
     /** The one-time set-up: tables, settings, banks from the Tetra Data file (or the factory
@@ -126,6 +133,13 @@ public:
     void addListener (MidiCntrStateListener* listener);
     /** Removes a listener (under `lock`). */
     void removeListener (MidiCntrStateListener* listener);
+    /** The number of registered listeners (under `lock`). */
+    int getNumListeners() const;
+
+    /** Empties the event queue while no listener is registered: what was posted while no window
+        existed is stale once a window opens, which shows the state itself. With a listener
+        registered the queue is left to it. Message thread (where listeners register). */
+    void discardUnheardStateEvents();
 
     // Ports -------------------------------------------------------------------------------------
 
@@ -140,8 +154,10 @@ public:
 
     /** Reads (false) or writes (true) the settings file. Reading a missing file puts the default
         block in memory and writes it; a file shorter than 400 bytes, or one that cannot be read,
-        leaves the default block in memory. Writing stores the block in memory. Returns false when
-        a write failed or the path is a folder. */
+        leaves the default block in memory. Writing stores the block in memory, but never over a
+        file that the last reading found and could not read (it may hold the user's settings).
+        Returns false when a file could not be read, a write failed or was refused, or the path
+        is a folder. */
     bool loadOrSaveSettings (bool save);
 
     /** Reads (false) or writes (true) the port file; first pads `portNames` to three entries with
@@ -155,6 +171,15 @@ public:
     /** The Tetra Data image of the five banks ("*" first); empty before set-up. */
     juce::MemoryBlock buildTetraDataImage() const;
 
+    /** Writes the Tetra Data file when a bank changed since this instance loaded or last wrote it,
+        or when there is no such file yet. Instances share the file, so the records this instance
+        did not change since then are taken from the file as it is now, where it holds them whole:
+        what another instance stored meanwhile stays (a record both changed ends as the last
+        writer has it). Never writes
+        over a file that this instance could not read, at set-up or now. Returns false when it
+        could not write for those reasons or the write failed. */
+    bool saveTetraDataFile();
+
     // Sending to the Tetra -----------------------------------------------------------------------
 
    #if KERVEX_CONTROL_BUILD
@@ -167,9 +192,9 @@ public:
     /** One parameter value as NRPN on the layer's channel (base channel + layer, limited to 1 to
         16). Controllers that `nrpnCache` shows the Tetra already has are left out. In multi mode a
         number of 512 or more loses its layer's voice offset. With delayMs above 0 the controllers
-        leave delayMs after now, at the given sample rate; otherwise at once. An NRPN that leaves
-        before one sent earlier is sent whole and empties the cache. Nothing while the output is
-        closed. */
+        leave delayMs after now, at the given sample rate, and all four are sent (a send at once
+        may depart while it waits); otherwise at once. An NRPN that leaves before one sent earlier
+        is sent whole and empties the cache. Nothing while the output is closed. */
     void sendNrpn (int layer, int number, int value, int delayMs, double sampleRate);
    #endif
 
@@ -261,7 +286,8 @@ public:
         forwarded host MIDI), chosen by `delayMode` and `sampleRateCode`: up to 99 the stored delay
         of the class, 400 the USER delay (each 0 when not stored), 401 to 403 the preset's delay
         of the class (0 for a class outside 0 to 5), any other mode 0. Any thread; reads
-        `sampleRateDelays` under `dataLock`. */
+        `sampleRateDelays` under `latencyLock`. The stored delays were limited to 0 to 1000 ms
+        when the settings were read (`PluginSettingsBlock::latencyDelays`). */
     int latencyDelay() const;
 
     /** The sample-rate class of a rate truncated to whole hertz: 48000 gives 1, 88200 2, 96000 3,
@@ -297,16 +323,16 @@ public:
     juce::Array<juce::uint8> sysexBuffer;
 
     /** The host's rate in whole hertz and its class; written by the audio callback and
-        `prepareToPlay` under `dataLock`, which `latencyDelay` reads them under. */
-    double sampleRate = kervex::link::defaultSampleRate;
+        `prepareToPlay`, read by the parameter setter and `latencyDelay` on any thread. */
+    std::atomic<double> sampleRate { kervex::link::defaultSampleRate };
     int blockSize = 0;
-    /** Latency mode of delayed MIDI: 400 USER, 401 SMALL, 402 MEDIUM, 403 LARGE, or up to 99.
-        Writers take `dataLock`. */
-    int delayMode = 0;
+    /** Latency mode of delayed MIDI: 400 USER, 401 SMALL, 402 MEDIUM, 403 LARGE, or up to 99. */
+    std::atomic<int> delayMode { 0 };
     /** Latency in ms for sample-rate classes 0 to 5, then the USER delay. Written on the message
-        thread and read by `latencyDelay` on the audio thread: both take `dataLock`. */
+        thread and read by `latencyDelay` on the audio thread: both take `latencyLock`. */
     juce::Array<int> sampleRateDelays;
-    int sampleRateCode = 0;
+    juce::CriticalSection latencyLock;
+    std::atomic<int> sampleRateCode { 0 };
     bool aboutBoxShown = false;
     bool hostUsesDelayMode = false;
     /** MIDI clock to the Tetra (settings byte 7); read by the audio callback. */
@@ -363,10 +389,14 @@ public:
         `layerBank` and `layerProgram`. Held for copies only; see the class notes. */
     juce::CriticalSection dataLock;
 
-    /** Re-entrant; guards `thruQueue` and the listener list. */
+    /** Re-entrant; guards `thruQueue`, `thruQueueClears` and the listener list. */
     juce::CriticalSection lock;
-    /** Notes from the input port waiting for the host, stamped with the millisecond counter. */
+    /** Notes from the input port waiting for the host, stamped with the millisecond counter (cast
+        to int, so the stamps of one queue may straddle the wrap from 2^31 - 1 to -2^31). */
     juce::MidiBuffer thruQueue;
+
+    /** Empties `thruQueue`, notes being sorted out by the input thread included (under `lock`). */
+    void clearThruQueue();
 
 private:
     /** The dump reply the last program or combo request asks for, and whether a transfer sent it. */
@@ -416,6 +446,14 @@ private:
     juce::Array<MidiCntrStateListener*> listeners;
     bool initialised = false;
 
+    // Files (message thread).
+    /** The Tetra Data image of the banks as this instance loaded or last wrote them. */
+    juce::MemoryBlock storedTetraData;
+    /** The Tetra Data file was there at set-up but could not be read: it is never written. */
+    bool tetraDataUnreadable = false;
+    /** The settings file was there at the last reading but could not be read. */
+    bool settingsUnreadable = false;
+
     juce::CriticalSection nrpnLock;
     juce::MidiBuffer nrpnBuffer;          ///< reused for every NRPN (under `nrpnLock`)
     /** The latest departure time (ms) of any parameter NRPN sent (under `nrpnLock`). */
@@ -423,6 +461,11 @@ private:
 
     juce::CriticalSection gestureLock;
     juce::uint32 lastIncomingNrpnMs = 0;  ///< under `gestureLock`
+
+    /** Times `thruQueue` was emptied by `clearThruQueue` (under `lock`). */
+    juce::uint32 thruQueueClears = 0;
+    /** The MIDI input thread's own buffers for sorting old notes out of `thruQueue`. */
+    juce::MidiBuffer thruPruning, thruKept;
 
     AwaitedReply awaitedReply;            ///< under `dataLock`
 

@@ -47,6 +47,10 @@ bool MidiCntrState::loadOrSaveSettings (bool save)
 {
     const auto file = getSettingsFile (platform.appDataFolder);
 
+    // The unreadable file may hold the user's settings; the defaults in memory never replace it.
+    if (save && settingsUnreadable)
+        return false;
+
     if (! file.existsAsFile())
     {
         // Saving keeps what is in memory; only a read, or a block never filled, takes the defaults.
@@ -59,12 +63,14 @@ bool MidiCntrState::loadOrSaveSettings (bool save)
     if (save)
         return saveDataToFile (settingsBlock.getData(), file);
 
-    settingsBlock.replaceWith (readWholeFile (file));
+    juce::MemoryBlock content;
+    settingsUnreadable = readExistingFile (file, content) == FileReadResult::unreadable;
+    settingsBlock.replaceWith (content);
 
     if (! settingsBlock.isUsable())
         settingsBlock = PluginSettingsBlock::makeDefault();
 
-    return true;
+    return ! settingsUnreadable;
 }
 
 bool MidiCntrState::loadOrSavePortSettings (bool save)
@@ -109,6 +115,40 @@ bool MidiCntrState::savePortSettings()
     }
 
     return saveDataToFile (out.getMemoryBlock(), getPortSettingsFile (platform.appDataFolder));
+}
+
+bool MidiCntrState::saveTetraDataFile()
+{
+    if (! initialised || tetraDataUnreadable || comboBank == nullptr)
+        return false;
+
+    const auto file = getTetraDataFile (platform.appDataFolder);
+    const auto banks = buildTetraDataImage();
+
+    // Nothing changed here: the file keeps what it holds, another instance's banks included.
+    if (banks == storedTetraData && file.existsAsFile())
+        return true;
+
+    // Read again now: another instance may have written it since this one read it.
+    juce::MemoryBlock onDisk;
+    const auto found = readExistingFile (file, onDisk);
+
+    if (found == FileReadResult::unreadable)
+        return false;
+
+    // This instance's changed records go into the file as it is now; every record it did not
+    // change keeps what the file holds (where a cut file lacks one, this instance's stays). A file
+    // too short to use has nothing worth keeping.
+    const bool usable = found == FileReadResult::read && (int) onDisk.getSize() > kervex::model::tetraDataMinimumUsableSize;
+    const auto image = usable ? mergeTetraDataFile (onDisk, storedTetraData, banks) : banks;
+
+    if (! saveDataToFile (image, file))
+        return false;
+
+    // Later changes are measured against what this instance held when it wrote. Records taken
+    // from the file are written only: this instance's banks keep what they hold.
+    storedTetraData = banks;
+    return true;
 }
 
 juce::MemoryBlock MidiCntrState::buildTetraDataImage() const

@@ -245,6 +245,13 @@ void MidiCntrState::timerCallback()
 
 // Port-to-host queue --------------------------------------------------------------------------------
 
+void MidiCntrState::clearThruQueue()
+{
+    const juce::ScopedLock guard (lock);
+    thruQueue.clear();
+    ++thruQueueClears;
+}
+
 void MidiCntrState::queueThruToHost (const juce::MidiMessage& message)
 {
     const auto* bytes = message.getRawData();
@@ -265,28 +272,49 @@ void MidiCntrState::queueThruToHost (const juce::MidiMessage& message)
             if (size < 3)
                 return;
 
-            const juce::ScopedLock guard (lock);
             const auto now = platform.clock.getMillisecondCounter();
-            thruQueue.addEvent (message, (int) now);
 
             // Nothing older than 500 ms keeps waiting for an audio callback that does not come. Ages
             // are taken on the counter's own unsigned scale, so they stay right when it wraps.
             const auto isStale = [now] (int stamp) { return now - (juce::uint32) stamp > (juce::uint32) thruQueueMaxAgeMs; };
-            bool anyStale = false;
-
-            for (const auto event : thruQueue)
-                anyStale = anyStale || isStale (event.samplePosition);
-
-            if (anyStale)
+            juce::uint32 clearsSeen = 0;
             {
-                juce::MidiBuffer kept;
+                const juce::ScopedLock guard (lock);
+                thruQueue.addEvent (message, (int) now);   // into reserved storage
+
+                bool anyStale = false;
 
                 for (const auto event : thruQueue)
-                    if (! isStale (event.samplePosition))
-                        kept.addEvent (event.data, event.numBytes, event.samplePosition);
+                    anyStale = anyStale || isStale (event.samplePosition);
 
-                thruQueue.swapWith (kept);
+                if (! anyStale)
+                    return;
+
+                // Taken out whole: the audio callback meanwhile finds the queue empty.
+                thruQueue.swapWith (thruPruning);
+                clearsSeen = thruQueueClears;
             }
+
+            // Sorted out without the lock. Only this thread adds to the queue, so nothing is missed.
+            thruKept.clear();
+
+            for (const auto event : thruPruning)
+                if (! isStale (event.samplePosition))
+                    thruKept.addEvent (event.data, event.numBytes, event.samplePosition);
+
+            thruPruning.clear();
+
+            const juce::ScopedLock guard (lock);
+
+            // A queue emptied meanwhile (the host prepared or released the processor) stays empty.
+            if (clearsSeen != thruQueueClears)
+                return;
+
+            if (thruQueue.isEmpty())
+                thruQueue.swapWith (thruKept);
+            else
+                thruQueue.addEvents (thruKept, 0, -1, 0);
+
             return;
         }
 

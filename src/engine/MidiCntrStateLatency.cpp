@@ -5,17 +5,18 @@
 
 int MidiCntrState::latencyDelay() const
 {
-    const juce::ScopedLock guard (dataLock);
+    const int mode = delayMode;
+    const int rateClass = sampleRateCode;
 
-    if (delayMode <= LatencyMode::highestPerClass)
-        return sampleRateDelays[sampleRateCode];   // 0 when not stored
+    if (mode <= LatencyMode::highestPerClass || mode == LatencyMode::user)
+    {
+        const juce::ScopedLock guard (latencyLock);
+        return sampleRateDelays[mode == LatencyMode::user ? LatencySlots::user : rateClass];   // 0 when not stored
+    }
 
-    if (delayMode == LatencyMode::user)
-        return sampleRateDelays[LatencySlots::user];
-
-    if (delayMode >= LatencyMode::presetSmall && delayMode <= LatencyMode::presetLarge
-        && sampleRateCode >= 0 && sampleRateCode < LatencySlots::numRateClasses)
-        return LatencyPresets::delaysMs[delayMode - LatencyMode::presetSmall][sampleRateCode];
+    if (mode >= LatencyMode::presetSmall && mode <= LatencyMode::presetLarge
+        && rateClass >= 0 && rateClass < LatencySlots::numRateClasses)
+        return LatencyPresets::delaysMs[mode - LatencyMode::presetSmall][rateClass];
 
     return 0;
 }

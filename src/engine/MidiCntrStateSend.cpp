@@ -89,16 +89,20 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
     const juce::ScopedLock guard (nrpnLock);
     nrpnBuffer.clear();
 
-    // The output sends in departure order, and a delayed NRPN departs later than it is sent. One
-    // that departs before an NRPN already queued overtakes it: the cache then describes neither
-    // what the Tetra has when this one arrives nor what it has after the queued one, so this one
-    // goes whole and leaves the cache empty.
+    // The output sends in departure order, and a delayed NRPN departs later than it is sent. A value
+    // controller may only be left out when the NRPN number it belongs to is certain to reach the
+    // Tetra just before it, and for a delayed NRPN nothing is certain: any send at once (a name
+    // byte, a global NRPN, another thread's parameter) made while it waits departs before it and
+    // changes the number the Tetra holds. So a delayed NRPN always goes whole. An NRPN sent at once
+    // uses the cache only when nothing queued departs after it; one that departs before an NRPN
+    // already queued (overtakes it) also goes whole and leaves the cache empty.
     const double rate = delayMs > 0 && samplesPerSecond > 0.0 ? samplesPerSecond : immediateSamplesPerSecond;
-    const double departsAt = delayMs > 0 ? platform.clock.getMillisecondCounterHiRes() + delayMs
-                                         : (double) platform.clock.getMillisecondCounter();
+    const bool delayed = delayMs > 0;
+    const double departsAt = delayed ? platform.clock.getMillisecondCounterHiRes() + delayMs
+                                     : (double) platform.clock.getMillisecondCounter();
     const bool overtakes = departsAt < latestNrpnDepartureMs;
 
-    if (! overtakes && number == nrpnCache[0] && channel == nrpnCache[1])
+    if (! delayed && ! overtakes && number == nrpnCache[0] && channel == nrpnCache[1])
     {
         if (msb == nrpnCache[2] && lsb == nrpnCache[3])
             return;
@@ -152,10 +156,16 @@ void MidiCntrState::sendGlobalNrpn (int number, int value)
     addController (nrpnBuffer, channel, nrpnLsbController, number);
     addController (nrpnBuffer, channel, dataEntryMsbController, 0);
     addController (nrpnBuffer, channel, dataEntryLsbController, value);
-    ports->sendBlockNow (nrpnBuffer);
+    const auto now = (double) platform.clock.getMillisecondCounter();
+    ports->sendBlock (nrpnBuffer, now, immediateSamplesPerSecond);
 
+    // It changes the number the Tetra holds, so the next parameter NRPN goes whole. An NRPN still
+    // queued carries its own number (a delayed one always goes whole): departing before it, this
+    // one changes nothing for it.
     for (auto& entry : nrpnCache)
         entry = -1;
+
+    latestNrpnDepartureMs = juce::jmax (latestNrpnDepartureMs, now);
 }
 
 // SysEx requests ------------------------------------------------------------------------------------

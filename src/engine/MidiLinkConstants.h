@@ -121,6 +121,9 @@ inline constexpr int gestureEndDelayMs = 1000;
 
 /** Notes from the input port that waited longer than this for the audio callback are dropped. */
 inline constexpr int thruQueueMaxAgeMs = 500;
+/** Bytes reserved for the notes waiting for the audio callback (about a thousand notes), so adding
+    one does not allocate while the queue's lock is held. */
+inline constexpr int thruQueueReservedBytes = 9216;
 
 // MIDI clock derived from the host's transport.
 inline constexpr int clocksPerQuarterNote = 24;

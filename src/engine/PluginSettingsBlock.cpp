@@ -74,9 +74,11 @@ juce::Array<int> PluginSettingsBlock::latencyDelays() const
 {
     juce::Array<int> delays;
 
-    for (int k = 0; k < numRateDelays; ++k)
-        delays.add (readInt32 (rateDelaysPosition + 4 * k));
+    const auto limited = [] (juce::int32 ms) { return (int) juce::jlimit (0, maximumDelayMs, (int) ms); };
 
-    delays.add (readInt32 (userDelayPosition));
+    for (int k = 0; k < numRateDelays; ++k)
+        delays.add (limited (readInt32 (rateDelaysPosition + 4 * k)));
+
+    delays.add (limited (readInt32 (userDelayPosition)));
     return delays;
 }

@@ -18,17 +18,19 @@ public:
     static constexpr int baseChannelByte = 6;       ///< base MIDI channel 1 to 16
     static constexpr int clockByte = 7;             ///< MIDI clock and song position, 1 on
     static constexpr int portToHostThruByte = 10;   ///< forward the input port to the host, 1 on
+    // The main window's geometry, written at every resize and read by nothing: each value whole in
+    // its own four bytes.
     static constexpr int windowXPosition = 12;
     static constexpr int windowYPosition = 16;
     static constexpr int windowWidthPosition = 20;
     static constexpr int windowHeightPosition = 24;
     static constexpr int thousandPosition = 28;     ///< always 1000
-    static constexpr int panelXPosition = 36;
-    static constexpr int panelYPosition = 40;
-    static constexpr int secondPanelXPosition = 44;
-    static constexpr int secondPanelYPosition = 48;
-    static constexpr int secondPanelWidthPosition = 52;
-    static constexpr int secondPanelHeightPosition = 56;
+    static constexpr int editorPanelWidthPosition = 36;
+    static constexpr int editorPanelHeightPosition = 40;
+    static constexpr int keyboardPanelXPosition = 44;
+    static constexpr int keyboardPanelYPosition = 48;
+    static constexpr int keyboardPanelWidthPosition = 52;
+    static constexpr int keyboardPanelHeightPosition = 56;
     static constexpr int scalePosition = 60;        ///< the stored scale × 1000
     static constexpr int latencyMarkerPosition = 68;
     static constexpr int rateDelaysPosition = 172;  ///< six delays in ms, sample-rate class k at 172 + 4k
@@ -38,6 +40,8 @@ public:
     /** Marks a block whose latency positions hold latency settings. */
     static constexpr juce::int32 latencyMarker = 333;
     static constexpr int numRateDelays = 6;
+    /** The longest delay in ms the latency panel offers (the shortest is 0). */
+    static constexpr int maximumDelayMs = 1000;
     /** The latency mode given to a block without latency settings (MEDIUM). */
     static constexpr juce::int32 defaultLatencyMode = 402;
 
@@ -70,7 +74,8 @@ public:
 
     /** The stored latency mode. */
     juce::int32 latencyMode() const noexcept { return readInt32 (latencyModePosition); }
-    /** The six per-class delays, then the USER delay. */
+    /** The six per-class delays, then the USER delay, each limited to the range the latency panel
+        offers (0 to `maximumDelayMs`): a corrupt file never schedules MIDI days ahead. */
     juce::Array<int> latencyDelays() const;
 
     bool operator== (const PluginSettingsBlock& other) const noexcept { return data == other.data; }

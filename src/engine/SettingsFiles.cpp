@@ -1,6 +1,10 @@
 #include "SettingsFiles.h"
 
 #include "MidiLinkConstants.h"
+#include "model/ModelConstants.h"
+
+#include <cstring>
+#include <limits>
 
 using namespace kervex::link;
 
@@ -27,11 +31,46 @@ juce::File getTetraDataFile (const AppDataFolder& appData)
 juce::MemoryBlock readWholeFile (const juce::File& path)
 {
     juce::MemoryBlock block;
-
-    if (path.existsAsFile() && ! path.loadFileAsData (block))
-        block.reset();
-
+    readExistingFile (path, block);
     return block;
+}
+
+FileReadResult readExistingFile (const juce::File& path, juce::MemoryBlock& content)
+{
+    content.reset();
+
+    if (! path.existsAsFile())
+        return FileReadResult::missing;
+
+    // Into a block of the file's size, allocated once; a file that gives fewer bytes than its size
+    // was not read whole.
+    juce::FileInputStream in (path);
+    const auto size = in.openedOk() ? in.getTotalLength() : (juce::int64) -1;
+
+    if (size < 0 || size > std::numeric_limits<int>::max())
+        return FileReadResult::unreadable;
+
+    content.setSize ((size_t) size);
+    auto* bytes = static_cast<char*> (content.getData());
+    int done = 0;
+
+    while (done < (int) size)
+    {
+        const int got = in.read (bytes + done, (int) size - done);
+
+        if (got <= 0)
+            break;
+
+        done += got;
+    }
+
+    if (done != (int) size || in.getStatus().failed())
+    {
+        content.reset();
+        return FileReadResult::unreadable;
+    }
+
+    return FileReadResult::read;
 }
 
 bool saveDataToFile (const juce::MemoryBlock& block, const juce::File& path)
@@ -62,4 +101,35 @@ bool saveDataToFile (const juce::MemoryBlock& block, const juce::File& path)
     }
 
     return temporary.overwriteTargetFileWithTemporary();
+}
+
+juce::MemoryBlock mergeTetraDataFile (const juce::MemoryBlock& file, const juce::MemoryBlock& before, const juce::MemoryBlock& ours)
+{
+    namespace model = kervex::model;
+    auto image = ours;
+
+    if ((int) before.getSize() != model::tetraDataSize || (int) ours.getSize() != model::tetraDataSize)
+        return image;
+
+    auto* out = static_cast<juce::uint8*> (image.getData());
+    const auto* was = static_cast<const juce::uint8*> (before.getData());
+    const auto* onDisk = static_cast<const juce::uint8*> (file.getData());
+    const auto fileSize = (int) file.getSize();
+
+    const auto takeUnchanged = [&] (int start, int recordSize)
+    {
+        for (int slot = 0; slot < model::slotsPerBank; ++slot)
+        {
+            const int at = start + slot * recordSize;
+
+            if (at + recordSize <= fileSize && std::memcmp (was + at, out + at, (size_t) recordSize) == 0)
+                std::memcpy (out + at, onDisk + at, (size_t) recordSize);
+        }
+    };
+
+    for (int n = 0; n < model::numProgramBanks; ++n)
+        takeUnchanged (model::programBankOffset (n), model::programRecordSize);
+
+    takeUnchanged (model::comboBankOffset, model::comboRecordSize);
+    return image;
 }

@@ -28,3 +28,9 @@ void StateEventQueue::takeAll (juce::Array<StateEvent>& out)
     first = 0;
     count = 0;
 }
+
+void StateEventQueue::clear() noexcept
+{
+    first = 0;
+    count = 0;
+}

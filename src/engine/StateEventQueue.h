@@ -21,6 +21,9 @@ public:
     /** Appends every queued event, oldest first, to `out` and empties the queue. */
     void takeAll (juce::Array<StateEvent>& out);
 
+    /** Drops every queued event. */
+    void clear() noexcept;
+
     int size() const noexcept { return count; }
     int capacity() const noexcept { return (int) ring.size(); }
 

@@ -2,108 +2,285 @@
 
 #include "engine/MidiCntrStateListener.h"
 #include "engine/StateEvent.h"
+#include "librarian/FileMan.h"
+#include "mainwindow/ViewCommand.h"
+#include "mainwindow/winToolListener.h"
+#include "mainwindow/MsgCont.h"
+#include "mainwindow/PanelStandIns.h"
+#include "mainwindow/UpdHostCont.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
 
+class AboutPanel;
+class AppBar;
+class BankComp;
 class EditorPanel;
 class FlashPanel;
 class KervexAudioProcessor;
-class QorBut;
+class KeyBrd;
+class MIDI_Setup;
+class ProgBar;
 class SeqPanel;
 
-/** The main window of an instance, held by the editor shell and filling it. It carries the panels,
-    takes the MIDI link's events on the message thread and applies them to the panels.
+/** The editor window's content, built by the processor's editor creation inside the editor shell,
+    which keeps it filling the shell: the title strip, the parameter editor with its enlarged
+    section view, the sequencer panel, the keyboard panel and the bank browser, laid out for the
+    window's width (UI scale = width / 1148). It turns clicks into commands for the MIDI link and
+    shows the state events that the link posts.
 
-    The shell builds it, registers it with the MIDI link (`MidiCntrState::addListener`) and lays it
-    out; it removes itself from the link's listeners when it is destroyed. */
+    Its work is split by concern over source files of this one class: MainComp.cpp (construction,
+    layout, resize, destruction), MainCompDispatch.cpp (change messages), MainCompCommands.cpp
+    (title-bar commands and menus, channel and display menus), MainCompEvents.cpp (state events and
+    refresh), MainCompModes.cpp (mode and layer), MainCompViews.cpp (enlarged section and sequencer
+    views), MainCompPanels.cpp (panels over the editor), MainCompClipboard.cpp (paste and category
+    menus), MainCompChrome.cpp (about box, window tools, library window).
+
+    Threads: everything runs on the message thread except `midiCntrStateChanged`, which the MIDI
+    link calls on the posting thread (MIDI input, audio or message thread) while it holds its
+    `lock`; it only triggers the asynchronous update, which is thread-safe. The window joins the
+    link's listeners (under that lock) after its construction and leaves them first thing in its
+    destructor, so the link never calls a window that is being built or torn down. The link state
+    it reads is guarded as `MidiCntrState` describes: the edit buffer and the layer banks and
+    programs are copied under `dataLock`, the selection numbers and the transfer flags are atomic. */
 class MainComp : public juce::AudioProcessorEditor,
                  public juce::ChangeListener,
+                 public juce::ChangeBroadcaster,
                  public MidiCntrStateListener,
+                 public winToolListener,
+                 public juce::Timer,
                  public juce::AsyncUpdater
 {
 public:
-    /** Clears the transfer flags, asks the Tetra for its global parameters and puts it into the
-        mode the editor works with (global NRPN 413 = 2). */
+    // Construction, layout and resize (MainComp.cpp) ----------------------------------------------
+
+    /** Builds every panel, shows the about box at the first opening of the instance, shows the
+        current mode, asks the Tetra for its global parameters and sends the global NRPN 413 = 2.
+        Events queued while no window was registered are dropped first: they are stale. */
     explicit MainComp (KervexAudioProcessor& owner);
+    /** Leaves the link's listeners, ends a running bank transfer, then deletes the panels. */
     ~MainComp() override;
 
-    /** Places the panels for the current width and sets the link's UI scale (width / 1148). */
+    /** Places every panel for the current size, view and shown panels and stores the UI scale in
+        the MIDI link. */
     void layoutPanels();
-    /** Once constructed: lays the panels out and stores the window's bounds in the settings block. */
+    /** Once constructed: lays the panels out and stores the window's geometry in the settings
+        block. */
     void resized() override;
+
+    // Change messages (MainCompDispatch.cpp) ------------------------------------------------------
+
+    /** Finds the sender among the window's children, in a fixed order, and runs its action: one
+        action per message, the sender matched by its pointer. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // Title-bar commands (MainCompCommands.cpp) ---------------------------------------------------
+
+    /** Runs the command of a title-bar, editor-panel or sequencer-panel button id (`TitleCommand`);
+        any other id does nothing. */
+    void handleAppBarCommand (int id);
+    /** The channel label's menu: "Channel 1" to "Channel 16" make the base channel. */
+    void showChannelMenu();
+    /** The editor display's menus by its clicked zone: programs or combos (1), category (3). */
+    void showDisplayMenu();
+    /** The program dump (444 bytes) or, with `combo`, the combo dump (1176 bytes) of the edit
+        buffer, as FILE › Save writes it. */
+    juce::Array<juce::uint8> editBufferDump (bool combo) const;
+
+    // Bank transmission timer ---------------------------------------------------------------------
+
+    /** Runs only while `MidiCntrState::transmitTimerRunning` is set; otherwise it stops itself. */
+    void timerCallback() override;
+
+    // Window tools (MainCompChrome.cpp) -----------------------------------------------------------
+
+    /** The library window's tools, from the window-tool strip of its content: 120 minimises the
+        window, 121 toggles its full-screen state, 122 hides it (it stays in memory). Nothing for
+        any other source or code, or while there is no library window (MainCompPanels.cpp). */
+    void winToolCommand (juce::Component* source, int code) override;
+
+    // State events and refresh (MainCompEvents.cpp) -----------------------------------------------
 
     /** Any thread: only asks for `handleAsyncUpdate` on the message thread. */
     void midiCntrStateChanged (MidiCntrState& source) override;
-    /** Takes every queued event and applies them, oldest first. */
+    /** Takes every queued event under the link's `eventLock` and applies them, oldest first. */
     void handleAsyncUpdate() override;
     /** Applies one event of the MIDI link. */
     void handleStateEvent (StateEvent event);
+    /** Shows the whole shown layer of the edit buffer on every control of the window. Sends
+        nothing. */
+    void refreshAll();
+    /** Shows the Tetra on line (true) or off line in the title strip, the keyboard panel and the
+        open MIDI setup window. */
+    void showOnlineState (bool online);
 
-    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    // Mode and layer (MainCompModes.cpp) ----------------------------------------------------------
 
-    // The sequencer page ---------------------------------------------------------------------------
-
-    /** Shows the sequencer page in place of the parameter editor, or the parameter editor again;
-        a page left in its one-track view goes back to four tracks first. */
-    void showSequencerPage (bool shouldShow);
-
-    /** Lets a page button switch the pages: this window then answers a "SEQUENCER" button (id 98)
-        with the sequencer page and a "PROGRAM" button (id 97) with the parameter editor. The
-        sequencer page's PROGRAM button is connected at construction; the parameter editor's
-        SEQUENCER button is connected with this call where the editor panel is built. */
-    void listenToPageButton (QorBut& button);
-
-    /** The sequencer page, built hidden with the window. */
-    std::unique_ptr<SeqPanel> seqPanel;
-    /** The sequencer page is shown in place of the parameter editor. */
-    bool sequencerPageShown = false;
-
-    KervexAudioProcessor& owner;
-    /** Set at the end of construction; `resized` does nothing before. */
-    bool constructed = false;
-
-    // The parameter editor and its enlarged section view ----------------------------------------
-
-    /** The parameter editor, shown below the title strip's place. */
-    std::unique_ptr<EditorPanel> editorPanel;
-    /** The enlarged view of one editor section; hidden until the editor asks for a section. */
-    std::unique_ptr<FlashPanel> flashPanel;
-
-    /** The editor panel's top: the title strip above it is 23 pixels high at every scale. */
-    static constexpr int editorPanelTop = 23;
-    /** The editor panel ends where the keyboard panel begins, at this design height. */
-    static constexpr int keyboardPanelDesignTop = 682;
-
-    /** Shows the edit buffer's shown layer on every control of both editor panels. */
-    void refreshEditorPanels();
+    /** Shows mode 48 or 49 (captions, mode buttons, shown layer 0) and, with `send`, tells the
+        Tetra the mode and the multi-mode flag by global NRPN. */
+    void applyMode (int mode, bool send);
     /** Makes layer or voice n (0 to 3) the shown one and shows its values. */
-    void selectEditorLayer (int n);
+    void selectLayer (int n);
+
+    // Views (MainCompViews.cpp) -------------------------------------------------------------------
+
+    /** Shows the sequencer view (98) or the editor view (97) and lays the panels out; a sequencer
+        panel left in its one-track view goes back to four tracks first. */
+    void showView (int newView);
     /** Opens the enlarged view of an editor section; a number outside the sections does nothing. */
     void openEnlargedSection (int section);
     void closeEnlargedSection();
 
-private:
-    void buildEditorPanels();
-    void layoutEditorPanels (float scale);
-    /** Shows the program-mode or combo-mode children of the editor panel. */
-    void showEditorModeChildren();
-    /** A parameter event: the value on the control of the shown layer, if it is shown. */
-    void showEditorParameterValue (int layeredNumber, int value);
-    /** True when `source` belongs to the editor panels (and the message was handled). */
-    bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
+    // Panels shown over the editor (MainCompChrome.cpp) -------------------------------------------
 
-    void buildSequencerPage();
-    void layoutSequencerPage();
-    /** A change message of the sequencer page or of a page button; false for any other source. */
-    bool handleSequencerPageChange (juce::ChangeBroadcaster* source);
-    /** Switches the page to the one-track view of `track`. */
+    /** Opens the about box over the whole window, closing itself after `closingTimeMs` when above
+        0, or closes and deletes it. */
+    void showAboutBox (bool show, int closingTimeMs);
+    /** Hides the bank browser and returns to the editor view. */
+    void hideBankBrowser();
+    /** The three-bar button's command. */
+    void showLibraryWindow();
+
+    // Clipboard and category menus (MainCompClipboard.cpp) -------------------------------------
+    //
+    // The clipboard is the preset bank's: a whole 1000-byte preset slot copied from the edit buffer
+    // by the processor's copyProgram or copyCombo. Pasting hands it to the MIDI link, which stores
+    // it and posts the event that refreshes the window. A category menu offers the 24 menu
+    // categories; what the choice c is for is the request (`CategoryRequest`): 86 filters the bank
+    // browser's list, 87 sets the edited sound's category (and sends it to the Tetra), 88 sets a
+    // bank slot's category.
+
+    /** Pastes the clipboard's program (its first 400 bytes) into slot `slot` of program bank `bank`
+        (toBank) or into the edit buffer. Nothing while the clipboard is empty. */
+    void pasteProgram (bool toBank, int bank, int slot);
+    /** Pastes the clipboard as a combo (block v becomes voice v, each followed by 56 zeros) into
+        combo slot `slot` (toBank) or into the edit buffer. Nothing unless the clipboard holds
+        exactly 1000 bytes. */
+    void pasteCombo (bool toBank, int slot);
+    /** The program category menu for a request; `bank` and `slot` are for request 88 only. */
+    void showProgramCategoryMenu (int request, int bank, int slot);
+    /** The combo category menu for a request; `slot` is for request 88 only. */
+    void showComboCategoryMenu (int request, int slot);
+    /** What a chosen category c does for a request, in the program (false) or combo (true) menu. */
+    void applyCategory (bool combo, int request, int category, int bank, int slot);
+
+    // Members -------------------------------------------------------------------------------------
+
+    KervexAudioProcessor& owner;
+    /** Built hidden; shown by the panel operation. */
+    std::unique_ptr<BankComp> bankBrowser;
+    bool bankBrowserShown = false;
+    std::unique_ptr<EditorPanel> editorPanel;
+    /** The enlarged view of one editor section, built hidden. */
+    std::unique_ptr<FlashPanel> flashPanel;
+    /** Set when the constructor shows the editor panel. */
+    bool editorShown = false;
+    std::unique_ptr<MIDI_Setup> midiSetupWindow;
+    bool midiSetupShown = false;
+    /** Built hidden; shown in the sequencer view. */
+    std::unique_ptr<SeqPanel> seqPanel;
+    std::unique_ptr<AppBar> titleBar;
+    /** Exists only while shown. */
+    std::unique_ptr<AboutPanel> aboutPanel;
+    /** The bank-transfer progress window; exists only while a transfer runs. */
+    std::unique_ptr<ProgBar> progressWindow;
+    std::unique_ptr<KeyBrd> keyboard;
+    /** ViewCommand::programEditor (97) or ViewCommand::sequencer (98). */
+    int view = ViewCommand::programEditor;
+    /** Set at the end of construction; `resized` does nothing before. */
+    bool constructed = false;
+    bool aboutShown = false;
+
+private:
+    // Construction.
+    void listenToTitleStrip();
+    void listenToEditorButtons();
+
+    // Layout.
+    void layoutBankBrowser (int width, int keyboardTop, float scale);
+    void storeGeometry();
+
+    // Events.
+    void showParameterValue (int layeredNumber, int value);
+    void showSequencerParameter (int layeredNumber, int value);
+    void showTransferProgress (int bank, int slot);
+    /** Clears the transfer flags, closes the progress window and stops the transmission timer. */
+    void endTransfer();
+    void applyModeReport (int mode);
+
+    // Commands.
+    void showEditMenu();
+    void showFileMenu();
+    void showSendMenu();
+    /** Shows a menu of this window in the popup look, attached to `target` (at the mouse when
+        null), and returns the chosen id, 0 when dismissed. */
+    int showMenuAt (juce::PopupMenu& menu, juce::Component* target);
+
+    // Dispatch.
+    bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
+    bool handleSequencerPanelChange (juce::ChangeBroadcaster* source);
     void showSingleSequencerTrack (int track);
-    /** Shows a parameter event of the layer shown on the sequencer page. */
-    void showSequencerParameter (int layeredParameter, int value);
-    /** Gives the page the edit buffer's sequencer parameters of the layer shown. */
-    void refreshSequencerPage();
+
+    // Panels, message box and window tools (MainCompPanels.cpp) ----------------------------------
+    //
+    // The panels that open over the editor: the write dialog, the about box, the bank browser and
+    // the host preset slot overlay (`showPanel`), and the modal message box (`showMessage`). The
+    // write dialog, the about box, the overlay and the message box exist only while shown; the
+    // bank browser lives as long as the window and is only shown and hidden. Message thread only.
+    // The write dialog is built with the bank lists; until then a stand-in (PanelStandIns.h)
+    // carries the members these operations use, under their real names.
+
+public:
+    /** Opens (show true) or closes a panel of `PanelKind`: the write dialog (100), the about box
+        (102, the argument its closing time in ms, 0 for none), the bank browser (103) and the host
+        preset slot overlay (107, the argument the preset slot). Any other kind does nothing; while
+        the write dialog is open, 102, 103 and 107 do nothing. A second opening of the overlay
+        while one exists brings that one to the front instead of building another. */
+    void showPanel (int kind, bool show, int argument);
+
+    /** Opens the modal message box with the text; a box already open is closed first. */
+    void showMessage (const juce::String& text);
+
+    /** The about box's change message (a click or its time-out) closes it. True when `source` was
+        the shown about box. */
+    bool handleAboutBoxChange (juce::ChangeBroadcaster* source);
+
+    /** Either button of the shown message box closes it; the shown host slot overlay's CANCEL
+        closes it and its OK first stores the edit buffer into its preset slot. True when `source`
+        was one of these buttons. */
+    bool handleMessageAndOverlayChange (juce::ChangeBroadcaster* source);
+
+    /** Places the shown panels that `layoutPanels` leaves: the write dialog in the editor's area
+        above the keyboard and the host slot overlay over the whole window. */
+    void layoutShownPanels();
+
+    /** Selects a row of a program or combo list and scrolls it into view: its first visible row
+        becomes the row (at most the last row), but no further than the rows that do not fit, and
+        never below 0. A negative row clears the selection and leaves the scrolling. */
+    static void selectListRow (QorGrid& list, int row);
+
+    std::unique_ptr<WriteDialogStandIn> writeDialog;
+    bool writeDialogShown = false;
+    /** Whether it is shown is the link's `presetOverlayShown`. */
+    std::unique_ptr<UpdHostCont> hostSlotOverlay;
+    std::unique_ptr<MsgCont> messageBox;
+    bool messageShown = false;
+    /** The library window and the window-tool strip of its content (made by the three-bar button). */
+    std::unique_ptr<juce::DocumentWindow> libraryWindow;
+    juce::Component* libraryWindowTools = nullptr;
+    /** The window's file service for the FILE menu's and the bank panel's loads and saves. */
+    FileMan fileService;
+
+private:
+    void showWriteDialog (bool show);
+    void showBankBrowser (bool show);
+    void showHostSlotOverlay (bool show, int slot);
+    void closeMessage();
+    /** With `store`, the edit buffer goes into the overlay's preset slot first. */
+    void closeHostSlotOverlay (bool store);
+    /** The y of the keyboard panel at the current scale: the bottom of the editor's area. */
+    int keyboardTop() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

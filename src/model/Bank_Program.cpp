@@ -70,6 +70,18 @@ void storeProgramInBank (Bank_Program& bank, int p, const juce::Array<juce::uint
     storeProgramInBank (bank, p, record.getRawDataPointer(), record.size());
 }
 
+void setProgramCategoryInBank (Bank_Program& bank, int p, int category)
+{
+    if (! juce::isPositiveAndBelow (p, slotsPerBank))
+        return;
+
+    const int end = (p + 1) * programRecordSize;
+    if (bank.data.size() < end)
+        bank.data.insertMultiple (bank.data.size(), 0, end - bank.data.size());
+
+    bank.data.set (p * programRecordSize + categoryOffset, (juce::uint8) (category & 0xff));
+}
+
 void loadFactoryProgramBank (Bank_Program& bank, int n)
 {
     // An empty image lacks every program, so all of them come from the factory data.

@@ -37,5 +37,9 @@ juce::String programNameInBank (const Bank_Program& bank, int p);
 void storeProgramInBank (Bank_Program& bank, int p, const juce::uint8* record, int recordSize);
 void storeProgramInBank (Bank_Program& bank, int p, const juce::Array<juce::uint8>& record);
 
+/** Writes the low 8 bits of the category into byte 117 of program p. A slot past the bank's end
+    first grows the bank with zeros up to the slot's end. Slots outside 0 to 127 write nothing. */
+void setProgramCategoryInBank (Bank_Program& bank, int p, int category);
+
 /** Replaces the bank with factory program bank n (0 to 3); any other n changes nothing. */
 void loadFactoryProgramBank (Bank_Program& bank, int n);

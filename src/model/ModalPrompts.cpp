@@ -28,6 +28,27 @@ struct SystemModalPrompts final : ModalPrompts
         return false;
        #endif
     }
+
+    bool askOkCancel (const juce::String& title, const juce::String& message,
+                      const juce::String& okText, const juce::String& cancelText) override
+    {
+       #if JUCE_MODAL_LOOPS_PERMITTED
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message,
+                                                   okText, cancelText, nullptr, nullptr);
+       #else
+        juce::ignoreUnused (title, message, okText, cancelText);
+        return false;
+       #endif
+    }
+
+    void showNotice (const juce::String& title, const juce::String& message) override
+    {
+       #if JUCE_MODAL_LOOPS_PERMITTED
+        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, message);
+       #else
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+       #endif
+    }
 };
 
 // Reached from the message thread only.

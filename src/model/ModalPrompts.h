@@ -2,7 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The seam for the two modal prompts of the platform: popup menus and the file chooser dialog.
+// The seam for the modal prompts of the platform: popup menus, the file chooser dialog and the
+// message boxes that ask a question or tell of a failure.
 // They are shown on the message thread only; the current implementation is JUCE's, and tests
 // install a scripted one for the length of a test with `ModalPrompts::ScopedOverride`.
 class ModalPrompts
@@ -20,9 +21,18 @@ public:
                              const juce::String& filePatterns,
                              juce::File& chosen) = 0;
 
+    /** Asks a question with two answers and waits; true for the first (OK) answer. */
+    virtual bool askOkCancel (const juce::String& title,
+                              const juce::String& message,
+                              const juce::String& okText,
+                              const juce::String& cancelText) = 0;
+
+    /** Tells the user something (a warning) and waits until the box is closed. */
+    virtual void showNotice (const juce::String& title, const juce::String& message) = 0;
+
     static ModalPrompts& current();
 
-    /** JUCE's popup menus and native file chooser. */
+    /** JUCE's popup menus, native file chooser and alert windows. */
     static ModalPrompts& system();
 
     class ScopedOverride

@@ -4,6 +4,7 @@
 #include "model/ValueTextKind.h"
 
 #include <array>
+#include <string_view>
 
 // The texts shown for the parameters of a program: names, value texts, note and category names.
 // The functions hold no state and build a new text on each call, so any thread may call them.
@@ -36,6 +37,16 @@ inline constexpr std::array<const char*, kervex::model::numCategories> kCategory
 inline constexpr int numCategoryMenuEntries = 24;
 inline constexpr std::array<const char*, numCategoryMenuEntries> kCategoryMenuNames =
     ParameterVocabularyDetail::firstEntries<numCategoryMenuEntries> (kCategoryNames);
+
+/** The index in kCategoryNames of the category called `name`, or -1 when no category has it.
+    Usable in constant expressions, so a misspelt name fails where a constant is made from it. */
+constexpr int categoryIndex (std::string_view name) noexcept
+{
+    for (std::size_t i = 0; i < kCategoryNames.size(); ++i)
+        if (name == kCategoryNames[i])
+            return (int) i;
+    return -1;
+}
 
 /** The name of category `index`, or `textBeyondTable` when the index lies outside kCategoryNames
     (the library lists pass kTextOutsideList, the grid, bank browser and main window an empty text). */

@@ -92,6 +92,25 @@ inline constexpr Picture sequencerTrack { "seq_track_background.png", 458, 155 }
 inline constexpr Picture editorLogo { "editor_logo.png", 245, 31 };
 inline constexpr Picture editorBadge { "editor_badge.png", 179, 52 };
 
+// Keyboard panel: the drawer's bar, stretched over the panel's width, and the well behind each wheel.
+inline constexpr Picture keyboardBar { "keyboard_bar.png", 100, 20 };
+inline constexpr Picture wheelWell { "wheel_well.png", 81, 206 };
+
+// Window chrome: the about box's picture naming the instrument and the maker's logo, and the
+// window-tool strip's three marks (the close mark in columns 0 to 15), plain and with symbols.
+inline constexpr Picture aboutPicture { "about_picture.png", 584, 304 };
+inline constexpr Picture makerLogo { "maker_logo.png", 389, 162 };
+inline constexpr Picture windowMarks { "window_marks.png", 53, 17 };
+inline constexpr Picture windowMarksLit { "window_marks_lit.png", 53, 17 };
+inline constexpr int windowMarkCellWidth = 16;
+// Library buttons: the body is drawn from its left end, scaled to half size; the right end cap
+// closes it at the button's right edge.
+inline constexpr Picture libButtonBody { "lib_button_body.png", 200, 48 };
+inline constexpr Picture libButtonCap { "lib_button_cap.png", 10, 48 };
+
+// Program library list: the scroll thumb, drawn at its own size beside the rows.
+inline constexpr Picture libraryThumb { "library_thumb.png", 25, 43 };
+
 inline constexpr Picture all[] {
     listValueBox, listArrow, listFrame, switchStates, knobStrip,
     envelopePanel, glassOverlay, lcdBackground,
@@ -101,6 +120,10 @@ inline constexpr Picture all[] {
     keyStrip, numberBox, wheelStrip,
     gridBackground, gridThumb,
     sequencerTrack,
-    editorLogo, editorBadge
+    editorLogo, editorBadge,
+    keyboardBar, wheelWell,
+    aboutPicture, makerLogo, windowMarks, windowMarksLit,
+    libButtonBody, libButtonCap,
+    libraryThumb
 };
 } // namespace ArtCatalogue

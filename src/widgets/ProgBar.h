@@ -27,6 +27,12 @@ public:
     static constexpr int trackHeight = 24;
     static constexpr int cancelButtonId = 999;
 
+    /** The transfer's progress: the slot reached, limited to minimum..maximum, and its text. */
+    int value = 0;
+    int minimum = 0;
+    int maximum = 127;
+    juce::String text;
+
     /** The panel in the overlay's coordinates. */
     juce::Rectangle<int> panel;
     std::unique_ptr<juce::TextButton> track;

@@ -60,6 +60,8 @@ public:
 
     MidiCntrState& link;
     float uiScale = 1.0f;
+    /** The unscaled bounds; the owner sets the component bounds to them times the scale. */
+    juce::Rectangle<float> designBounds { 0.0f, 0.0f, (float) VelocitySetter::designWidth, (float) VelocitySetter::designHeight };
     /** The velocity shown, 0 to 127; below 0 the box shows "KBD". */
     int velocity = -1;
     bool armed = false;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace proctest;
 using traffic::Event;
 
@@ -79,10 +81,52 @@ TEST (HostParameters, ProgramTextNamesBankNumberAndName)
     legacyHost::set (p, 800, 99.0f / 127.0f);
     EXPECT_TRUE (legacyHost::text (p, 800).startsWith ("A:100 "));
 
-    // Only banks A to D exist: a bank value beyond them gives the number without a name.
+    // A bank value past 1 counts as 1: bank D, the last that exists.
     legacyHost::set (p, 833, 4.0f / 3.0f);
-    EXPECT_EQ (p.getHostValue (833), 4);
-    EXPECT_EQ (legacyHost::text (p, 800), "E:100");
+    EXPECT_EQ (p.getHostValue (833), 3);
+    EXPECT_EQ (legacyHost::text (p, 800), "D:100 " + programNameInBank (*link.programBanks[3], 99));
+}
+
+TEST (HostParameters, ValuesOutsideZeroToOneCountAsTheNearerEnd)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    auto& link = rig.link();
+    const int position = 5;
+    const int maximum = link.maxValues[position];
+    const float largest = std::numeric_limits<float>::max();
+
+    struct Case { const char* label; int index; float value; int stored; const char* text; };
+    const Case cases[] = {
+        { "layer parameter above 1", position, 1.5f, maximum, nullptr },
+        { "layer parameter far above 1", position, 1000.0f, maximum, nullptr },
+        { "layer parameter at the largest float", position, largest, maximum, nullptr },
+        { "layer parameter below 0", position, -0.5f, 0, nullptr },
+        { "layer parameter at the lowest float", position, -largest, 0, nullptr },
+        { "bank above 1", 833, 4.0f / 3.0f, 3, "D" },
+        { "bank far above 1", 833, 100.0f, 3, "D" },
+        { "bank below 0", 833, -1.0f / 3.0f, 0, "A" },
+        { "pitch bend above 1", 1057, 2.0f, 16363, "16363" },
+        { "volume below 0", 808, -1.0f, 0, "0" },
+    };
+
+    for (auto& c : cases)
+    {
+        // From the middle, so each value is a change.
+        legacyHost::set (p, c.index, 0.5f);
+        legacyHost::set (p, c.index, c.value);
+
+        if (c.index < 800)
+        {
+            const juce::ScopedLock guard (link.dataLock);
+            EXPECT_EQ (link.presetBank.editBuffer[c.index], c.stored) << c.label;
+        }
+        else
+        {
+            EXPECT_EQ (p.getHostValue (c.index), c.stored) << c.label;
+            EXPECT_EQ (legacyHost::text (p, c.index), juce::String (c.text)) << c.label;
+        }
+    }
 }
 
 TEST (HostParameters, LayerParameterIsStoredSentAndAnnounced)
@@ -196,7 +240,7 @@ TEST (HostParameters, QueueDrainTurnsPostsIntoHostGestures)
     auto& link = rig.link();
     HostRecorder host;
     p.addListener (&host);
-    const float value = normalised (2, link.maxValues[10]);
+    const float value = normalised (1, link.maxValues[10]);
 
     link.gestureBeginQueue->postGestureBegin (10);
     link.gestureBeginQueue->postGestureBegin (10);
@@ -207,8 +251,8 @@ TEST (HostParameters, QueueDrainTurnsPostsIntoHostGestures)
     rig.drainQueues();
 
     EXPECT_EQ (host.calls, (std::vector<HostRecorder::Call> { { 'b', 10, 0.0f }, { 'v', 10, value }, { 'e', 10, 0.0f } }));
-    EXPECT_EQ (link.presetBank.editBuffer[10], 2);
-    EXPECT_EQ (rig.takeSent(), nrpn (1, link.parameterIndexToNrpn (10), 2));
+    EXPECT_EQ (link.presetBank.editBuffer[10], 1);
+    EXPECT_EQ (rig.takeSent(), nrpn (1, link.parameterIndexToNrpn (10), 1));
 
     // Values without a gesture (the wheels post those) reach the host all the same.
     host.calls.clear();

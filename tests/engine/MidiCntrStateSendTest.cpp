@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -38,6 +39,33 @@ void sendNrpnNow (MidiCntrState& link, int layer, int number, int value)
 {
     link.sendNrpn (layer, number, value, 0, 44100.0);
 }
+
+/** What the Tetra receives on the "Tetra" output, in the order the output lets it go. */
+class Wire
+{
+public:
+    explicit Wire (InMemoryMidiBackend& backend) : midi (backend)
+    {
+        midi.setReceiver ("Tetra", [this] (const juce::MidiMessage& message, double)
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            messages.push_back (bytesOf (message));
+        });
+    }
+
+    ~Wire() { midi.setReceiver ("Tetra", {}); }
+
+    std::vector<Bytes> received() const
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        return messages;
+    }
+
+private:
+    InMemoryMidiBackend& midi;
+    mutable std::mutex mutex;
+    std::vector<Bytes> messages;
+};
 } // namespace
 
 TEST (MidiCntrStateSend, NrpnCacheLeavesOutWhatTheTetraHas)
@@ -113,14 +141,7 @@ TEST (MidiCntrStateSend, AnNrpnThatOvertakesAQueuedOneLeavesTheCacheRightOnTheWi
     platform.clock.set (5000.0);
     auto link = makeSendingLink (platform);
 
-    // What the Tetra receives, in the order the output lets it go.
-    std::mutex receivedLock;
-    std::vector<Bytes> wire;
-    platform.midi.setReceiver ("Tetra", [&] (const juce::MidiMessage& message, double)
-    {
-        const std::lock_guard<std::mutex> guard (receivedLock);
-        wire.push_back (bytesOf (message));
-    });
+    Wire wire (platform.midi);
 
     link->sendNrpn (0, 10, 1, 25, 48000.0);   // leaves at 5025
     link->sendNrpn (0, 11, 2, 0, 48000.0);    // leaves at once, before it
@@ -132,16 +153,56 @@ TEST (MidiCntrStateSend, AnNrpnThatOvertakesAQueuedOneLeavesTheCacheRightOnTheWi
     link->sendNrpn (0, 11, 4, 0, 48000.0);
     ASSERT_TRUE (platform.midi.waitUntilIdle());
 
-    std::vector<Bytes> received;
-    {
-        const std::lock_guard<std::mutex> guard (receivedLock);
-        received = wire;
-    }
-    platform.midi.setReceiver ("Tetra", {});
-
+    const auto received = wire.received();
     EXPECT_EQ (receivedNrpns (received), (std::vector<std::pair<int, int>> { { 11, 2 }, { 10, 1 }, { 11, 3 }, { 11, 4 } }));
     ASSERT_FALSE (received.empty());
     EXPECT_EQ (received.back(), cc (1, 38, 4)) << "the cache is used again once nothing can be overtaken";
+}
+
+TEST (MidiCntrStateSend, ADelayedValueKeepsItsNumberWhateverLeavesWhileItWaits)
+{
+    // Two delayed values of parameter 10; while the second waits in the output, something is sent
+    // at once and departs before it. The second value must still reach parameter 10, not the
+    // number that slipped in (global 407 would switch multi mode).
+    std::vector<juce::uint8> program (400);
+    for (size_t i = 0; i < program.size(); ++i)
+        program[i] = (juce::uint8) ('A' + i % 26);
+
+    struct Case
+    {
+        const char* label;
+        std::function<void (MidiCntrState&)> sendAtOnce;
+        size_t sentAtOnce;   ///< NRPNs it sends
+    };
+    const Case cases[] = {
+        { "a global NRPN", [] (MidiCntrState& link) { link.sendGlobalNrpn (407, 0); }, 1 },
+        { "a program's category and name", [&program] (MidiCntrState& link)
+          { link.sendAllParametersAsNrpn (0, program.data(), (int) program.size()); }, 17 },
+        { "a parameter sent at once", [] (MidiCntrState& link) { link.sendNrpn (0, 200, 65, 0, 0.0); }, 1 },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        platform.clock.set (5000.0);
+        auto link = makeSendingLink (platform);
+        Wire wire (platform.midi);
+
+        link->sendNrpn (0, 10, 1, 25, 48000.0);   // leaves at 5025
+        platform.clock.set (5010.0);
+        link->sendNrpn (0, 10, 2, 25, 48000.0);   // leaves at 5035
+        platform.clock.set (5030.0);
+        ASSERT_TRUE (platform.midi.waitUntilIdle()) << c.label;
+
+        c.sendAtOnce (*link);                      // leaves at 5030, between the two
+        platform.clock.set (5040.0);
+        ASSERT_TRUE (platform.midi.waitUntilIdle()) << c.label;
+
+        const auto received = receivedNrpns (wire.received());
+        ASSERT_EQ (received.size(), c.sentAtOnce + 2) << c.label;
+        EXPECT_EQ (received.front(), std::make_pair (10, 1)) << c.label;
+        EXPECT_EQ (received.back(), std::make_pair (10, 2)) << c.label << ": the value landed on another number";
+    }
 }
 
 TEST (MidiCntrStateSend, GlobalNrpnMakesTheNextParameterNrpnWhole)

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 using namespace linktest;
 namespace model = kervex::model;
 
@@ -46,6 +52,39 @@ juce::Array<juce::uint8> expectedBank (const juce::MemoryBlock& file, int offset
     }
     return expected;
 }
+
+/** While it lives, the file may not be read: its permissions are taken away and so is this
+    thread's power to read past them (root's, who runs the tests here and could read any file).
+    Writing in its folder stays allowed, so replacing the file would still succeed. */
+class UnreadableFile
+{
+public:
+    explicit UnreadableFile (const juce::File& f) : file (f)
+    {
+        applied = chmod (file.getFullPathName().toRawUTF8(), 0) == 0
+               && syscall (SYS_capget, &header, saved) == 0;
+
+        if (! applied)
+            return;
+
+        __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        applied = syscall (SYS_capset, &header, reduced) == 0;
+    }
+
+    ~UnreadableFile()
+    {
+        syscall (SYS_capset, &header, saved);
+        chmod (file.getFullPathName().toRawUTF8(), 0644);
+    }
+
+    bool applied = false;
+
+private:
+    juce::File file;
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct saved[2] {};
+};
 
 void expectBanksFrom (const MidiCntrState& link, const juce::MemoryBlock& file, const juce::String& label)
 {
@@ -263,6 +302,127 @@ TEST (MidiCntrStateSetup, TetraDataFilesOfAnyLengthOrContent)
     expectBanksFrom (*link, {}, "folder");
     link.reset();
     EXPECT_TRUE (getTetraDataFile (platform.folder).isDirectory());
+}
+
+TEST (MidiCntrStateSetup, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    const auto record = patternBytes (400, 60);
+    auto usersSettings = PluginSettingsBlock::makeDefault();
+    usersSettings.setByte (PluginSettingsBlock::baseChannelByte, 9);
+
+    struct Case { const char* label; juce::File (*path) (const AppDataFolder&); juce::MemoryBlock content; };
+    const Case cases[] = {
+        { "settings file", getSettingsFile, usersSettings.getData() },
+        { "Tetra Data file", getTetraDataFile, pattern (336019, 66) },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        const auto file = c.path (platform.folder);
+        writeFile (file, c.content);
+        {
+            UnreadableFile unreadable (file);
+            ASSERT_TRUE (unreadable.applied) << c.label;
+
+            // The defaults in memory meanwhile.
+            auto link = makeLink (platform);
+            EXPECT_EQ (link->settingsBlock, expectedSettings (nullptr)) << c.label;
+            expectBanksFrom (*link, {}, c.label);
+
+            // Not even what the user changes meanwhile is written over it.
+            link->settingsBlock.setByte (PluginSettingsBlock::clockByte, 1);
+            link->storeProgram (true, 0, 3, record.getRawDataPointer(), record.size());
+            EXPECT_EQ (link->loadOrSaveSettings (true), c.path != getSettingsFile) << c.label;
+            EXPECT_EQ (link->saveTetraDataFile(), c.path != getTetraDataFile) << c.label;
+            link.reset();
+        }
+
+        EXPECT_EQ (fileBytes (file), c.content) << c.label << ": the user's file was written over";
+    }
+}
+
+TEST (MidiCntrStateSetup, InstancesSharingTheFilesKeepEachOthersStoredBanks)
+{
+    TestPlatform platform;
+    const auto original = pattern (336019, 61);
+    writeFile (getTetraDataFile (platform.folder), original);
+
+    auto first = makeLink (platform);
+    auto second = makeLink (platform);
+    auto idle = makeLink (platform);
+
+    const auto firstProgram = patternBytes (400, 62), secondProgram = patternBytes (400, 63);
+    const auto secondCombo = patternBytes (1024, 64);
+    first->storeProgram (true, 1, 5, firstProgram.getRawDataPointer(), firstProgram.size());
+    second->storeProgram (true, 2, 7, secondProgram.getRawDataPointer(), secondProgram.size());
+    second->storeCombo (true, 3, secondCombo.getRawDataPointer(), secondCombo.size());
+
+    first.reset();
+    const auto afterFirst = fileBytes (getTetraDataFile (platform.folder));
+    idle.reset();
+    EXPECT_EQ (fileBytes (getTetraDataFile (platform.folder)), afterFirst) << "an instance that changed nothing writes nothing";
+    second.reset();
+
+    // Every bank as the user file had it, with what each instance stored.
+    juce::Array<juce::uint8> banks[4], combos;
+    for (int n = 0; n < 4; ++n)
+        banks[n] = expectedBank (original, model::programBankOffset (n), model::programRecordSize, factoryProgramBank (n));
+    combos = expectedBank (original, model::comboBankOffset, model::comboRecordSize, factoryComboBank());
+
+    const auto put = [] (juce::Array<juce::uint8>& bank, int slot, const juce::Array<juce::uint8>& record)
+    {
+        for (int i = 0; i < record.size(); ++i)
+            bank.set (slot * record.size() + i, record[i]);
+    };
+    put (banks[1], 5, firstProgram);
+    put (banks[2], 7, secondProgram);
+    put (combos, 3, secondCombo);
+
+    auto next = makeLink (platform);
+    for (int n = 0; n < 4; ++n)
+        EXPECT_EQ (next->programBanks[n]->data, banks[n]) << "bank " << n;
+    EXPECT_EQ (next->comboBank->data, combos);
+}
+
+TEST (MidiCntrStateSetup, StoredDelaysAreLimitedToThePanelsRange)
+{
+    struct Case { const char* label; juce::int32 stored; int used; };
+    const Case cases[] = {
+        { "a day", 86400000, 1000 },
+        { "the largest number", INT_MAX, 1000 },
+        { "just past the panel's longest", 1001, 1000 },
+        { "the panel's longest", 1000, 1000 },
+        { "an ordinary delay", 35, 35 },
+        { "none", 0, 0 },
+        { "negative", -5, 0 },
+        { "the smallest number", INT_MIN, 0 },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        auto settings = PluginSettingsBlock::makeDefault();
+        settings.writeInt32 (PluginSettingsBlock::latencyMarkerPosition, 333);
+        for (int k = 0; k < 6; ++k)
+            settings.writeInt32 (PluginSettingsBlock::rateDelaysPosition + 4 * k, c.stored);
+        settings.writeInt32 (PluginSettingsBlock::userDelayPosition, c.stored);
+        writeFile (getSettingsFile (platform.folder), settings.getData());
+
+        auto link = makeLink (platform);
+        juce::Array<int> expected;
+        expected.insertMultiple (0, c.used, 7);
+        EXPECT_EQ (link->sampleRateDelays, expected) << c.label;
+
+        for (int rateClass = 0; rateClass < 6; ++rateClass)
+        {
+            link->sampleRateCode = rateClass;
+            EXPECT_EQ (link->latencyDelay(), c.used) << c.label << ", class " << rateClass;
+        }
+
+        link->delayMode = 400;
+        EXPECT_EQ (link->latencyDelay(), c.used) << c.label << ", USER";
+    }
 }
 
 TEST (MidiCntrStateSetup, PortFilesOfAnyShape)

@@ -54,7 +54,8 @@ TEST (ProcessorPrograms, FreshStateIsTheHeaderAndDefaultSlots)
     state.append ("xy", 2);   // appended after what the block holds
     rig.processor->getStateInformation (state);
 
-    ASSERT_EQ (state.getSize(), 2u + 128026u);
+    // The bank, then the edit trailer (its content is checked with the state restoration).
+    ASSERT_EQ (state.getSize(), 2u + 128026u + 1030u);
     EXPECT_EQ (juce::String (static_cast<const char*> (state.getData()) + 2, 26), "Tetra4PluginBankVersion100");
 
     const auto defaultSlot = VirBank::defaultPresetSlot();

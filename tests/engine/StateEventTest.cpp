@@ -219,3 +219,92 @@ TEST (MidiCntrStateEvents, PostsFromSeveralThreadsAreTakenOnceInTheirOrder)
     EXPECT_EQ (taken, 2 * perThread);
     EXPECT_EQ (listener.calls.load(), 2 * perThread);
 }
+
+TEST (MidiCntrStateEvents, UnheardEventsAreDroppedOnlyWhileNoListenerIsRegistered)
+{
+    TestPlatform platform;
+    MidiCntrState link (platform.services());
+    CountingListener listener;
+
+    link.postEvent (StateEventType::modeChanged, 0, 0, tetraComboMode);
+    link.postEvent (StateEventType::editBufferLoaded);
+    EXPECT_EQ (link.getNumListeners(), 0);
+    link.discardUnheardStateEvents();
+    EXPECT_TRUE (link.takeStateEvents().isEmpty());
+
+    // A registered listener will take what is queued: nothing is dropped.
+    link.addListener (&listener);
+    EXPECT_EQ (link.getNumListeners(), 1);
+    link.postEvent (StateEventType::editBufferLoaded);
+    link.discardUnheardStateEvents();
+    EXPECT_EQ (link.takeStateEvents().size(), 1);
+
+    // The queue works on after a clear.
+    link.removeListener (&listener);
+    link.postEvent (StateEventType::presetChanged);
+    link.discardUnheardStateEvents();
+    link.postEvent (StateEventType::globalsReceived);
+    const auto events = link.takeStateEvents();
+    ASSERT_EQ (events.size(), 1);
+    EXPECT_EQ (stateEvent::typeOf (events[0]), (juce::uint64) StateEventType::globalsReceived);
+}
+
+TEST (MidiCntrStateEvents, AListenerRemovedWhileAnotherThreadPostsIsNeverCalledAgain)
+{
+    // Two threads post all the time. Each round a listener joins a permanent one, is called at
+    // least once, is removed and, a moment later, freed. Once removeListener has returned it must
+    // not be called: a call meanwhile is counted, a call after it was freed reads freed memory
+    // (which the address sanitizer reports).
+    TestPlatform platform;
+    MidiCntrState link (platform.services());
+    CountingListener permanent;
+    link.addListener (&permanent);
+
+    struct RoundListener final : MidiCntrStateListener
+    {
+        explicit RoundListener (std::atomic<int>& lateCalls) : late (lateCalls) {}
+
+        void midiCntrStateChanged (MidiCntrState&) override
+        {
+            if (removed)
+                ++late;
+            ++calls;
+        }
+
+        std::atomic<int>& late;
+        std::atomic<int> calls { 0 };
+        std::atomic<bool> removed { false };
+    };
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> late { 0 };
+    auto poster = [&]
+    {
+        while (! stop)
+            link.postEvent (StateEventType::noteOn, 1, 60, 100);
+    };
+    std::thread midiThread (poster), audioThread (poster);
+
+    constexpr int rounds = 3000;
+    for (int round = 0; round < rounds; ++round)
+    {
+        auto listener = std::make_unique<RoundListener> (late);
+        link.addListener (listener.get());
+
+        while (listener->calls == 0)
+            std::this_thread::yield();
+
+        link.removeListener (listener.get());
+        listener->removed = true;
+
+        for (int spin = 0; spin < 100; ++spin)
+            std::this_thread::yield();
+    }
+
+    stop = true;
+    midiThread.join();
+    audioThread.join();
+
+    EXPECT_EQ (late.load(), 0) << "calls after removeListener returned";
+    EXPECT_GT (permanent.calls.load(), rounds) << "the permanent listener is told throughout";
+}

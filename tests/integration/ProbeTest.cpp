@@ -1,6 +1,10 @@
+#include "model/ParameterTables.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace
@@ -116,9 +120,85 @@ TEST_P (ProbeOnBundle, OffersTheHostParametersProgramsAndState)
     EXPECT_EQ (valueOf (output, "program 0"), valueOf (output, "program 127"));
     EXPECT_TRUE (valueOf (output, "program 0").startsWith ("\"----------")) << valueOf (output, "program 0");
 
-    EXPECT_EQ (valueOf (output, "processor state bytes"), "128026");
+    // The preset bank (128,026 bytes), then the edit trailer (1030).
+    EXPECT_EQ (valueOf (output, "processor state bytes"), "129056");
     EXPECT_EQ (valueOf (output, "processor state starts"), "Tetra4PluginBankVersion100");
     EXPECT_EQ (valueOf (output, "state round trip"), "identical");
+}
+
+TEST_P (ProbeOnBundle, EveryParameterHasItsOwnStableVst3Id)
+{
+    const auto& d = GetParam();
+    int exitCode = -1;
+    const auto output = runProbe ({ d.bundle }, &exitCode);
+    ASSERT_EQ (exitCode, 0) << output;
+
+    const int numParameters = valueOf (output, "parameters").getIntValue();
+    ASSERT_GT (numParameters, 1059);
+
+    // The plug-in's own parameters keep their index as ID, so saved automation finds its target in
+    // every version; the wrapper's bypass, program and MIDI controller parameters take others.
+    std::map<juce::String, int> parameterWithId;
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto id = valueOf (output, "id of parameter " + juce::String (i));
+        ASSERT_TRUE (id.isNotEmpty()) << i;
+        if (i < 1059)
+        {
+            EXPECT_EQ (id, juce::String (i));
+        }
+
+        const auto [first, inserted] = parameterWithId.emplace (id, i);
+        EXPECT_TRUE (inserted) << "parameters " << first->second << " and " << i << " share id " << id;
+    }
+
+    EXPECT_EQ (valueOf (output, "parameter ids"), "distinct");
+    EXPECT_FALSE (output.contains ("same id ")) << output;
+}
+
+TEST_P (ProbeOnBundle, ReopenedStateBringsBackTheProgramAndTheSound)
+{
+    const auto& d = GetParam();
+    const auto& tables = ParameterTables::shared();
+
+    // The sound's parameters (the edit buffer, 0 to 799); the performance controls after them
+    // (program change, controllers, pressures, pitch bend) are live MIDI, not part of the sound.
+    for (const char* seed : { "17", "4242" })
+    {
+        int exitCode = -1;
+        const auto output = runProbe ({ d.bundle, "--restore", "300", "--restore-params", "0:800", "--seed", seed }, &exitCode);
+        EXPECT_EQ (exitCode, 0) << output;
+
+        const auto program = valueOf (output, "restore program");
+        EXPECT_EQ (program.upToFirstOccurrenceOf (" ", false, false), program.fromLastOccurrenceOf (" ", false, false)) << program;
+
+        int checked = 0;
+        for (const auto& line : juce::StringArray::fromLines (output))
+        {
+            if (! line.startsWith ("restore parameter "))
+                continue;
+
+            // "restore parameter N: set V restored R text "A" restored "B""
+            const int index = line.fromFirstOccurrenceOf ("restore parameter ", false, false).getIntValue();
+            const auto values = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf (": ", false, false), " ", "\"");
+            ASSERT_GE (values.size(), 8) << line;
+            ASSERT_TRUE (juce::isPositiveAndBelow (index, 800)) << line;
+
+            const float first = values[1].getFloatValue();
+            const float restored = values[3].getFloatValue();
+            const int maximum = tables.maxValues[index % 200];
+            ASSERT_GT (maximum, 0) << line;
+
+            // Within one step of the parameter's range, and the same text in the plug-in.
+            EXPECT_LE (std::abs (restored - first), 1.0f / (float) maximum + 1.0e-5f) << line;
+            EXPECT_EQ (values[5], values[7]) << line;
+            ++checked;
+        }
+
+        EXPECT_EQ (checked, 300) << seed;
+        EXPECT_EQ (valueOf (output, "restored texts"), "300 of 300") << seed;
+        EXPECT_EQ (valueOf (output, "state restoration"), "restored") << seed;
+    }
 }
 
 TEST_P (ProbeOnBundle, ScreenshotOfTheEditorIsARealPicture)

@@ -8,6 +8,7 @@
 #include "engine/KervexAudioProcessor.h"
 #include "engine/KervexAudioProcessorEditor.h"
 #include "mainwindow/MainComp.h"
+#include "mainwindow/MainWindowLayout.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,8 @@ struct Window
     Window (TetraMode mode, int width, int height) : processor (platform.services())
     {
         processor.midiState.mode = mode;
+        // A later opening of the instance: no about box over the editor.
+        processor.midiState.windowOpenedBefore = true;
         editor.reset (processor.createEditor());
         editor->setSize (width, height);
         main = static_cast<KervexAudioProcessorEditor&> (*editor).getMainComp();
@@ -56,7 +59,7 @@ struct Window
     /** A design box of the panel in window pixels. */
     juce::Rectangle<int> inWindow (EditorPanelLayout::Box box) const
     {
-        return EditorPanelLayout::scaled (box, main->editorPanel->uiScale).translated (0, MainComp::editorPanelTop);
+        return EditorPanelLayout::scaled (box, main->editorPanel->uiScale).translated (0, MainWindowLayout::titleStripHeight);
     }
 
     TestPlatform platform;
@@ -132,7 +135,7 @@ TEST (EditorWindowPicture, ShowsEnlargedSectionsOverTheDimmedWindow)
                                                 + juce::String (c.size.width)).existsAsFile());
 
         // The window outside the box is dimmed, the title drawn inside it.
-        const juce::Rectangle<int> corner (2, MainComp::editorPanelTop + 2, 40, 40);
+        const juce::Rectangle<int> corner (2, MainWindowLayout::titleStripHeight + 2, 40, 40);
         EXPECT_LT (meanBrightness (picture, corner), meanBrightness (before, corner));
         const auto box = view.getBounds().getPosition() + juce::Point<int> (view.offsetX, view.offsetY);
         if (view.sectionTitles[c.section].isNotEmpty())

@@ -6,6 +6,7 @@
 #include "editor/SeqPanelTestSupport.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/TrafficTestSupport.h"
+#include "mainwindow/AppBar.h"
 #include "mainwindow/MainComp.h"
 #include "mainwindow/ViewCommand.h"
 #include "model/Bank_Program.h"
@@ -98,8 +99,9 @@ void save (const juce::Image& picture, const juce::String& name)
 
 TEST (MainCompSequencer, SequencerAndProgramButtonsSwitchThePages)
 {
-    struct Case { int width; juce::Rectangle<int> pageBounds; };
-    for (const auto& c : { Case { 1148, { 0, 23, 1148, 684 } }, Case { 574, { 0, 23, 574, 342 } } })
+    struct Case { int width; juce::Rectangle<int> pageBounds; juce::Rectangle<int> thumbnail; };
+    for (const auto& c : { Case { 1148, { 0, 23, 1148, 684 }, { 680, 223, 456, 264 } },
+                           Case { 574, { 0, 23, 574, 342 }, { 340, 123, 228, 132 } } })
     {
         SCOPED_TRACE (c.width);
         Window w (c.width);
@@ -107,26 +109,32 @@ TEST (MainCompSequencer, SequencerAndProgramButtonsSwitchThePages)
         EXPECT_EQ (page.getParentComponent(), &w.main);
         EXPECT_FALSE (page.isVisible()) << "built hidden";
 
-        QorBut other ("PROGRAM", 48, ButtonStyle::plain);
-        w.main.listenToPageButton (other);
+        // The title strip's PROGRAM button is the program mode, not the editor view.
+        auto& programMode = *w.main.titleBar->buttonWithId (48);
+        programMode.buttonClicked (programMode.innerButton.get());
+        programMode.dispatchPendingMessages();
+        EXPECT_FALSE (page.isVisible()) << "only the view ids switch views";
 
-        w.press (other);
-        EXPECT_FALSE (page.isVisible()) << "only the page ids switch pages";
-
-        // The parameter editor's SEQUENCER button shows the page in the editor's place.
+        // The parameter editor's SEQUENCER button shows the page; the editor becomes a thumbnail
+        // beside the tracks, drawn at the thumbnail's scale in front of the page.
         auto& editor = *w.main.editorPanel;
         EXPECT_TRUE (editor.isVisible());
         w.press (*editor.sequencerButton);
-        EXPECT_TRUE (w.main.sequencerPageShown);
+        EXPECT_EQ (w.main.view, ViewCommand::sequencer);
         EXPECT_TRUE (page.isVisible());
-        EXPECT_FALSE (editor.isVisible());
         EXPECT_EQ (page.getBounds(), c.pageBounds);
         EXPECT_FLOAT_EQ (page.uiScale, (float) c.width / 1148.0f);
+        EXPECT_TRUE (editor.isVisible());
+        EXPECT_TRUE (editor.isAlwaysOnTop());
+        EXPECT_EQ (editor.getBounds(), c.thumbnail);
+        EXPECT_FLOAT_EQ (editor.uiScale, (float) c.width / 1148.0f * 456.0f / 1148.0f);
 
         w.press (page.programButton);
-        EXPECT_FALSE (w.main.sequencerPageShown);
+        EXPECT_EQ (w.main.view, ViewCommand::programEditor);
         EXPECT_FALSE (page.isVisible());
         EXPECT_TRUE (editor.isVisible());
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (0, 23, c.width, (int) (682.0f * (float) c.width / 1148.0f) - 23));
+        EXPECT_FLOAT_EQ (editor.uiScale, (float) c.width / 1148.0f);
     }
 }
 
@@ -134,11 +142,12 @@ TEST (MainCompSequencer, EnlargeRequestShowsTheOneTrackViewAndOkLaysTheFourTrack
 {
     Window w (574);
     auto& page = w.page();
-    w.main.showSequencerPage (true);
+    w.main.showView (ViewCommand::sequencer);
 
     w.press (*page.editButtons[1]);
     EXPECT_TRUE (page.singleTrackView);
     EXPECT_EQ (page.selectedTrack, 1);
+    EXPECT_FALSE (w.main.editorPanel->isVisible()) << "the large track takes the thumbnail's place";
     EXPECT_EQ (page.tracks[1]->viewMode, SeqTrack::enlargedView);
     EXPECT_EQ (page.tracks[1]->getBounds(), juce::Rectangle<int> (49, 50, 488, 261));
     EXPECT_EQ (page.tracks[0]->viewMode, SeqTrack::thumbnailView);
@@ -171,22 +180,24 @@ TEST (MainCompSequencer, EnlargeRequestShowsTheOneTrackViewAndOkLaysTheFourTrack
         EXPECT_EQ (page.tracks[t]->getBounds(), juce::Rectangle<int> (61, (2 + 165 * t) / 2, 261, 77)) << t;
     }
     EXPECT_EQ (page.programButton.getBounds(), juce::Rectangle<int> (455, 10, 47, 10));
+    EXPECT_TRUE (w.main.editorPanel->isVisible());
+    EXPECT_EQ (w.main.editorPanel->getBounds(), juce::Rectangle<int> (340, 123, 228, 132));
 }
 
 TEST (MainCompSequencer, LeavingThePageFromTheOneTrackViewReturnsToFourTracks)
 {
     Window w;
     auto& page = w.page();
-    w.main.showSequencerPage (true);
+    w.main.showView (ViewCommand::sequencer);
     w.press (*page.editButtons[2]);
     ASSERT_TRUE (page.singleTrackView);
 
-    w.main.showSequencerPage (false);
+    w.main.showView (ViewCommand::programEditor);
     EXPECT_FALSE (page.singleTrackView);
     EXPECT_EQ (page.tracks[2]->viewMode, SeqTrack::fourTrackView);
     EXPECT_FALSE (page.isVisible());
 
-    w.main.showSequencerPage (true);
+    w.main.showView (ViewCommand::sequencer);
     EXPECT_EQ (page.tracks[2]->getBounds(), juce::Rectangle<int> (123, 332, 522, 155));
     EXPECT_TRUE (page.editButtons[2]->isVisible());
 }
@@ -335,7 +346,7 @@ TEST (MainCompSequencer, StepEditShowsOnceItCameBackFromTheLinkAndReachesHostAnd
     ConnectedWindow w;
     auto& [platform, tetra, processor, main, link, host] = w;
     main.setSize (1148, 702);
-    main.showSequencerPage (true);
+    main.showView (ViewCommand::sequencer);
 
     // A drag on track 4, step 10 to the value 40, with its gesture end.
     auto& track = *main.seqPanel->tracks[3];
@@ -392,7 +403,7 @@ TEST (MainCompSequencer, FactoryProgramWithASequenceIsDrawnInBothViews)
     link.editorOpened = true;
     link.sendProgramOrCombo (record.getRawDataPointer(), record.size());
     w.main.handleUpdateNowIfNeeded();
-    w.main.showSequencerPage (true);
+    w.main.showView (ViewCommand::sequencer);
 
     auto& page = w.page();
     for (int t = 0; t < 4; ++t)

@@ -1,13 +1,17 @@
 #include "model/BankFolder.h"
 #include "model/Bank_Combo.h"
 #include "model/Bank_Program.h"
+#include "model/FactorySoundsTestSupport.h"
 #include "model/ParameterTables.h"
+#include "model/ParameterVocabulary.h"
 #include "model/TetraData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -108,7 +112,7 @@ TEST (TetraData, FactoryLoadersCopyTheirRanges)
     EXPECT_EQ (combos.data, bytesAt (image, 204922, 131072));
 }
 
-TEST (TetraData, FactoryProgramsAreInRangeNamedAndUncategorised)
+TEST (TetraData, FactoryProgramsAreInRangeAndNamed)
 {
     const auto image = factoryImage();
     std::set<juce::String> names;
@@ -118,7 +122,6 @@ TEST (TetraData, FactoryProgramsAreInRangeNamedAndUncategorised)
         {
             const auto* record = static_cast<const juce::uint8*> (image.getData()) + 26 + n * 51224 + p * 400;
             const auto where = "bank " + juce::String (n) + " program " + juce::String (p);
-            EXPECT_EQ (record[117], 0) << where;
             for (int i = 384; i < 400; ++i)
                 EXPECT_EQ (record[i], 0) << where << " byte " << i;
             expectWithinRanges (record, 200, where);
@@ -163,9 +166,131 @@ TEST (TetraData, FactoryCombosHaveTheirCategoriesEmptyVoicesAndNames)
         combosWithAnEmptyVoice += emptyVoice ? 1 : 0;
     }
 
-    EXPECT_EQ (categories, (std::set<int> { 0, 7, 20 }));
+    EXPECT_EQ (categories.count (0), 0u) << "every combo is filed under a category";
+    EXPECT_EQ (categories.count (7), 1u) << "the sync sets";
+    EXPECT_EQ (categories.count (20), 1u) << "the sequence sets";
     EXPECT_GT (combosWithAnEmptyVoice, 0);
     EXPECT_LT (combosWithAnEmptyVoice, 128);
+}
+
+namespace
+{
+using factorysounds::factoryProgram;
+using factorysounds::groupOfSlot;
+using factorysounds::slotGroups;
+
+/** The last category the category menus offer ("Sound FX"). */
+constexpr int lastMenuCategory = numCategoryMenuEntries - 1;
+
+int positionNamed (const juce::String& name)
+{
+    for (juce::uint32 p = 0; p < 200; ++p)
+        if (parameterName (p) == name)
+            return (int) p;
+    return -1;
+}
+
+juce::String categoryText (int category)
+{
+    return juce::String (category) + " (" + categoryName (category, kTextOutsideList) + ")";
+}
+
+juce::String programText (int n, int p)
+{
+    return "bank " + juce::String (n) + " program " + juce::String (p) + ", " + groupOfSlot (p).sounds;
+}
+
+/** What a voice sounds like: layer A's parameters without the category and the fine tunings (the
+    combos spread a sound repeated on several voices by them) and without the name. */
+std::vector<juce::uint8> soundOf (const juce::uint8* block)
+{
+    std::vector<juce::uint8> sound (block, block + 184);
+    sound[1] = sound[7] = sound[117] = 0;
+    return sound;
+}
+} // namespace
+
+TEST (TetraData, FactoryProgramsCarryTheCategoryOfTheirSoundInBothLayers)
+{
+    const auto image = factoryImage();
+    std::map<int, int> uses;
+
+    for (int n = 0; n < 4; ++n)
+        for (int p = 0; p < 128; ++p)
+        {
+            const auto* record = factoryProgram (image, n, p);
+            const int category = record[117];
+            EXPECT_GE (category, 1) << programText (n, p);
+            EXPECT_LE (category, lastMenuCategory) << programText (n, p);
+            EXPECT_TRUE (groupOfSlot (p).filesUnder (category)) << programText (n, p) << " filed as " << categoryText (category);
+            EXPECT_EQ ((int) record[200 + 117], category) << programText (n, p) << ", layer B";
+            ++uses[category];
+        }
+
+    // Basses, leads, pads and effects are told apart by their sound, so each of their categories is used.
+    for (const auto& group : slotGroups())
+        for (const auto* name : group.family)
+            EXPECT_GT (uses[categoryIndex (name)], 0) << group.sounds << " never filed as " << name;
+}
+
+TEST (TetraData, FactoryResonantBassesAndLeadsAreTheOnesThatResonate)
+{
+    const auto image = factoryImage();
+    const int resonance = positionNamed ("Resonance");
+    ASSERT_GE (resonance, 0);
+
+    struct Case { const char* resonantCategory; int firstSlot; int lastSlot; };
+    for (const auto& c : { Case { "Res Bass", 0, 19 }, Case { "Res Lead", 20, 31 } })
+    {
+        int lowestResonant = 256, highestOther = -1;
+        for (int n = 0; n < 4; ++n)
+            for (int p = c.firstSlot; p <= c.lastSlot; ++p)
+            {
+                const auto* record = factoryProgram (image, n, p);
+                if (record[117] == categoryIndex (c.resonantCategory))
+                    lowestResonant = std::min (lowestResonant, (int) record[resonance]);
+                else
+                    highestOther = std::max (highestOther, (int) record[resonance]);
+            }
+
+        EXPECT_GE (highestOther, 0) << c.resonantCategory << ": the family has other categories too";
+        EXPECT_GT (lowestResonant, highestOther) << c.resonantCategory;
+    }
+}
+
+TEST (TetraData, FactoryCombosAreFiledAsTheSoundOfTheirFirstVoice)
+{
+    const auto image = factoryImage();
+
+    std::map<std::vector<juce::uint8>, std::set<int>> categoriesBySound;
+    for (int n = 0; n < 4; ++n)
+        for (int p = 0; p < 128; ++p)
+            categoriesBySound[soundOf (factoryProgram (image, n, p))].insert (factoryProgram (image, n, p)[117]);
+
+    std::map<int, int> comboUses;
+    for (int c = 0; c < 128; ++c)
+    {
+        const auto* combo = static_cast<const juce::uint8*> (image.getData()) + 204922 + c * 1024;
+        const auto where = "combo " + juce::String (c) + " \"" + juce::String ((const char*) combo + 184, 16) + "\"";
+
+        for (int v = 0; v < 4; ++v)
+        {
+            const auto* voice = combo + v * 256;
+            if (std::all_of (voice, voice + 256, [] (juce::uint8 b) { return b == 0; }))
+                continue;
+
+            // Each voice block keeps its program's category; voice 1's is the combo's.
+            const auto found = categoriesBySound.find (soundOf (voice));
+            ASSERT_NE (found, categoriesBySound.end()) << where << " voice " << v << " is no factory program";
+            ASSERT_EQ (found->second.size(), 1u) << where << " voice " << v;
+            EXPECT_EQ ((int) voice[117], *found->second.begin()) << where << " voice " << v;
+        }
+        ++comboUses[combo[117]];
+    }
+
+    EXPECT_GT (comboUses[categoryIndex ("Sequence")], 0) << "the sequence sets";
+    EXPECT_GT (comboUses[categoryIndex ("Sync")], 0) << "the sync sets";
+    EXPECT_GT (comboUses.size(), 4u) << "the other combos take the many categories of their first voices";
 }
 
 TEST (TetraData, BuiltUserImageReadsBackIntoTheSameBanks)

@@ -42,3 +42,23 @@ bool ScriptedModalPrompts::chooseFile (bool save,
     chosen = answer;
     return true;
 }
+
+bool ScriptedModalPrompts::askOkCancel (const juce::String& title,
+                                        const juce::String& message,
+                                        const juce::String& okText,
+                                        const juce::String& cancelText)
+{
+    questions.push_back ({ title, message, okText, cancelText });
+
+    if (questionAnswers.empty())
+        return false;
+
+    const bool answer = questionAnswers.front();
+    questionAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedModalPrompts::showNotice (const juce::String& title, const juce::String& message)
+{
+    notices.push_back ({ title, message, {}, {} });
+}

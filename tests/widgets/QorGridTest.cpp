@@ -1,5 +1,7 @@
 #include "engine/LinkTestSupport.h"
+#include "model/FactorySoundsTestSupport.h"
 #include "model/ModelConstants.h"
+#include "model/ParameterVocabulary.h"
 #include "support/TestPictures.h"
 #include "widgets/QorGrid.h"
 #include "widgets/WidgetEventCode.h"
@@ -7,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <utility>
 
 namespace
@@ -531,4 +535,74 @@ TEST (QorGrid, ACategoryBeyondTheTableShowsNoText)
     EXPECT_TRUE (categoryShows (25));
     EXPECT_FALSE (categoryShows (26));
     EXPECT_FALSE (categoryShows (255));
+}
+
+// The factory sounds are filed under categories, so choosing a category lists its factory programs.
+TEST (QorGrid, CategoryModeListsTheFactoryProgramsOfTheCategory)
+{
+    Fixture f;
+    for (int n = 0; n < model::numProgramBanks; ++n)
+        ASSERT_EQ (f.link->programBanks[n]->data, linktest::factoryProgramBank (n)) << "the link holds the factory banks";
+
+    const auto inBankOrder = [] (const Row& a, const Row& b) { return std::make_pair (a.second, a.first) < std::make_pair (b.second, b.first); };
+
+    /** Every slot of the groups filed under `category` alone, bank by bank. */
+    const auto wholeGroupsOf = [] (int category)
+    {
+        std::vector<Row> rows;
+        for (int b = 0; b < model::numProgramBanks; ++b)
+            for (const auto& group : factorysounds::slotGroups())
+                if (group.filesUnder (category))
+                    for (int k = group.firstSlot; k <= group.lastSlot; ++k)
+                        rows.emplace_back (k, b);
+        return rows;
+    };
+
+    struct Case
+    {
+        const char* category;
+        bool wholeGroups;   // the category is the only one of its groups' family
+    };
+    const Case cases[] {
+        { "Keys", true },       { "Sync", true },      { "Percussion", true }, { "Motion", true },
+        { "Soft Bass", false }, { "Res Bass", false }, { "Evolution", false }, { "Noise", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        const int category = categoryIndex (c.category);
+        f.grid.showPrograms (GridLayout::categoryMode, category);
+        const auto rows = rowsOf (f.grid);
+
+        EXPECT_FALSE (rows.empty()) << c.category;
+        EXPECT_TRUE (std::is_sorted (rows.begin(), rows.end(), inBankOrder)) << c.category;
+        for (int i = 0; i < f.grid.rowCount; ++i)
+        {
+            const auto& group = factorysounds::groupOfSlot (rows[(size_t) i].first);
+            EXPECT_TRUE (group.filesUnder (category)) << c.category << " lists " << f.grid.slotText (i) << " of the " << group.sounds;
+            EXPECT_EQ (f.link->programBanks[rows[(size_t) i].second]->data[rows[(size_t) i].first * model::programRecordSize + model::categoryOffset],
+                       category) << c.category << " lists " << f.grid.slotText (i);
+        }
+        if (c.wholeGroups)
+        {
+            EXPECT_EQ (rows, wholeGroupsOf (category)) << c.category;
+        }
+    }
+
+    // Taken category by category, the grid lists each of the 512 factory programs once.
+    std::set<Row> listed;
+    int listings = 0;
+    for (int category = 0; category < model::numCategories; ++category)
+    {
+        f.grid.showPrograms (GridLayout::categoryMode, category);
+        const auto rows = rowsOf (f.grid);
+        listed.insert (rows.begin(), rows.end());
+        listings += f.grid.rowCount;
+        if (category == 0 || category > categoryIndex ("Sound FX"))
+        {
+            EXPECT_EQ (f.grid.rowCount, 0) << "no factory program is filed as " << categoryName (category, {});
+        }
+    }
+    EXPECT_EQ (listings, 512);
+    EXPECT_EQ (listed.size(), 512u);
 }

@@ -563,18 +563,19 @@ Image paintNumberBox()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Category button face: a bevelled metal key, even between its 2-pixel ends so that it stretches;
-// the lower half is the same key pressed in.
+// Category button face: a bevelled key of light brushed metal, so that its black caption reads
+// well, even between its 2-pixel ends so that it stretches; the lower half is the same key pressed
+// in.
 
 void paintFace (Graphics& g, Rectangle<float> face, bool pressedIn)
 {
-    g.setGradientFill (vertical (pressedIn ? Colour (0xff202326) : Colour (0xff50565c),
-                                 pressedIn ? Colour (0xff363b40) : Colour (0xff2a2e32), face));
+    g.setGradientFill (vertical (pressedIn ? Colour (0xff6d7379) : Colour (0xffc4c9ce),
+                                 pressedIn ? Colour (0xff8a9096) : Colour (0xff959ba1), face));
     g.fillRect (face);
-    g.setColour (pressedIn ? Colours::black.withAlpha (0.6f) : Colour (0xff80878e));
+    g.setColour (pressedIn ? Colours::black.withAlpha (0.6f) : Colour (0xffe9ecef));
     g.fillRect (face.getX(), face.getY(), face.getWidth(), 1.0f);
     g.fillRect (face.getX(), face.getY(), 1.0f, face.getHeight());
-    g.setColour (pressedIn ? Colour (0xff4a5056) : Colour (0xff111315));
+    g.setColour (pressedIn ? Colour (0xffb0b5ba) : Colour (0xff3a3e42));
     g.fillRect (face.getX(), face.getBottom() - 1.0f, face.getWidth(), 1.0f);
     g.fillRect (face.getRight() - 1.0f, face.getY(), 1.0f, face.getHeight());
 }
@@ -911,6 +912,20 @@ juce::Path letterPath (char letter)
         case 'T': line ({ { 0.0f, 0.0f }, { 1.0f, 0.0f } }); line ({ { 0.5f, 0.0f }, { 0.5f, 1.0f } }); break;
         case 'V': line ({ { 0.0f, 0.0f }, { 0.5f, 1.0f }, { 1.0f, 0.0f } }); break;
         case 'Z': line ({ { 0.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } }); break;
+        case 'B': line ({ { 0.0f, 0.5f }, { 0.0f, 0.0f }, { 0.66f, 0.0f }, { 0.9f, 0.24f }, { 0.66f, 0.48f }, { 0.0f, 0.48f } });
+                  line ({ { 0.0f, 0.48f }, { 0.0f, 1.0f }, { 0.72f, 1.0f }, { 1.0f, 0.74f }, { 0.72f, 0.48f } }); break;
+        case 'C': p.addCentredArc (0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.72f * pi, 2.28f * pi, true); break;
+        case 'D': line ({ { 0.0f, 0.0f }, { 0.0f, 1.0f }, { 0.55f, 1.0f }, { 0.88f, 0.84f }, { 1.0f, 0.5f }, { 0.88f, 0.16f },
+                          { 0.55f, 0.0f }, { 0.0f, 0.0f } }); break;
+        case 'K': line ({ { 0.0f, 0.0f }, { 0.0f, 1.0f } }); line ({ { 1.0f, 0.0f }, { 0.0f, 0.56f } });
+                  line ({ { 0.34f, 0.36f }, { 1.0f, 1.0f } }); break;
+        case 'L': line ({ { 0.0f, 0.0f }, { 0.0f, 1.0f }, { 1.0f, 1.0f } }); break;
+        case 'N': line ({ { 0.0f, 1.0f }, { 0.0f, 0.0f }, { 1.0f, 1.0f }, { 1.0f, 0.0f } }); break;
+        case 'S': p.startNewSubPath (0.96f, 0.16f);
+                  p.cubicTo (0.84f, -0.04f, 0.04f, -0.06f, 0.04f, 0.24f);
+                  p.cubicTo (0.04f, 0.5f, 0.96f, 0.46f, 0.96f, 0.75f);
+                  p.cubicTo (0.96f, 1.06f, 0.14f, 1.06f, 0.02f, 0.84f); break;
+        case 'X': line ({ { 0.0f, 0.0f }, { 1.0f, 1.0f } }); line ({ { 1.0f, 0.0f }, { 0.0f, 1.0f } }); break;
         default: break;
     }
     return p;
@@ -997,6 +1012,340 @@ Image paintEditorBadge()
     return image;
 }
 
+/** The width of a word drawn by wordPath with these sizes. */
+float wordWidth (const char* word, float letterWidth, float gap)
+{
+    auto width = 0.0f;
+    for (const char* c = word; *c != 0; ++c)
+        width += (*c == 'I' ? letterWidth * 0.5f : letterWidth) + gap;
+    return width - gap;
+}
+
+/** A word centred on `centreX` with its top at `top`. */
+juce::Path centredWord (const char* word, float centreX, float top, float letterWidth, float height, float gap)
+{
+    return wordPath (word, { centreX - wordWidth (word, letterWidth, gap) / 2.0f, top }, letterWidth, height, gap);
+}
+
+/** An amber rule fading out to both ends. */
+void drawAmberRule (Graphics& g, Rectangle<float> rule)
+{
+    juce::ColourGradient fade (Palette::amber.withAlpha (0.0f), rule.getX(), 0.0f, Palette::amber.withAlpha (0.0f), rule.getRight(), 0.0f, false);
+    fade.addColour (0.5, Palette::amber);
+    g.setGradientFill (fade);
+    g.fillRect (rule);
+}
+
+/** A slotted screw head, as on a rack panel. */
+void drawScrew (Graphics& g, Point<float> centre, float radius, float slotAngle)
+{
+    g.setColour (Colours::black.withAlpha (0.6f));
+    g.fillEllipse (centre.x - radius, centre.y - radius + 1.0f, 2.0f * radius, 2.0f * radius);
+    g.setGradientFill (juce::ColourGradient (Palette::metalLight, centre.x - radius, centre.y - radius,
+                                             Palette::metalDark, centre.x + radius, centre.y + radius, false));
+    g.fillEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
+    g.setColour (Colour (0xff2a2d31));
+    g.drawLine (juce::Line<float> (onCircle (centre, radius * 0.75f, slotAngle), onCircle (centre, radius * 0.75f, slotAngle + pi)), radius * 0.35f);
+}
+
+/** Brushing across a plate: faint streaks of seeded lengths along each row of `area`. */
+void brush (Graphics& g, Rectangle<int> area, juce::int64 seed, float strength)
+{
+    juce::Random random (seed);
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight();)
+        {
+            const auto length = 16 + random.nextInt (120);
+            const auto alpha = strength * (0.3f + 0.7f * random.nextFloat());
+            g.setColour ((random.nextBool() ? Colours::white : Colours::black).withAlpha (alpha));
+            g.fillRect (x, y, juce::jmin (length, area.getRight() - x), 1);
+            x += length;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard panel: the drawer's bar is stretched about twelve times in width, so it carries only
+// vertical shading: a lit top edge, a dark brushed body for the light status text, a black foot.
+
+Image paintKeyboardBar()
+{
+    auto image = blank (ArtCatalogue::keyboardBar);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+
+    g.setGradientFill (vertical (Colour (0xff3a3f44), Colour (0xff1a1d20), area));
+    g.fillRect (area);
+    g.setColour (Colour (0xff6d747b));
+    g.fillRect (0.0f, 0.0f, area.getWidth(), 1.0f);
+    g.setColour (Colours::white.withAlpha (0.10f));
+    g.fillRect (0.0f, 1.0f, area.getWidth(), 1.0f);
+    g.setColour (Colours::black.withAlpha (0.35f));
+    g.fillRect (0.0f, area.getBottom() - 2.0f, area.getWidth(), 1.0f);
+    g.setColour (Colours::black);
+    g.fillRect (0.0f, area.getBottom() - 1.0f, area.getWidth(), 1.0f);
+    return image;
+}
+
+// The well behind a wheel. The panel draws it 36 x 116 with the 24-wide wheel over its left two
+// thirds (picture columns 2 to 56), so the right third holds the travel scale: a tick at every
+// eighth and a longer one at the centre, where the pitch wheel rests.
+
+Image paintWheelWell()
+{
+    auto image = blank (ArtCatalogue::wheelWell);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat();
+
+    g.setGradientFill (vertical (Palette::rimDark, Palette::rimLight, area));
+    g.fillRoundedRectangle (area, 6.0f);
+    const auto inside = area.reduced (2.0f);
+    g.setGradientFill (vertical (Colour (0xff050607), Colour (0xff15181b), inside));
+    g.fillRoundedRectangle (inside, 5.0f);
+
+    // The slot the wheel turns in, a shade darker, with the rim's shadow at its top.
+    const auto slot = Rectangle<float> (2.0f, 4.0f, 56.0f, area.getHeight() - 8.0f);
+    g.setColour (Colours::black);
+    g.fillRoundedRectangle (slot, 4.0f);
+    g.setGradientFill (vertical (Colours::black.withAlpha (0.8f), Colours::black.withAlpha (0.0f), slot.withHeight (10.0f)));
+    g.fillRect (slot.withHeight (10.0f));
+
+    const auto scaleLeft = 62.0f;
+    const auto top = 14.0f;
+    const auto bottom = area.getHeight() - 14.0f;
+    for (int i = 0; i <= 8; ++i)
+    {
+        const auto y = top + (bottom - top) * (float) i / 8.0f;
+        const auto centre = i == 4;
+        g.setColour (centre ? Palette::amber : Palette::metalMid.withAlpha (0.55f));
+        g.fillRect (scaleLeft, y - (centre ? 1.5f : 1.0f), centre ? 14.0f : 8.0f, centre ? 3.0f : 2.0f);
+    }
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// About box. The box draws the picture at about two thirds of its size, writes the version over its
+// top left and the copyright line, centred, over its bottom band; both texts are white, so those
+// bands stay dark. The maker's logo is drawn on its own below the picture.
+
+Image paintAboutPicture()
+{
+    auto image = blank (ArtCatalogue::aboutPicture);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat().reduced (1.0f);
+
+    // A rack panel: rim, brushed face, a dark band at the top and one at the bottom.
+    g.setColour (Colours::black);
+    g.fillRoundedRectangle (area, 10.0f);
+    const auto face = area.reduced (3.0f);
+    g.setGradientFill (vertical (Colour (0xff3b4045), Colour (0xff17191c), face));
+    g.fillRoundedRectangle (face, 8.0f);
+    brush (g, face.toNearestInt().reduced (4), 0x7a11, 0.05f);
+    g.setColour (Palette::rimLight);
+    g.drawRoundedRectangle (face, 8.0f, 1.2f);
+
+    const auto topBand = Rectangle<float> (face.getX() + 10.0f, face.getY() + 6.0f, face.getWidth() - 20.0f, 30.0f);
+    const auto bottomBand = Rectangle<float> (face.getX() + 10.0f, 258.0f, face.getWidth() - 20.0f, 36.0f);
+    for (const auto& band : { topBand, bottomBand })
+    {
+        g.setColour (Colour (0xff0b0c0e));
+        g.fillRoundedRectangle (band, 5.0f);
+        g.setColour (Colours::white.withAlpha (0.08f));
+        g.drawRoundedRectangle (band.translated (0.0f, 0.7f), 5.0f, 1.0f);
+    }
+
+    for (const auto& corner : { Point<float> (22.0f, 52.0f), Point<float> (area.getRight() - 21.0f, 52.0f),
+                                Point<float> (22.0f, 240.0f), Point<float> (area.getRight() - 21.0f, 240.0f) })
+        drawScrew (g, corner, 6.0f, 0.6f + corner.x * 0.01f);
+
+    // Four lit voice bars left of the name, as on the editor's badge.
+    const float barHeights[] = { 30.0f, 46.0f, 38.0f, 54.0f };
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto bar = Rectangle<float> (70.0f + 15.0f * (float) i, 160.0f - barHeights[i], 8.0f, barHeights[i]);
+        juce::Path glow;
+        glow.addRoundedRectangle (bar, 2.0f);
+        addGlow (image, glow, Palette::amber.withAlpha (0.45f), 3.0f);
+        g.setGradientFill (vertical (Palette::amber.brighter (0.5f), Palette::amberDim, bar));
+        g.fillRoundedRectangle (bar, 2.0f);
+    }
+
+    // The instrument's name, its rule and what the program is for it.
+    const auto nameArea = Rectangle<float> (150.0f, 92.0f, 400.0f, 68.0f);
+    const auto name = wordPath ("TETRA", nameArea.getTopLeft(), 60.0f, 66.0f, 20.0f);
+    strokeWord (g, name, 8.0f, nameArea, Palette::metalLight, Palette::metalMid);
+    drawAmberRule (g, { 60.0f, 180.0f, area.getWidth() - 120.0f, 2.0f });
+
+    const auto subtitle = centredWord ("EDITOR AND LIBRARIAN", area.getCentreX(), 198.0f, 14.0f, 17.0f, 6.0f);
+    strokeWord (g, subtitle, 2.4f, { 0.0f, 198.0f, area.getWidth(), 17.0f }, Palette::metalLight, Palette::metalMid);
+    return image;
+}
+
+Image paintMakerLogo()
+{
+    auto image = blank (ArtCatalogue::makerLogo);
+    Graphics g (image);
+    const auto area = image.getBounds().toFloat().reduced (1.0f);
+
+    // A black plate with a thin metal edge, so the logo reads on the dimmed window.
+    g.setColour (Colour (0xff101214));
+    g.fillRoundedRectangle (area, 14.0f);
+    g.setColour (Palette::rimLight.withAlpha (0.8f));
+    g.drawRoundedRectangle (area.reduced (1.0f), 13.0f, 1.5f);
+
+    // The emblem: an amber ring around a "K".
+    const Point<float> centre { 84.0f, area.getCentreY() };
+    const auto radius = 48.0f;
+    juce::Path ring;
+    ring.addEllipse (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
+    addGlow (image, ring, Palette::amber.withAlpha (0.35f), 4.0f);
+    g.setGradientFill (juce::ColourGradient (Palette::amber.brighter (0.4f), centre.x, centre.y - radius,
+                                             Palette::amberDim.brighter (0.3f), centre.x, centre.y + radius, false));
+    g.strokePath (ring, juce::PathStrokeType (6.0f));
+    const auto k = wordPath ("K", { centre.x - 18.0f, centre.y - 26.0f }, 36.0f, 52.0f, 0.0f);
+    strokeWord (g, k, 7.0f, { centre.x - 20.0f, centre.y - 26.0f, 40.0f, 52.0f }, Palette::metalLight, Palette::metalMid);
+
+    // The maker's name, with an amber rule under it.
+    const auto nameTop = centre.y - 24.0f;
+    const auto name = wordPath ("KERVEX", { 158.0f, nameTop }, 26.0f, 40.0f, 10.0f);
+    strokeWord (g, name, 5.0f, { 0.0f, nameTop, area.getWidth(), 40.0f }, Palette::metalLight, Palette::metalMid);
+    drawAmberRule (g, { 150.0f, nameTop + 54.0f, 220.0f, 2.0f });
+    return image;
+}
+
+// The window-tool strip: three round marks, close, minimise and full screen, 18 columns apart; the
+// lit picture draws their symbols in.
+
+Image paintWindowMarks (bool lit)
+{
+    auto image = blank (lit ? ArtCatalogue::windowMarksLit : ArtCatalogue::windowMarks);
+    Graphics g (image);
+    const Colour faces[] = { Colour (0xffc8553f), Colour (0xffd0a03a), Colour (0xff5fa85a) };
+
+    for (int m = 0; m < 3; ++m)
+    {
+        const auto cell = Rectangle<float> ((float) (18 * m), 0.0f, (float) ArtCatalogue::windowMarkCellWidth, 17.0f);
+        const auto mark = Rectangle<float> (cell.getX() + 1.5f, 2.0f, 13.0f, 13.0f);
+        g.setColour (Colours::black.withAlpha (0.6f));
+        g.fillEllipse (mark.expanded (1.0f).translated (0.0f, 0.6f));
+        g.setGradientFill (vertical (faces[m].brighter (0.35f), faces[m].darker (0.35f), mark));
+        g.fillEllipse (mark);
+        g.setColour (Colours::white.withAlpha (0.35f));
+        g.fillEllipse (mark.getX() + 3.0f, mark.getY() + 1.0f, mark.getWidth() - 6.0f, 3.5f);
+        g.setColour (Colours::black.withAlpha (0.5f));
+        g.drawEllipse (mark, 0.8f);
+
+        if (! lit)
+            continue;
+
+        const auto c = mark.getCentre();
+        g.setColour (Colour (0xff2a1008).withAlpha (0.85f));
+        if (m == 0)
+        {
+            g.drawLine (c.x - 3.0f, c.y - 3.0f, c.x + 3.0f, c.y + 3.0f, 1.6f);
+            g.drawLine (c.x + 3.0f, c.y - 3.0f, c.x - 3.0f, c.y + 3.0f, 1.6f);
+        }
+        else
+        {
+            g.drawLine (c.x - 3.5f, c.y, c.x + 3.5f, c.y, 1.6f);
+            if (m == 2)
+                g.drawLine (c.x, c.y - 3.5f, c.x, c.y + 3.5f, 1.6f);
+        }
+    }
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Library button: a slim dark key with rounded left corners and a lit top edge, drawn at twice its
+// shown size; the end cap is the same key's rounded right end, so a cap laid over the body's
+// right edge closes it.
+
+void paintLibKey (Graphics& g, Rectangle<float> key, bool leftEnd)
+{
+    // The cap is only ten pixels wide, so the ends are rounded corners rather than half circles.
+    constexpr float radius = 8.0f;
+    const auto body = key.reduced (0.0f, 2.0f);
+
+    juce::Path shape;
+    shape.addRoundedRectangle (body.getX(), body.getY(), body.getWidth(), body.getHeight(), radius, radius,
+                               leftEnd, ! leftEnd, leftEnd, ! leftEnd);
+
+    // A dark recess around the key.
+    g.setColour (Palette::recess.withAlpha (0.9f));
+    g.strokePath (shape, juce::PathStrokeType (3.0f));
+
+    g.setGradientFill (vertical (Colour (0xff4a5057), Colour (0xff1b1e21), body));
+    g.fillPath (shape);
+
+    // A lit top edge and a dark lower edge, inside the key's outline.
+    g.saveState();
+    g.reduceClipRegion (shape);
+    g.setColour (Colour (0xff8c939b).withAlpha (0.8f));
+    g.fillRect (body.getX(), body.getY(), body.getWidth(), 2.0f);
+    g.setColour (Colours::white.withAlpha (0.06f));
+    g.fillRect (body.getX(), body.getY() + 2.0f, body.getWidth(), body.getHeight() * 0.42f);
+    g.setColour (Colours::black.withAlpha (0.55f));
+    g.fillRect (body.getX(), body.getBottom() - 2.0f, body.getWidth(), 2.0f);
+    g.restoreState();
+
+    g.setColour (Colour (0xff0a0b0c));
+    g.strokePath (shape, juce::PathStrokeType (1.2f));
+}
+
+Image paintLibButtonBody()
+{
+    auto image = blank (ArtCatalogue::libButtonBody);
+    Graphics g (image);
+    // The body runs on past the picture's right edge, so it joins the cap without an edge.
+    paintLibKey (g, { 1.0f, 0.0f, (float) image.getWidth() + 20.0f, (float) image.getHeight() }, true);
+    return image;
+}
+
+Image paintLibButtonCap()
+{
+    auto image = blank (ArtCatalogue::libButtonCap);
+    Graphics g (image);
+    // The key begins off the picture's left edge and ends one pixel inside its right edge.
+    const auto w = (float) image.getWidth();
+    paintLibKey (g, { -30.0f, 0.0f, 30.0f + w - 1.0f, (float) image.getHeight() }, false);
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Library thumb: a tall slate-blue grip with rounded ends, a lit left edge and five ridges across
+// its middle, so it reads as something to take hold of beside the dark rows.
+
+Image paintLibraryThumb()
+{
+    auto image = blank (ArtCatalogue::libraryThumb);
+    Graphics g (image);
+    const auto body = image.getBounds().toFloat().reduced (1.5f, 0.5f);
+
+    g.setColour (Colours::black.withAlpha (0.85f));
+    g.fillRoundedRectangle (body, 6.0f);
+    const auto face = body.reduced (1.0f);
+    g.setGradientFill (juce::ColourGradient (Colour (0xff9aa0b8), face.getX(), face.getY(),
+                                             Colour (0xff454a5e), face.getRight(), face.getY(), false));
+    g.fillRoundedRectangle (face, 5.0f);
+
+    // Light from the upper left: a bright top edge and a shade along the bottom.
+    g.setColour (Colours::white.withAlpha (0.45f));
+    g.drawHorizontalLine ((int) face.getY() + 1, face.getX() + 4.0f, face.getRight() - 4.0f);
+    g.setColour (Colours::black.withAlpha (0.35f));
+    g.drawHorizontalLine ((int) face.getBottom() - 2, face.getX() + 4.0f, face.getRight() - 4.0f);
+
+    for (int ridge = -2; ridge <= 2; ++ridge)
+    {
+        const auto y = face.getCentreY() + 4.0f * (float) ridge;
+        g.setColour (Palette::rimDark.withAlpha (0.9f));
+        g.fillRect (face.getX() + 5.0f, y - 1.0f, face.getWidth() - 10.0f, 1.0f);
+        g.setColour (Colours::white.withAlpha (0.35f));
+        g.fillRect (face.getX() + 5.0f, y, face.getWidth() - 10.0f, 1.0f);
+    }
+    return image;
+}
+
 struct Painter
 {
     const ArtCatalogue::Picture* picture;
@@ -1034,6 +1383,15 @@ const Painter painters[] {
     { &ArtCatalogue::sequencerTrack, paintSequencerTrack },
     { &ArtCatalogue::editorLogo, paintEditorLogo },
     { &ArtCatalogue::editorBadge, paintEditorBadge },
+    { &ArtCatalogue::keyboardBar, paintKeyboardBar },
+    { &ArtCatalogue::wheelWell, paintWheelWell },
+    { &ArtCatalogue::aboutPicture, paintAboutPicture },
+    { &ArtCatalogue::makerLogo, paintMakerLogo },
+    { &ArtCatalogue::windowMarks, [] { return paintWindowMarks (false); } },
+    { &ArtCatalogue::windowMarksLit, [] { return paintWindowMarks (true); } },
+    { &ArtCatalogue::libButtonBody, paintLibButtonBody },
+    { &ArtCatalogue::libButtonCap, paintLibButtonCap },
+    { &ArtCatalogue::libraryThumb, paintLibraryThumb },
 };
 } // namespace
 

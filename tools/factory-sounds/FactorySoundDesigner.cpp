@@ -5,10 +5,12 @@
 #include "model/ModelConstants.h"
 #include "model/NameCoding.h"
 #include "model/ParameterTables.h"
+#include "model/ParameterVocabulary.h"
 #include "model/TetraData.h"
 
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <vector>
@@ -123,6 +125,16 @@ void setModSlot (Voice& v, int slot, int source, int amount, int destination)
     v[(size_t) first] = source;
     v[(size_t) first + 1] = amount;
     v[(size_t) first + 2] = destination;
+}
+
+int lfoDestination (const Voice& v, int lfo)
+{
+    return v[(size_t) (lfoFirst + lfo * 5 + 3)];
+}
+
+int envelopeAttack (const Voice& v, int first)
+{
+    return v[(size_t) first + 1];
 }
 
 /** A plain two-oscillator voice with open filter and organ envelope; every design starts here. */
@@ -536,6 +548,84 @@ private:
     std::set<juce::String> used;
 };
 
+// The categories the factory sounds are filed under, all from the ones the category menus offer.
+constexpr int keysCategory = categoryIndex ("Keys");
+constexpr int organsCategory = categoryIndex ("Organs");
+constexpr int stringsCategory = categoryIndex ("Strings");
+constexpr int softLeadCategory = categoryIndex ("Soft Lead");
+constexpr int brightLeadCategory = categoryIndex ("Bright Lead");
+constexpr int resLeadCategory = categoryIndex ("Res Lead");
+constexpr int syncCategory = categoryIndex ("Sync");
+constexpr int softBassCategory = categoryIndex ("Soft Bass");
+constexpr int brightBassCategory = categoryIndex ("Bright Bass");
+constexpr int resBassCategory = categoryIndex ("Res Bass");
+constexpr int subBassCategory = categoryIndex ("Sub Bass");
+constexpr int brassCategory = categoryIndex ("Brass");
+constexpr int instrumentsCategory = categoryIndex ("Instruments");
+constexpr int evolutionCategory = categoryIndex ("Evolution");
+constexpr int motionCategory = categoryIndex ("Motion");
+constexpr int synthCategory = categoryIndex ("Synth");
+constexpr int bellsCategory = categoryIndex ("Bells");
+constexpr int sequenceCategory = categoryIndex ("Sequence");
+constexpr int percussionCategory = categoryIndex ("Percussion");
+constexpr int noiseCategory = categoryIndex ("Noise");
+constexpr int soundFxCategory = categoryIndex ("Sound FX");
+
+constexpr bool offeredByTheMenus (std::initializer_list<int> categories)
+{
+    for (const int c : categories)
+        if (c <= 0 || c >= numCategoryMenuEntries)
+            return false;
+    return true;
+}
+static_assert (offeredByTheMenus ({ keysCategory, organsCategory, stringsCategory, softLeadCategory, brightLeadCategory,
+                                    resLeadCategory, syncCategory, softBassCategory, brightBassCategory, resBassCategory,
+                                    subBassCategory, brassCategory, instrumentsCategory, evolutionCategory, motionCategory,
+                                    synthCategory, bellsCategory, sequenceCategory, percussionCategory, noiseCategory,
+                                    soundFxCategory }));
+
+/** How open the filter sounds: its cutoff plus half of what the filter envelope adds. */
+int brightness (const Voice& v)
+{
+    return v[cutoff] + (v[filterEnvAmount] - centre) / 2;
+}
+
+/** The category of a program, from its archetype and the layer A voice designed for it. Basses
+    and leads are told apart by their filter and envelope, pads by how they move, effects by their
+    noise. Reads the voice only, so the sounds stay the same whatever the categories. */
+int categoryOf (Archetype archetype, const Voice& v)
+{
+    switch (archetype)
+    {
+        case Archetype::bass:
+            if (v[resonance] >= 40)
+                return resBassCategory;
+            if (v[sub1] >= 70 && v[cutoff] < 50)
+                return subBassCategory;
+            return brightness (v) >= 80 ? brightBassCategory : softBassCategory;
+        case Archetype::acidBass:   return resBassCategory;
+        case Archetype::lead:
+            if (v[resonance] >= 45)
+                return resLeadCategory;
+            return brightness (v) >= 100 ? brightLeadCategory : softLeadCategory;
+        case Archetype::syncLead:   return syncCategory;
+        case Archetype::pad:
+            // A filter swept by the LFO or a slow swell evolves; the rest is a plain synth pad.
+            return lfoDestination (v, 1) == toCutoff || envelopeAttack (v, vcaEnv) >= 80 ? evolutionCategory : synthCategory;
+        case Archetype::keys:       return keysCategory;
+        case Archetype::bell:       return bellsCategory;
+        case Archetype::organ:      return organsCategory;
+        case Archetype::brass:      return brassCategory;
+        case Archetype::strings:    return stringsCategory;
+        case Archetype::pluck:      return instrumentsCategory;
+        case Archetype::percussion: return percussionCategory;
+        case Archetype::effect:     return v[noiseLevel] >= 60 ? noiseCategory : soundFxCategory;
+        case Archetype::sequence:   return sequenceCategory;
+        case Archetype::arpeggio:   return motionCategory;
+    }
+    return synthCategory;
+}
+
 /** The archetypes of one bank in slot order: similar sounds sit together. */
 std::vector<Archetype> bankPlan()
 {
@@ -590,6 +680,8 @@ DesignedProgram designProgram (Archetype archetype, Random& r, NamePool& names)
         design (archetype, r, a);
     }
 
+    const int category = categoryOf (archetype, a);
+
     Voice b = a;
     switch (r.range (0, 3))
     {
@@ -610,7 +702,9 @@ DesignedProgram designProgram (Archetype archetype, Random& r, NamePool& names)
     auto* bytes = program.record.getRawDataPointer();
     writeVoice (a, bytes, numParameters);
     writeVoice (b, bytes + layerBOffset, layerBParameters);
-    bytes[categoryOffset] = 0;
+    // The category is the sound's, so layer B's block carries the same one as layer A's.
+    bytes[categoryOffset] = (juce::uint8) category;
+    bytes[layerBOffset + categoryOffset] = (juce::uint8) category;
     writeName (bytes, names.take (r, nouns));
     return program;
 }
@@ -635,7 +729,7 @@ juce::Array<juce::uint8> designCombo (int c, Random& r, const std::vector<Design
 
     std::array<const DesignedProgram*, voicesPerCombo> voices {};
     std::vector<const char*> nouns;
-    int category = 0;
+    int category = 0;   // 0 files the combo as the sound of its first voice
 
     switch (c % 8)
     {
@@ -655,13 +749,13 @@ juce::Array<juce::uint8> designCombo (int c, Random& r, const std::vector<Design
             voices = { pickFrom (programsOf ({ Archetype::sequence })), pickFrom (programsOf ({ Archetype::sequence })),
                        pickFrom (programsOf ({ Archetype::percussion })), pickFrom (programsOf ({ Archetype::pad, Archetype::effect })) };
             nouns = { "Grooves", "Machine", "Patterns", "Seq Set" };
-            category = 20;
+            category = sequenceCategory;
             break;
         default:                    // sync leads over a bass
             voices = { pickFrom (programsOf ({ Archetype::syncLead })), pickFrom (programsOf ({ Archetype::syncLead })),
                        pickFrom (programsOf ({ Archetype::bass })), pickFrom (programsOf ({ Archetype::pad })) };
             nouns = { "Sync Set", "Sync Stack", "Sync Rig", "Sync Mix" };
-            category = 7;
+            category = syncCategory;
             break;
     }
 
@@ -674,6 +768,7 @@ juce::Array<juce::uint8> designCombo (int c, Random& r, const std::vector<Design
 
     for (int v = 0; v < usedVoices; ++v)
     {
+        // The voice's parameters, its program's category among them.
         auto* block = bytes + v * voiceBlockSize;
         std::memcpy (block, voices[(size_t) v]->record.getRawDataPointer(), (size_t) numParameters);
 
@@ -683,10 +778,11 @@ juce::Array<juce::uint8> designCombo (int c, Random& r, const std::vector<Design
             block[osc1Fine] = (juce::uint8) juce::jlimit (0, 100, (int) block[osc1Fine] + (v % 2 == 0 ? v : -v));
             block[osc2Fine] = (juce::uint8) juce::jlimit (0, 100, (int) block[osc2Fine] + (v % 2 == 0 ? -v : v));
         }
-        block[categoryOffset] = 0;
     }
 
-    bytes[categoryOffset] = (juce::uint8) category;
+    // Sequence and sync sets are filed as such; any other combo as the sound of its first voice.
+    if (category != 0)
+        bytes[categoryOffset] = (juce::uint8) category;
     writeName (bytes, names.take (r, nouns));
     return combo;
 }

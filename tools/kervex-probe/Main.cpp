@@ -1,8 +1,10 @@
 // kervex-probe: loads a VST3 bundle as a host would and prints what the host sees.
 //
 //   kervex-probe BUNDLE.vst3 [--params FROM:TO] [--programs N] [--screenshot FILE.png] [--delay MS]
+//                [--restore COUNT] [--restore-params FROM:TO] [--seed N]
 
 #include "ProbeReport.h"
+#include "ProbeRestoration.h"
 #include "ProbeScreenshot.h"
 
 #include <iostream>
@@ -11,8 +13,15 @@ namespace
 {
 int usage()
 {
-    std::cerr << "usage: kervex-probe BUNDLE.vst3 [--params FROM:TO] [--programs N] [--screenshot FILE.png] [--delay MS]\n";
+    std::cerr << "usage: kervex-probe BUNDLE.vst3 [--params FROM:TO] [--programs N] [--screenshot FILE.png] [--delay MS]\n"
+                 "                    [--restore COUNT] [--restore-params FROM:TO] [--seed N]\n";
     return 2;
+}
+
+juce::Range<int> parseRange (const juce::String& text)
+{
+    return { text.upToFirstOccurrenceOf (":", false, false).getIntValue(),
+             text.fromFirstOccurrenceOf (":", false, false).getIntValue() };
 }
 
 bool parseOptions (const juce::StringArray& args, ProbeOptions& options)
@@ -23,11 +32,13 @@ bool parseOptions (const juce::StringArray& args, ProbeOptions& options)
         const auto hasValue = i + 1 < args.size();
 
         if (arg == "--params" && hasValue)
-        {
-            const auto range = args[++i];
-            options.parameterRange = { range.upToFirstOccurrenceOf (":", false, false).getIntValue(),
-                                       range.fromFirstOccurrenceOf (":", false, false).getIntValue() };
-        }
+            options.parameterRange = parseRange (args[++i]);
+        else if (arg == "--restore" && hasValue)
+            options.restoreCount = args[++i].getIntValue();
+        else if (arg == "--restore-params" && hasValue)
+            options.restoreRange = parseRange (args[++i]);
+        else if (arg == "--seed" && hasValue)
+            options.seed = args[++i].getLargeIntValue();
         else if (arg == "--programs" && hasValue)
             options.programsToList = args[++i].getIntValue();
         else if (arg == "--screenshot" && hasValue)
@@ -113,6 +124,9 @@ int main (int argc, char* argv[])
         }
 
         if (! printInstanceReport (*plugin, options))
+            result = 1;
+
+        if (options.restoreCount > 0 && ! checkStateRestoration (*plugin, options))
             result = 1;
 
         if (options.screenshot != juce::File())

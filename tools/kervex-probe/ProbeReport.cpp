@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <iostream>
+#include <map>
 
 namespace
 {
@@ -63,6 +64,31 @@ juce::MemoryBlock processorStateOf (const juce::MemoryBlock& hostedState)
 
     bytes.setSize (size);
     return bytes;
+}
+/** Prints the VST3 ID of every parameter the host sees, and a line for each parameter whose ID an
+    earlier one already has: a host that finds two parameters under one ID automates the wrong one.
+    Returns false when any ID repeats. */
+bool printParameterIds (const juce::Array<juce::AudioProcessorParameter*>& parameters)
+{
+    std::map<juce::String, int> firstWithId;
+    int repeated = 0;
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*> (parameters[i]);
+        const auto id = hosted != nullptr ? hosted->getParameterID() : juce::String ("none");
+        std::cout << "id of parameter " << i << ": " << id << "\n";
+
+        const auto [first, inserted] = firstWithId.emplace (id, i);
+        if (! inserted)
+        {
+            std::cout << "same id " << id << ": parameters " << first->second << " and " << i << "\n";
+            ++repeated;
+        }
+    }
+
+    print ("parameter ids", repeated == 0 ? juce::String ("distinct") : juce::String (repeated) + " repeated");
+    return repeated == 0;
 }
 } // namespace
 
@@ -180,6 +206,8 @@ bool printInstanceReport (juce::AudioPluginInstance& plugin, const ProbeOptions&
     for (auto* p : parameters)
         automatable += p->isAutomatable() ? 1 : 0;
     print ("automatable parameters", juce::String (automatable));
+    if (! printParameterIds (parameters))
+        ok = false;
     for (int i = options.parameterRange.getStart(); i < juce::jmin (options.parameterRange.getEnd(), parameters.size()); ++i)
     {
         auto* p = parameters[i];

@@ -20,6 +20,11 @@ struct ProbeOptions
     int programsToList = 4;
     juce::File screenshot;
     int screenshotDelayMs = 1500;
+    /** The state restoration check: how many parameters get random values (none: no check), from
+        which range of parameter indices (empty: all), and the seed of the random choice. */
+    int restoreCount = 0;
+    juce::Range<int> restoreRange;
+    juce::int64 seed = 1;
 };
 
 /** Prints the report on a created instance; returns false on a failed step. */

@@ -1,0 +1,712 @@
+#include "LibClass.h"
+
+#include "FileMan.h"
+#include "LibrarianConstants.h"
+#include "engine/EngineConstants.h"
+#include "engine/KervexAudioProcessor.h"
+#include "engine/SettingsFiles.h"
+#include "model/Bank_Program.h"
+#include "model/ModelConstants.h"
+#include "model/NameCoding.h"
+#include "model/ParameterVocabulary.h"
+#include "model/PopupMenus.h"
+#include "model/TextIdList.h"
+#include "model/VirBank.h"
+
+#include <cstring>
+
+using namespace kervex;
+using namespace kervex::librarian;
+using namespace kervex::model;
+
+namespace
+{
+// The page's buttons, in the order of `LibClass::buttons`.
+enum ButtonIndex
+{
+    loadIndex,
+    saveIndex,
+    clearAllIndex,
+    applyIndex,
+    renameIndex,
+    deleteIndex,
+    addCurrentIndex,
+    doneIndex
+};
+
+struct ButtonSpec
+{
+    const char* caption;
+    int id;
+    const char* hoverText;
+};
+
+const ButtonSpec buttonSpecs[] {
+    { "LOAD", libraryLoadId, "Load Library or Bank Files" },
+    { "SAVE", librarySaveId, "Save Library File" },
+    { "CLEAR ALL", libraryClearAllId, "Remove all items from Library" },
+    { "APPLY", libraryApplyId, "Apply selected program and set as the current program" },
+    { "RENAME", libraryRenameId, "Rename selected program in the Library" },
+    { "DELETE", libraryDeleteId, "Delete selected program from the Library" },
+    { "ADD CURRENT", libraryAddCurrentId, "Add the current program to the Library" },
+    { "DONE", libraryDoneId, "" },
+};
+
+constexpr int initialWidth = 500;
+constexpr int initialHeight = 600;
+
+// Layout in page pixels.
+constexpr int listX = 20;
+constexpr int listY = 10;
+constexpr int listWidth = 334;
+constexpr int listRowAreaWidth = 302;
+constexpr int listShownRows = 15;
+constexpr int buttonWidth = 100;
+constexpr int buttonHeight = 34;
+/** Buttons stand this far from the page's right edge; APPLY lies off the page on the left. */
+constexpr int buttonColumnInset = 120;
+constexpr int loadY = 10;
+constexpr int saveY = 50;
+constexpr int clearAllY = 90;
+constexpr int doneFromBottom = 40;
+constexpr int applyFromBottom = 90;
+constexpr int renameFromBottom = 130;
+constexpr int deleteFromBottom = 170;
+constexpr int addCurrentFromBottom = 210;
+const juce::Rectangle<int> categoryGridBounds { 400, 140, 440, 380 };
+const juce::Rectangle<int> categoryLabelBounds { 400, 16, 200, 20 };
+constexpr int categoryLabelFirstWidth = 100;
+constexpr int categoryLabelFirstHeight = 20;
+constexpr int statusX = 400;
+constexpr int statusFromBottom = 30;
+constexpr int statusWidth = 400;
+constexpr int statusHeight = 24;
+/** The hidden overlay waits off the page at this size. */
+const juce::Rectangle<int> overlayParking { -100, -100, 50, 50 };
+
+constexpr float statusTextHeight = 15.0f;
+const juce::Colour statusTextColour { 0xffcebdbd };
+constexpr float categoryLabelTextHeight = 16.0f;
+const juce::Colour separatorColour { 0xff0a0a0a };
+constexpr int separatorY = 4;
+constexpr int separatorHeight = 2;
+
+constexpr const char* sizeCaption = "Size: ";
+constexpr const char* loadFromCaption = "Load From ";
+
+/** True when the bytes begin with the library file's head, as every library this system writes. */
+bool startsWithLibraryHead (const juce::Array<juce::uint8>& bytes)
+{
+    return bytes.size() >= libraryMarkerLength
+        && std::memcmp (bytes.begin(), libraryFileHead, (size_t) libraryMarkerLength) == 0;
+}
+} // namespace
+
+juce::File getDefaultLibraryFile (const AppDataFolder& appData)
+{
+    return getSettingsFolder (appData).getChildFile (defaultLibraryFileName);
+}
+
+LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
+{
+    list = std::make_unique<QorFile>();
+    addAndMakeVisible (*list);
+    list->addListener (this);
+    list->backgroundColour = backgroundColour;
+
+    categoryLabel = std::make_unique<SimpleLabel>();
+    categoryLabel->backgroundColour = backgroundColour;
+    categoryLabel->textColour = juce::Colours::white;
+    categoryLabel->fontHeight = categoryLabelTextHeight;
+    categoryLabel->fontStyle = juce::Font::bold;
+    categoryLabel->justification = juce::Justification::topLeft;
+    categoryLabel->setSize (categoryLabelFirstWidth, categoryLabelFirstHeight);
+    addChildComponent (*categoryLabel);
+
+    for (const auto& spec : buttonSpecs)
+    {
+        auto* b = buttons.add (new LibBut (spec.caption, spec.id));
+        addChildComponent (b);
+        b->tooltip = spec.hoverText;
+    }
+
+    for (auto* b : buttons)
+    {
+        b->setVisible (true);
+        b->addListener (this);
+    }
+
+    button (applyIndex).setVisible (false);
+
+    setSize (initialWidth, initialHeight);
+    updateButtons();
+
+    categories = std::make_unique<CatContainer>();
+    categories->setBounds (categoryGridBounds);
+    categoryLabel->setBounds (categoryLabelBounds);
+    categoryLabel->setVisible (true);
+    addAndMakeVisible (*categories);
+    categories->addListener (this);
+
+    statusLabel = std::make_unique<juce::Label>();
+    statusLabel->setFont (juce::Font (statusTextHeight));
+    statusLabel->setJustificationType (juce::Justification::centredLeft);
+    statusLabel->setColour (juce::Label::textColourId, statusTextColour);
+    statusLabel->setEditable (false);
+    statusLabel->setSize (statusWidth, statusHeight);
+    addAndMakeVisible (*statusLabel);
+    resized();
+
+    readDefaultLibrary();
+}
+
+LibClass::~LibClass()
+{
+    list->writeLibraryFile (getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder));
+}
+
+void LibClass::readDefaultLibrary()
+{
+    const auto file = getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder);
+
+    if (! file.existsAsFile())
+        return;
+
+    const auto contents = readWholeFile (file);
+    const auto head = (size_t) libraryMarkerLength;
+
+    if (contents.getSize() >= head + (size_t) programRecordSize)
+    {
+        const auto whole = (contents.getSize() - head) / (size_t) programRecordSize * (size_t) programRecordSize;
+        list->records.reset();
+        list->records.append (static_cast<const juce::uint8*> (contents.getData()) + head, whole);
+    }
+
+    list->rebuildIndex (libraryShowAll);
+}
+
+// Layout and painting -------------------------------------------------------------------------
+
+void LibClass::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    if (list != nullptr)
+    {
+        list->listWidth = listRowAreaWidth;
+        list->setBounds (listX, listY, listWidth, list->rowHeight * listShownRows);
+    }
+
+    if (buttons.size() == (int) std::size (buttonSpecs))
+    {
+        const int x = w - buttonColumnInset;
+        const std::pair<int, juce::Point<int>> places[] {
+            { loadIndex, { x, loadY } },
+            { saveIndex, { x, saveY } },
+            { clearAllIndex, { x, clearAllY } },
+            { doneIndex, { x, h - doneFromBottom } },
+            { renameIndex, { x, h - renameFromBottom } },
+            { deleteIndex, { x, h - deleteFromBottom } },
+            { addCurrentIndex, { x, h - addCurrentFromBottom } },
+            { applyIndex, { buttonColumnInset - w, h - applyFromBottom } },
+        };
+
+        for (const auto& [index, at] : places)
+        {
+            button (index).setBounds (at.x, at.y, buttonWidth, buttonHeight);
+            button (index).repaint();
+        }
+
+        updateButtons();
+    }
+
+    if (statusLabel != nullptr)
+        statusLabel->setBounds (statusX, h - statusFromBottom, statusWidth, statusHeight);
+}
+
+void LibClass::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+    g.setColour (separatorColour);
+    g.fillRect (0, separatorY, getWidth(), separatorHeight);
+}
+
+void LibClass::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == this)
+        categorySelected (list->filterCategory);
+}
+
+// Buttons --------------------------------------------------------------------------------------
+
+bool LibClass::hasSelectedRecord() const
+{
+    return list->rowCount > 0 && list->selectedRecord >= 0 && list->selectedRecord < list->recordCount();
+}
+
+void LibClass::updateButtons()
+{
+    if (buttons.size() != (int) std::size (buttonSpecs) || list == nullptr)
+        return;
+
+    const bool rowsShown = list->rowCount > 0;
+    const bool selected = hasSelectedRecord();
+    const std::pair<int, bool> shown[] {
+        { loadIndex, true }, { addCurrentIndex, true }, { doneIndex, true },
+        { saveIndex, rowsShown }, { clearAllIndex, rowsShown },
+        { renameIndex, selected }, { deleteIndex, selected },
+        { applyIndex, false },
+    };
+
+    for (const auto& [index, visible] : shown)
+        if (button (index).isVisible() != visible)
+            button (index).setVisible (visible);
+}
+
+void LibClass::libButClicked (LibBut& clicked, int id)
+{
+    if (! buttons.contains (&clicked))
+        return;
+
+    switch (id)
+    {
+        case libraryLoadId:
+            showLoadMenu();
+            break;
+
+        case librarySaveId:
+            list->saveLibraryAs();
+            updateButtons();
+            break;
+
+        case libraryClearAllId:
+            clearLibrary();
+            break;
+
+        case libraryRenameId:
+        case libraryDeleteId:
+            renameOrDelete (id);
+            break;
+
+        case libraryAddCurrentId:
+            addCurrent();
+            break;
+
+        case libraryApplyId:
+            applySelectedProgram();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void LibClass::libButEntered (LibBut& entered, int)
+{
+    statusLabel->setText (entered.tooltip, juce::dontSendNotification);
+}
+
+void LibClass::libButExited (LibBut&, int)
+{
+    statusLabel->setText ({}, juce::dontSendNotification);
+}
+
+// LOAD -----------------------------------------------------------------------------------------
+
+void LibClass::showLoadMenu()
+{
+    TextIdList items;
+    items.add ("From Library File", loadFromLibraryFileItem);
+    items.add ("From Program Bank File", loadFromProgramBankFileItem);
+    items.add ({}, 0);
+
+    for (int b = 0; b < numProgramBanks; ++b)
+        if (const auto* bank = processor.midiState.programBanks[b])
+            items.add (loadFromCaption + bank->name, loadFromLinkBankItem + b);
+
+    items.add ({}, 0);
+    items.add ("Import from FX Preset Bank", loadFromPresetBankItem);
+
+    const int choice = showListMenu (items, button (loadIndex));
+
+    if (choice <= 0)
+        return;
+
+    if (choice == loadFromLibraryFileItem)
+        loadLibraryFile();
+    else if (choice == loadFromProgramBankFileItem)
+        loadProgramBankFile();
+    else if (choice >= loadFromLinkBankItem && choice < loadFromLinkBankItem + numProgramBanks)
+        loadLinkBank (choice - loadFromLinkBankItem);
+    else if (choice == loadFromPresetBankItem)
+        loadPresetBank();
+
+    updateButtons();
+}
+
+void LibClass::loadLibraryFile()
+{
+    FileMan files;
+    list->importBuffer.reset();
+
+    if (! files.browseForFile (openFileMode, libraryFileType, {}))
+        return;
+
+    const auto contents = files.loadWholeFile (files.chosenPath);
+
+    // The chooser offers program bank files too: one that holds program dumps is imported as a
+    // program bank, not read as records. A file with the library head is always a library.
+    if (! startsWithLibraryHead (contents))
+    {
+        files.fileData = contents;
+
+        if (files.decodeProgramBank())
+        {
+            if (importBankDumps (files))
+                askHowToImport();
+            return;
+        }
+    }
+
+    list->appendRecords (juce::MemoryBlock (contents.begin(), (size_t) contents.size()), (size_t) libraryMarkerLength);
+    askHowToImport();
+}
+
+void LibClass::loadProgramBankFile()
+{
+    FileMan files;
+    list->importBuffer.reset();
+
+    if (files.loadProgramBank() && files.program->dumpCount > 0 && importBankDumps (files))
+        askHowToImport();
+}
+
+bool LibClass::importBankDumps (FileMan& files)
+{
+    // A bank holds 128 programs; dumps beyond them have no slot, and taking them would import
+    // empty records.
+    const int count = juce::jmin (files.program->dumpCount, slotsPerBank);
+    Bank_Program bank ({});
+    bank.decodeProgramDumps (files.fileData.getRawDataPointer(), files.fileData.size());
+    list->importProgramBank (bank, count);
+    return list->importBuffer.getSize() >= (size_t) programRecordSize;
+}
+
+void LibClass::loadLinkBank (int bank)
+{
+    const auto* source = processor.midiState.programBanks[bank];
+
+    if (source == nullptr)
+        return;
+
+    Bank_Program copy (source->name);
+    {
+        const juce::ScopedLock guard (processor.midiState.dataLock);
+        copy.data = source->data;
+    }
+
+    list->importProgramBank (copy, slotsPerBank);
+    askHowToImport();
+}
+
+void LibClass::loadPresetBank()
+{
+    // Layers A and B of each host preset slot: a program record.
+    juce::MemoryBlock block ((size_t) (slotsPerBank * programRecordSize), true);
+    {
+        auto& link = processor.midiState;
+        const juce::ScopedLock guard (link.dataLock);
+
+        for (int s = 0; s < slotsPerBank; ++s)
+            if (const auto* slot = link.presetBank.slot (s))
+                block.copyFrom (slot, s * programRecordSize, (size_t) programRecordSize);
+    }
+
+    list->appendRecords (block, 0);
+    askHowToImport();
+}
+
+void LibClass::askHowToImport()
+{
+    if (list->recordCount() >= 1)
+    {
+        showConfirm ("Append Programs?", "CANCEL", "YES", "NO", libraryImportRequest, appendQuestion);
+        return;
+    }
+
+    list->commitImport (false);
+    updateButtons();
+}
+
+// CLEAR ALL, RENAME, DELETE, ADD CURRENT, APPLY ------------------------------------------------
+
+void LibClass::clearLibrary()
+{
+    if (list->recordCount() == 0)
+    {
+        list->records.reset();
+        list->rebuildIndex (libraryShowAll);
+        updateButtons();
+        return;
+    }
+
+    showConfirm ("Save Current Library?", "CANCEL", "YES", "NO", libraryClearRequest, saveQuestion);
+    updateButtons();
+}
+
+void LibClass::renameOrDelete (int id)
+{
+    if (! hasSelectedRecord())
+        return;
+
+    const auto name = libraryRecordName (list->records, list->selectedRecord);
+
+    if (id == libraryRenameId)
+    {
+        showTextInput ("Rename " + name.trimEnd() + ":", name, list->record (list->selectedRecord)[categoryOffset],
+                       "CANCEL", "OK", libraryRenameRequest);
+        return;
+    }
+
+    showConfirm ("Delete " + name.trimEnd() + " ?", "CANCEL", "OK", {}, libraryDeleteRequest, 0);
+    updateButtons();
+}
+
+juce::MemoryBlock LibClass::editBufferRecord() const
+{
+    juce::MemoryBlock record ((size_t) programRecordSize, true);
+    auto& link = processor.midiState;
+    const juce::ScopedLock guard (link.dataLock);
+    const auto available = juce::jlimit (0, programRecordSize, link.presetBank.editBuffer.size());
+
+    if (available > 0)
+        record.copyFrom (link.presetBank.editBuffer.begin(), 0, (size_t) available);
+
+    return record;
+}
+
+void LibClass::addCurrent()
+{
+    juce::String name;
+    juce::MemoryBlock record;
+    {
+        const juce::ScopedLock guard (processor.midiState.dataLock);
+        name = layerProgramName (processor.midiState.presetBank, 0);
+        record = editBufferRecord();
+    }
+
+    const auto* bytes = static_cast<const juce::uint8*> (record.getData());
+
+    if (list->findRecord (bytes) >= 0)
+    {
+        showConfirm (name.trimEnd() + " Program already exists in the library.", {}, {}, "OK", libraryNoticeRequest, 0);
+        return;
+    }
+
+    showTextInput ("Program name:", name.trimEnd(), bytes[categoryOffset], "CANCEL", "OK", libraryAddCurrentRequest);
+}
+
+void LibClass::applySelectedProgram()
+{
+    if (! hasSelectedRecord())
+        return;
+
+    // The processor's current-program state: its header, then a preset slot whose layers A and B
+    // are the record and whose other bytes are zero.
+    juce::MemoryBlock state;
+    state.append (chunk::slotMarker, (size_t) chunk::slotMarkerLength);
+    state.append (chunk::version, (size_t) chunk::versionLength);
+    juce::MemoryBlock slot ((size_t) presetSlotSize, true);
+    slot.copyFrom (list->record (list->selectedRecord), 0, (size_t) programRecordSize);
+    state.append (slot.getData(), slot.getSize());
+
+    processor.setCurrentProgramStateInformation (state.getData(), (int) state.getSize());
+    updateButtons();
+}
+
+// List and category grid -----------------------------------------------------------------------
+
+void LibClass::qorFileChanged (int code, int)
+{
+    if (code == libraryIndexRebuilt)
+    {
+        for (int c = 0; c < numCategories; ++c)
+        {
+            auto& label = *categories->countLabels.getUnchecked (c);
+            const int count = list->categoryCounts[c];
+            label.text = count > 0 ? juce::String (count) : juce::String();
+            label.repaint();
+        }
+
+        auto& size = *categories->countLabels.getUnchecked (allCategoriesButton);
+        size.text = sizeCaption + juce::String (list->recordCount());
+        size.repaint();
+    }
+
+    updateButtons();
+    applySelectedProgram();
+}
+
+void LibClass::qorFileDoubleClicked (int, int)
+{
+    auto& done = button (doneIndex);
+
+    for (int i = done.listeners.size(); --i >= 0;)
+        done.listeners.getUnchecked (i)->libButClicked (done, libraryDoneId);
+}
+
+void LibClass::categorySelected (int index)
+{
+    if (index == allCategoriesButton)
+    {
+        categoryLabel->text = {};
+        categoryLabel->repaint();
+        list->rebuildIndex (libraryShowAll);
+        return;
+    }
+
+    categoryLabel->text = categoryName (index, kTextOutsideList);
+    categoryLabel->repaint();
+    list->filterCategory = index;
+    list->rebuildIndex (libraryShowCategory);
+}
+
+// The overlay ----------------------------------------------------------------------------------
+
+void LibClass::prepareOverlay (bool askForName)
+{
+    if (overlay == nullptr)
+    {
+        overlay = std::make_unique<TextInputCont>();
+        addChildComponent (*overlay);
+        overlay->addListener (this);
+    }
+
+    overlay->textEditor->setVisible (askForName);
+    overlay->setBounds (getLocalBounds());
+    overlay->setVisible (true);
+}
+
+void LibClass::showTextInput (const juce::String& title, const juce::String& text, int category,
+                              const juce::String& cancelCaption, const juce::String& okCaption, int request)
+{
+    prepareOverlay (true);
+    overlay->setup (title.trimEnd(), text, cancelCaption, okCaption, {}, category, request, 0);
+}
+
+void LibClass::showConfirm (const juce::String& title, const juce::String& cancelCaption, const juce::String& okCaption,
+                            const juce::String& noCaption, int request, int extra)
+{
+    prepareOverlay (false);
+    overlay->setup (title.trimEnd(), {}, cancelCaption, okCaption, noCaption, -1, request, extra);
+}
+
+void LibClass::hideOverlay()
+{
+    if (overlay == nullptr)
+        return;
+
+    overlay->setVisible (false);
+    overlay->setBounds (overlayParking);
+}
+
+void LibClass::textMsgOk (int request, int extra)
+{
+    hideOverlay();
+
+    if (request == libraryImportRequest && extra == appendQuestion)
+    {
+        list->commitImport (true);
+        updateButtons();
+    }
+    else if (request == libraryImportRequest && extra == saveQuestion)
+    {
+        // The library is replaced only once it is safely saved: a cancelled or failed save keeps it.
+        if (list->saveLibraryAs())
+        {
+            updateButtons();
+            list->commitImport (false);
+        }
+        updateButtons();
+    }
+    else if (request == libraryClearRequest && extra == saveQuestion)
+    {
+        // Likewise the library is cleared only once it is saved.
+        if (list->saveLibraryAs())
+        {
+            updateButtons();
+            list->records.reset();
+            list->rebuildIndex (libraryShowAll);
+        }
+        updateButtons();
+    }
+    else if (request == libraryDeleteRequest)
+    {
+        if (hasSelectedRecord())
+        {
+            list->removeRecord (list->selectedRecord);
+            list->rebuildIndex (list->filterMode);
+            updateButtons();
+        }
+    }
+    else if (request == libraryRenameRequest)
+    {
+        renameSelected();
+    }
+    else if (request == libraryAddCurrentRequest)
+    {
+        addCurrentNamed();
+    }
+}
+
+void LibClass::renameSelected()
+{
+    const auto text = overlay->textEditor->getText();
+
+    if (text.isNotEmpty() && hasSelectedRecord())
+    {
+        auto* record = list->record (list->selectedRecord);
+        writeNameCodes (record + nameOffset, text);
+        record[categoryOffset] = (juce::uint8) overlay->categoryIndex;
+        categorySelected (list->filterCategory);
+        list->repaint();
+    }
+
+    updateButtons();
+}
+
+void LibClass::addCurrentNamed()
+{
+    auto record = editBufferRecord();
+    static_cast<juce::uint8*> (record.getData())[categoryOffset] = (juce::uint8) overlay->categoryIndex;
+    const auto text = overlay->textEditor->getText();
+    list->importProgramFile (text.isEmpty() ? juce::String (untitledProgramName) : text, record);
+    updateButtons();
+}
+
+void LibClass::textMsgNo (int request, int extra)
+{
+    hideOverlay();
+
+    if (request == libraryClearRequest && extra == saveQuestion)
+    {
+        list->records.reset();
+        list->rebuildIndex (libraryShowAll);
+        updateButtons();
+    }
+    else if (request == libraryImportRequest && extra == appendQuestion)
+    {
+        showConfirm ("Save the Current Library?", "CANCEL", "YES", "NO", libraryImportRequest, saveQuestion);
+    }
+    else if (request == libraryImportRequest && extra == saveQuestion)
+    {
+        list->commitImport (false);
+        updateButtons();
+    }
+}
+
+void LibClass::textMsgCancel (int, int)
+{
+    hideOverlay();
+}

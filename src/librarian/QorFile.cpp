@@ -1,0 +1,568 @@
+#include "QorFile.h"
+
+#include "FileMan.h"
+#include "LibrarianConstants.h"
+#include "engine/SettingsFiles.h"
+#include "model/Bank_Program.h"
+#include "model/DSI_Program.h"
+#include "model/ModelConstants.h"
+#include "model/ParameterVocabulary.h"
+#include "widgets/ArialSubstitute.h"
+#include "widgets/WidgetArt.h"
+
+#include <cstring>
+#include <unordered_map>
+
+using namespace kervex::librarian;
+using namespace kervex::model;
+
+namespace
+{
+constexpr size_t recordBytes = (size_t) programRecordSize;
+
+// A name byte from this range shows as its character; any other byte as nameStandIn.
+constexpr int firstShownNameByte = 32;
+constexpr int lastShownNameByte = 127;
+constexpr juce::juce_wchar nameStandIn = 'A';
+
+// Two bytes of the name that differ between most programs, compared before the whole name.
+constexpr int secondNameProbe = nameOffset + 3;
+
+// Rows: a press this far left of the row area's right edge still lies in the rows.
+constexpr int scrollBarGrip = 30;
+constexpr int rowInsetRight = 4;
+constexpr int rowFrameTop = 4;
+constexpr int rowFrameShrink = 8;
+constexpr float rowFrameCorner = 4.0f;
+constexpr float rowFrameThickness = 2.0f;
+constexpr int numberX = 7;
+constexpr int numberBaseline = 18;
+constexpr int nameX = 44;
+constexpr int nameBaseline = 22;
+constexpr int categoryBoxTop = 6;
+constexpr int categoryBoxRightInset = 20;
+constexpr int categoryBoxHeight = 20;
+
+// Scroll bar: the lane and the thumb stand beside the rows, offset by a fraction of the thumb width.
+constexpr int thumbOffsetDivisor = 18;
+constexpr int laneShrink = 12;
+constexpr float laneCorner = 3.0f;
+constexpr float laneThickness = 2.1f;
+const juce::Colour laneFill { 0x50323030 };
+const juce::Colour laneOutline { 0x5a4b4f57 };
+/** A dragged thumb's top stays the thumb's height less this above the pointer. */
+constexpr int thumbDragOffset = 20;
+
+constexpr int autoScrollIntervalMs = 200;
+constexpr int scrollUp = 1;
+constexpr int scrollDown = 0;
+
+/** 64-bit FNV-1a of one record: equal records hash alike, so only records with the same hash need
+    the byte-by-byte comparison. */
+std::uint64_t recordHash (const juce::uint8* record)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+
+    for (size_t i = 0; i < recordBytes; ++i)
+        hash = (hash ^ record[i]) * 1099511628211ull;
+
+    return hash;
+}
+} // namespace
+
+bool libraryRecordSameName (const juce::MemoryBlock& block, int index, const juce::uint8* record)
+{
+    if (index < 0 || (size_t) index >= block.getSize() / recordBytes || record == nullptr)
+        return false;
+
+    const auto* stored = static_cast<const juce::uint8*> (block.getData()) + (size_t) index * recordBytes;
+    return std::memcmp (stored + nameOffset, record + nameOffset, (size_t) nameLength) == 0;
+}
+
+juce::String libraryRecordName (const juce::MemoryBlock& block, int index)
+{
+    juce::String name;
+    const bool inside = index >= 0 && (size_t) index < block.getSize() / recordBytes;
+    const auto* stored = inside ? static_cast<const juce::uint8*> (block.getData()) + (size_t) index * recordBytes : nullptr;
+
+    for (int i = 0; i < nameLength; ++i)
+    {
+        const int b = stored != nullptr ? stored[nameOffset + i] : 0;
+        name += juce::String::charToString (b >= firstShownNameByte && b <= lastShownNameByte ? (juce::juce_wchar) b : nameStandIn);
+    }
+
+    return name;
+}
+
+bool libraryRecordsSame (const juce::uint8* a, const juce::uint8* b)
+{
+    if (a[categoryOffset] != b[categoryOffset] || a[nameOffset] != b[nameOffset]
+        || a[secondNameProbe] != b[secondNameProbe])
+        return false;
+
+    if (std::memcmp (a + nameOffset, b + nameOffset, (size_t) nameLength) != 0 || a[0] != b[0])
+        return false;
+
+    return std::memcmp (a + 1, b + 1, recordBytes - 1) == 0;
+}
+
+QorFile::QorFile() : thumbImage (loadWidgetArt (ArtCatalogue::libraryThumb))
+{
+    categoryCounts.insertMultiple (0, 0, libraryCountedCategories);
+    setWantsKeyboardFocus (true);
+    setOpaque (true);
+}
+
+QorFile::~QorFile() = default;
+
+void QorFile::addListener (QorFileListener* listener)
+{
+    const juce::ScopedLock guard (listenerLock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+template <typename Call>
+void QorFile::callListeners (Call call)
+{
+    for (int i = listeners.size(); --i >= 0;)
+        call (*listeners.getUnchecked (i));
+}
+
+// Records --------------------------------------------------------------------------------------
+
+int QorFile::recordCount() const noexcept
+{
+    return (int) (records.getSize() / recordBytes);
+}
+
+const juce::uint8* QorFile::record (int index) const noexcept
+{
+    if (index < 0 || index >= recordCount())
+        return nullptr;
+
+    return static_cast<const juce::uint8*> (records.getData()) + (size_t) index * recordBytes;
+}
+
+juce::uint8* QorFile::record (int index) noexcept
+{
+    if (index < 0 || index >= recordCount())
+        return nullptr;
+
+    return static_cast<juce::uint8*> (records.getData()) + (size_t) index * recordBytes;
+}
+
+int QorFile::findRecord (const juce::uint8* candidate) const
+{
+    for (int i = 0, n = recordCount(); i < n; ++i)
+        if (libraryRecordsSame (record (i), candidate))
+            return i;
+
+    return -1;
+}
+
+void QorFile::removeRecord (int index)
+{
+    if (index >= 0 && index < recordCount())
+        records.removeSection ((size_t) index * recordBytes, recordBytes);
+}
+
+void QorFile::appendRecords (const juce::MemoryBlock& block, size_t offset)
+{
+    // Only whole records are taken; an offset at or past the block's end leaves nothing to take.
+    const auto size = block.getSize();
+
+    if (offset > size || size - offset < recordBytes)
+        return;
+
+    importBuffer.reset();
+
+    const auto count = (size - offset) / recordBytes;
+    const auto* first = static_cast<const juce::uint8*> (block.getData()) + offset;
+    // The records taken so far by their hash; a bucket holds the import buffer's record indices.
+    std::unordered_multimap<std::uint64_t, size_t> taken;
+    taken.reserve (count);
+    size_t kept = 0;
+    importBuffer.ensureSize (count * recordBytes);
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto* candidate = first + i * recordBytes;
+        const auto hash = recordHash (candidate);
+        const auto [from, to] = taken.equal_range (hash);
+        bool seen = false;
+
+        for (auto it = from; it != to && ! seen; ++it)
+            seen = libraryRecordsSame (static_cast<const juce::uint8*> (importBuffer.getData()) + it->second * recordBytes, candidate);
+
+        if (seen)
+            continue;
+
+        importBuffer.copyFrom (candidate, (int) (kept * recordBytes), recordBytes);
+        taken.emplace (hash, kept);
+        ++kept;
+    }
+
+    importBuffer.setSize (kept * recordBytes);
+}
+
+void QorFile::importProgramBank (const Bank_Program& bank, int count)
+{
+    count = juce::jmax (0, count);
+    juce::MemoryBlock block ((size_t) count * recordBytes, true);
+    const auto available = juce::jlimit (0, (int) block.getSize(), bank.data.size());
+
+    if (available > 0)
+        block.copyFrom (bank.data.begin(), 0, (size_t) available);
+
+    appendRecords (block, 0);
+}
+
+void QorFile::commitImport (bool append)
+{
+    const auto whole = importBuffer.getSize() / recordBytes * recordBytes;
+
+    if (whole == 0)
+        return;
+
+    if (! append)
+        records.reset();
+
+    records.append (importBuffer.getData(), whole);
+    rebuildIndex (libraryShowAll);
+}
+
+void QorFile::rebuildIndex (int mode)
+{
+    filterMode = mode;
+    selectedRow = -1;
+    selectedRecord = -1;
+    firstVisibleRow = 0;
+    scrollPosition = 0;
+    appliedScrollPosition = 0;
+    rows.clearQuick();
+
+    const int n = recordCount();
+    rows.ensureStorageAllocated (n);
+
+    for (int i = 0; i < n; ++i)
+        if (mode != libraryShowCategory || record (i)[categoryOffset] == filterCategory)
+            rows.add (i);
+
+    rowCount = rows.size();
+    repaint();
+
+    categoryCounts.fill (0);
+
+    for (int i = 0; i < n; ++i)
+        if (const int category = record (i)[categoryOffset]; category < libraryCountedCategories)
+            categoryCounts.getReference (category)++;
+
+    callListeners ([] (QorFileListener& l) { l.qorFileChanged (libraryIndexRebuilt, libraryIndexRebuiltValue); });
+}
+
+void QorFile::importProgramFile (const juce::String& name, const juce::MemoryBlock& recordBlock)
+{
+    DSI_Program program;
+    program.setRawData (recordBlock);
+    program.setName (name);
+
+    const int category = program.data.size() > categoryOffset ? program.data[categoryOffset] : 0;
+    int existing = -1;
+
+    if (program.data.size() == programRecordSize)
+    {
+        existing = findRecord (program.data.begin());
+
+        if (existing < 0)
+            records.append (program.data.begin(), recordBytes);
+    }
+
+    rebuildIndex (filterMode);
+
+    // The added program's row is selected, which applies it. A program that was there already
+    // selects its own row when that is shown; the last row would be another program.
+    int row = -1;
+
+    if (existing >= 0)
+        row = rows.indexOf (existing);
+    else if ((filterMode == libraryShowAll || category == filterCategory) && rowCount > 0)
+        row = rowCount - 1;
+
+    if (row >= 0)
+        selectRow (row);
+}
+
+void QorFile::selectRow (int row)
+{
+    selectedRow = row;
+    selectedRecord = rows[row];
+    repaint();
+    callListeners ([this] (QorFileListener& l) { l.qorFileChanged (libraryRowSelected, selectedRecord); });
+}
+
+// Library file ---------------------------------------------------------------------------------
+
+juce::MemoryBlock QorFile::libraryFileImage() const
+{
+    juce::MemoryBlock image;
+    const auto whole = (size_t) recordCount() * recordBytes;
+
+    if (whole == 0)
+        return image;
+
+    const auto head = (size_t) libraryMarkerLength;
+    image.setSize (head + whole + head);
+    image.copyFrom (libraryFileHead, 0, head);
+    image.copyFrom (records.getData(), (int) head, whole);
+    image.copyFrom (libraryFileTail, (int) (head + whole), head);
+    return image;
+}
+
+bool QorFile::writeLibraryFile (const juce::File& path)
+{
+    const auto image = libraryFileImage();
+
+    if (image.isEmpty())
+        return false;
+
+    return saveDataToFile (image, path);
+}
+
+bool QorFile::saveLibraryAs()
+{
+    FileMan files;
+
+    if (! files.browseForFile (saveFileMode, saveLibraryFileType, untitledLibraryName))
+        return false;
+
+    return writeLibraryFile (juce::File (files.chosenPath));
+}
+
+// Scrolling ------------------------------------------------------------------------------------
+
+int QorFile::visibleRows() const noexcept
+{
+    return rowHeight > 0 ? height / rowHeight : 0;
+}
+
+int QorFile::scrollRange() const noexcept
+{
+    // Never negative: a list taller than its rows has its first row at the top.
+    return juce::jmax (0, rowCount - visibleRows());
+}
+
+bool QorFile::canScroll() const noexcept
+{
+    return visibleRows() < rowCount;
+}
+
+void QorFile::scrollTo (int position)
+{
+    scrollPosition = position;
+
+    if (position == appliedScrollPosition)
+        return;
+
+    const auto clamped = juce::jlimit (0, scrollRange(), position);
+    scrollPosition = clamped;
+    appliedScrollPosition = clamped;
+    firstVisibleRow = clamped;
+    repaint();
+}
+
+// Mouse ----------------------------------------------------------------------------------------
+
+void QorFile::pressAt (int x, int y)
+{
+    pressedInRows = false;
+    draggingThumb = false;
+
+    if (x > 0 && x < listWidth - scrollBarGrip)
+    {
+        pressedInRows = true;
+
+        if (rowCount == 0)
+        {
+            selectedRow = -1;
+            return;
+        }
+
+        const int row = juce::jlimit (0, rowCount - 1, y / juce::jmax (1, rowHeight) + firstVisibleRow);
+        selectRow (row);
+        return;
+    }
+
+    if (x <= listWidth - scrollBarGrip || ! canScroll())
+        return;
+
+    if (y > thumbY && y < thumbY + thumbHeight)
+    {
+        draggingThumb = true;
+    }
+    else if (y < thumbY)
+    {
+        autoScrollDirection = scrollUp;
+        scrollTo (scrollPosition - 1);
+        startTimer (autoScrollIntervalMs);
+    }
+    else if (y > thumbY + thumbHeight)
+    {
+        autoScrollDirection = scrollDown;
+        scrollTo (scrollPosition + 1);
+        startTimer (autoScrollIntervalMs);
+    }
+}
+
+void QorFile::dragTo (int y)
+{
+    if (draggingThumb)
+    {
+        const float track = (float) (rowHeight * visibleRows() - thumbHeight);
+
+        // A list too short for the thumb to travel has nothing to drag.
+        if (track <= 0.0f)
+            return;
+
+        int p = juce::jmax (0, y - thumbHeight + thumbDragOffset);
+
+        if ((float) p > track)
+            p = (int) (track + 1.0f);
+
+        scrollRatio = (float) scrollRange() / track;
+        scrollTo ((int) ((float) p * scrollRatio));
+        return;
+    }
+
+    if (pressedInRows)
+    {
+        if (y > height)
+            scrollTo (scrollPosition + 1);
+        else if (y < 0)
+            scrollTo (scrollPosition - 1);
+    }
+}
+
+void QorFile::release()
+{
+    stopTimer();
+}
+
+void QorFile::wheelMoved (float deltaY)
+{
+    if (! canScroll())
+        return;
+
+    if (deltaY < 0.0f)
+        scrollTo (scrollPosition + 1);
+    else if (deltaY > 0.0f)
+        scrollTo (scrollPosition - 1);
+}
+
+void QorFile::timerCallback()
+{
+    scrollTo (scrollPosition + (autoScrollDirection == scrollUp ? -1 : 1));
+}
+
+void QorFile::mouseDown (const juce::MouseEvent& e)
+{
+    if (isShowing())
+        grabKeyboardFocus();
+
+    pressAt (e.x, e.y);
+}
+
+void QorFile::mouseDrag (const juce::MouseEvent& e)
+{
+    dragTo (e.y);
+}
+
+void QorFile::mouseUp (const juce::MouseEvent&)
+{
+    release();
+}
+
+void QorFile::mouseDoubleClick (const juce::MouseEvent&)
+{
+    callListeners ([] (QorFileListener& l) { l.qorFileDoubleClicked (0, 0); });
+}
+
+void QorFile::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    wheelMoved (wheel.deltaY);
+}
+
+void QorFile::resized()
+{
+    width = getWidth();
+    height = getHeight();
+}
+
+// Drawing --------------------------------------------------------------------------------------
+
+juce::Image QorFile::drawRow (int row, bool selected) const
+{
+    const int w = juce::jmax (1, listWidth - rowInsetRight);
+    const int h = juce::jmax (1, rowHeight);
+    juce::Image image (juce::Image::ARGB, w, h, true);
+    juce::Graphics g (image);
+    const int style = selected ? juce::Font::bold : juce::Font::plain;
+
+    g.fillAll (backgroundColour);
+
+    const juce::Rectangle<float> frame (0.0f, (float) rowFrameTop, (float) w, (float) (h - rowFrameShrink));
+    g.setColour (selected ? selectedRowFillColour : rowFillColour);
+    g.fillRoundedRectangle (frame, rowFrameCorner);
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (frame, rowFrameCorner, rowFrameThickness);
+
+    const int recordIndex = rows[row];
+    const auto* bytes = record (recordIndex);
+
+    g.setColour (selected ? selectedNumberColour : numberColour);
+    g.setFont (arialFont (numberTextHeight, style));
+    g.drawSingleLineText (juce::String (row + 1), numberX, numberBaseline);
+
+    g.setColour (selected ? selectedNameColour : nameColour);
+    g.setFont (arialFont (nameTextHeight, style));
+    g.drawSingleLineText (libraryRecordName (records, recordIndex), nameX, nameBaseline);
+
+    g.setColour (selected ? selectedCategoryColour : categoryColour);
+    g.setFont (arialFont (categoryTextHeight, style));
+    g.drawText (categoryName (bytes != nullptr ? bytes[categoryOffset] : 0, kTextOutsideList),
+                juce::Rectangle<int> (0, categoryBoxTop, listWidth - categoryBoxRightInset, categoryBoxHeight),
+                juce::Justification::bottomRight, true);
+
+    return image;
+}
+
+void QorFile::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+
+    const int visible = visibleRows();
+
+    for (int i = 0; i < visible && i < rowCount; ++i)
+    {
+        const int r = firstVisibleRow + i;
+
+        if (r >= 0 && r < rowCount)
+            g.drawImageAt (drawRow (r, r == selectedRow), 0, i * rowHeight);
+    }
+
+    if (! canScroll())
+        return;
+
+    const juce::Rectangle<float> lane ((float) (listWidth + thumbWidth / thumbOffsetDivisor + 1), 0.0f,
+                                       (float) (thumbWidth - laneShrink), (float) height);
+    g.setColour (laneFill);
+    g.fillRoundedRectangle (lane, laneCorner);
+    g.setColour (laneOutline);
+    g.drawRoundedRectangle (lane, laneCorner, laneThickness);
+
+    // A list no taller than the thumb leaves it no travel: it stays at the top.
+    const int travel = height - thumbHeight;
+    scrollRatio = travel > 0 ? (float) scrollRange() / (float) travel : 0.0f;
+    thumbY = scrollRatio > 0.0f ? (int) ((float) scrollPosition / scrollRatio) : 0;
+
+    g.drawImageAt (thumbImage, listWidth + thumbWidth / thumbOffsetDivisor, thumbY);
+}

@@ -1,0 +1,245 @@
+#include "LinkTestSupport.h"
+#include "ProcessorTestSupport.h"
+#include "model/VirBank.h"
+
+#include <gtest/gtest.h>
+
+using namespace proctest;
+using traffic::Event;
+
+namespace
+{
+constexpr int bankBytes = 128026;
+constexpr int trailerBytes = 1030;
+constexpr int slotOfTheEdits = 9;
+
+juce::MemoryBlock stateOf (KervexAudioProcessor& p)
+{
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    return state;
+}
+
+void setState (KervexAudioProcessor& p, const juce::MemoryBlock& state)
+{
+    p.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+juce::MemoryBlock stateFixture (const char* name)
+{
+    return linktest::fileBytes (juce::File (KERVEX_TEST_FIXTURES).getChildFile ("state").getChildFile (name));
+}
+
+juce::MemoryBlock bytesAt (const juce::MemoryBlock& block, int start, int count)
+{
+    return juce::MemoryBlock (static_cast<const char*> (block.getData()) + start, (size_t) count);
+}
+
+juce::uint32 littleEndianAt (const juce::MemoryBlock& block, int offset)
+{
+    return juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + offset);
+}
+
+void putLittleEndianAt (juce::MemoryBlock& block, int offset, juce::uint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        block[offset + i] = (char) ((value >> (8 * i)) & 0xff);
+}
+
+/** A musician's session: a slot chosen, its sound tweaked through host parameters in all four
+    blocks, and a preset renamed, so bank, slot and edit buffer all differ from a fresh instance's. */
+void tweakSession (Rig& rig)
+{
+    auto& p = *rig.processor;
+    p.setCurrentProgram (slotOfTheEdits);
+    for (int index : { 0, 20, 41, 150, 201, 399, 420, 799 })
+        legacyHost::set (p, index, 0.25f);
+    setPresetNameInBank (rig.link().presetBank, 30, "Saved Name");
+    rig.link().takeStateEvents();
+    rig.takeSent();
+}
+
+/** The bank, current slot and edit buffer of a rig, to compare before and after. */
+struct Snapshot
+{
+    explicit Snapshot (Rig& rig)
+        : slots (rig.link().presetBank.slots),
+          editBuffer (rig.link().presetBank.editBuffer),
+          currentSlot (rig.processor->getCurrentProgram())
+    {
+    }
+
+    juce::MemoryBlock slots;
+    juce::Array<juce::uint8> editBuffer;
+    int currentSlot;
+};
+
+/** A fresh rig on another slot with another edit: what a state must leave alone or replace. */
+struct OtherSession
+{
+    OtherSession()
+    {
+        rig.processor->setCurrentProgram (3);
+        legacyHost::set (*rig.processor, 5, 0.75f);
+        rig.link().takeStateEvents();
+        rig.takeSent();
+    }
+
+    Rig rig;
+};
+} // namespace
+
+TEST (ProcessorState, TrailerAfterTheBankHoldsMarkerVersionSlotAndEditBuffer)
+{
+    Rig rig;
+    tweakSession (rig);
+    auto& bank = rig.link().presetBank;
+    // A short edit buffer is saved with zeros past its end.
+    bank.editBuffer.removeRange (990, 10);
+
+    const auto state = stateOf (*rig.processor);
+    ASSERT_EQ ((int) state.getSize(), bankBytes + trailerBytes);
+
+    // The bank part is exactly the preset bank file: header and slots, the edits not in them.
+    EXPECT_EQ (bytesAt (state, 0, 26), juce::MemoryBlock ("Tetra4PluginBankVersion100", 26));
+    EXPECT_EQ (bytesAt (state, 26, 128000), bank.slots);
+    EXPECT_NE (std::memcmp (bank.slot (slotOfTheEdits), bank.editBuffer.getRawDataPointer(), 990), 0);
+
+    EXPECT_EQ (bytesAt (state, bankBytes, 22), juce::MemoryBlock ("Tetra4PluginEditBuffer", 22));
+    EXPECT_EQ (littleEndianAt (state, bankBytes + 22), 1u);
+    EXPECT_EQ (littleEndianAt (state, bankBytes + 26), (juce::uint32) slotOfTheEdits);
+
+    const auto savedEdit = bytesAt (state, bankBytes + 30, 1000);
+    EXPECT_EQ (bytesAt (savedEdit, 0, 990), juce::MemoryBlock (bank.editBuffer.getRawDataPointer(), 990));
+    EXPECT_EQ (bytesAt (savedEdit, 990, 10), juce::MemoryBlock (10, true));
+}
+
+TEST (ProcessorState, ReopenedStateBringsBackSlotAndEditedSoundWithoutSending)
+{
+    Rig saved;
+    tweakSession (saved);
+    const auto state = stateOf (*saved.processor);
+    const Snapshot before (saved);
+
+    OtherSession other;
+    auto& rig = other.rig;
+    // An edit buffer that is shorter than a slot grows to hold the restored one.
+    rig.link().presetBank.editBuffer.removeRange (500, 500);
+
+    setState (*rig.processor, state);
+
+    const Snapshot after (rig);
+    EXPECT_EQ (after.currentSlot, slotOfTheEdits);
+    EXPECT_EQ (after.editBuffer, before.editBuffer);
+    // The slot keeps its own bytes: the edits are restored, not the slot recalled over them.
+    EXPECT_EQ (after.slots, before.slots);
+
+    // The window hears of the new sound, every host parameter reads it, the Tetra gets nothing.
+    EXPECT_EQ (traffic::takeEvents (rig.link()), (std::vector<Event> { { StateEventType::editBufferLoaded, 0, 0 } }));
+    for (int index = 0; index < 800; ++index)
+        ASSERT_EQ (legacyHost::value (*rig.processor, index), legacyHost::value (*saved.processor, index)) << index;
+    EXPECT_TRUE (rig.takeSent().empty());
+
+    EXPECT_EQ (stateOf (*rig.processor), state);
+}
+
+TEST (ProcessorState, StatesOfEarlierVersionsLoadTheBankAlone)
+{
+    struct Case { const char* file; int size; bool hasTrailer; };
+    const Case cases[] = {
+        { "bank-without-trailer.dat", bankBytes, false },
+        { "bank-with-trailer-version-2.dat", bankBytes + trailerBytes, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto chunk = stateFixture (c.file);
+        ASSERT_EQ ((int) chunk.getSize(), c.size) << c.file;
+
+        if (c.hasTrailer)
+        {
+            // A whole trailer of another version: only its version keeps it from loading.
+            ASSERT_EQ (bytesAt (chunk, bankBytes, 22), juce::MemoryBlock ("Tetra4PluginEditBuffer", 22)) << c.file;
+            ASSERT_EQ (littleEndianAt (chunk, bankBytes + 22), 2u) << c.file;
+            ASSERT_LT (littleEndianAt (chunk, bankBytes + 26), 128u) << c.file;
+        }
+
+        OtherSession other;
+        auto& rig = other.rig;
+        const Snapshot before (rig);
+
+        setState (*rig.processor, chunk);
+
+        const Snapshot after (rig);
+        EXPECT_EQ (after.slots, bytesAt (chunk, 26, 128000)) << c.file;
+        EXPECT_NE (after.slots, before.slots) << c.file;
+        EXPECT_EQ (after.currentSlot, before.currentSlot) << c.file;
+        EXPECT_EQ (after.editBuffer, before.editBuffer) << c.file;
+        EXPECT_TRUE (rig.link().takeStateEvents().isEmpty()) << c.file;
+        EXPECT_TRUE (rig.takeSent().empty()) << c.file;
+
+        // Saved again, the bank part is the earlier chunk's, byte for byte.
+        EXPECT_EQ (bytesAt (stateOf (*rig.processor), 0, bankBytes), bytesAt (chunk, 0, bankBytes)) << c.file;
+    }
+}
+
+TEST (ProcessorState, GarbageTrailersLeaveSlotAndEditBufferAlone)
+{
+    Rig saved;
+    tweakSession (saved);
+    const auto state = stateOf (*saved.processor);
+    const auto bank = bytesAt (state, 0, bankBytes);
+    const auto trailer = bytesAt (state, bankBytes, trailerBytes);
+
+    const auto withTrailer = [&bank] (const juce::MemoryBlock& tail)
+    {
+        return linktest::concat ({ bank, tail });
+    };
+    const auto changed = [&trailer] (int offset, juce::uint32 value)
+    {
+        auto copy = trailer;
+        putLittleEndianAt (copy, offset, value);
+        return copy;
+    };
+    auto wrongMarker = trailer;
+    wrongMarker[0] = 't';
+    auto bankMarker = trailer;
+    bankMarker.copyFrom ("Tetra4PluginBank", 0, 16);
+
+    struct Case { const char* what; juce::MemoryBlock chunk; };
+    const Case cases[] = {
+        { "cut by one byte", bytesAt (state, 0, bankBytes + trailerBytes - 1) },
+        { "cut after the slot", bytesAt (state, 0, bankBytes + 30) },
+        { "cut inside the marker", bytesAt (state, 0, bankBytes + 10) },
+        { "one byte too many", withTrailer (linktest::concat ({ trailer, linktest::bytesOf ({ 0 }) })) },
+        { "trailer twice", withTrailer (linktest::concat ({ trailer, trailer })) },
+        { "wrong marker", withTrailer (wrongMarker) },
+        { "bank marker", withTrailer (bankMarker) },
+        { "version 0", withTrailer (changed (22, 0)) },
+        { "version 2", withTrailer (changed (22, 2)) },
+        { "version in big-endian order", withTrailer (changed (22, 0x01000000)) },
+        { "slot 128", withTrailer (changed (26, 128)) },
+        { "slot -1", withTrailer (changed (26, 0xffffffff)) },
+        { "slot 2^31", withTrailer (changed (26, 0x80000000)) },
+        { "random bytes of the trailer's size", withTrailer (linktest::pattern (trailerBytes, 5)) },
+        { "a few random bytes", withTrailer (linktest::pattern (7, 6)) },
+        { "many random bytes", withTrailer (linktest::pattern (70000, 7)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        OtherSession other;
+        auto& rig = other.rig;
+        const Snapshot before (rig);
+
+        setState (*rig.processor, c.chunk);
+
+        // The bank loads as from any chunk; nothing else changes.
+        const Snapshot after (rig);
+        EXPECT_EQ (after.slots, bytesAt (state, 26, 128000)) << c.what;
+        EXPECT_EQ (after.currentSlot, before.currentSlot) << c.what;
+        EXPECT_EQ (after.editBuffer, before.editBuffer) << c.what;
+        EXPECT_TRUE (rig.link().takeStateEvents().isEmpty()) << c.what;
+        EXPECT_TRUE (rig.takeSent().empty()) << c.what;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/KervexAudioProcessor.h"
+#include "engine/KervexAudioProcessorEditor.h"
+#include "engine/TrafficTestSupport.h"
+#include "mainwindow/MainComp.h"
+#include "support/ScriptedModalPrompts.h"
+#include "widgets/ArialSubstitute.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Helpers of the main window's tests.
+namespace windowtest
+{
+/** A processor whose MIDI link talks to the simulated Tetra (both directions), and its editor
+    window, opened as a host opens it: through createEditor, then sized. */
+struct ConnectedWindow
+{
+    explicit ConnectedWindow (SimulatedTetra::Options options = {})
+        : tetra (platform.midi, platform.clock, std::move (options)), processor (platform.services())
+    {
+        traffic::connect (link, true);
+    }
+
+    // The processor, declared after the simulator, closes the link's input before it goes.
+    ~ConnectedWindow() { close(); }
+
+    /** Opens a window of this size; the processor's editor creation registers and lays it out. */
+    MainComp& open (int width = kervex::editor::wideWidth, int height = kervex::editor::wideHeight)
+    {
+        editor.reset (processor.createEditor());
+        editor->setSize (width, height);
+        main = static_cast<KervexAudioProcessorEditor&> (*editor).getMainComp();
+        return *main;
+    }
+
+    void close()
+    {
+        editor.reset();
+        main = nullptr;
+    }
+
+    /** Waits until the Tetra has answered and the link has taken its replies. */
+    void settle() { ASSERT_TRUE (tetra.waitUntilIdle()); }
+
+    /** Every message the Tetra received since the last call. */
+    std::vector<traffic::Bytes> takeSent() { return traffic::takeSent (platform.midi); }
+
+    TestPlatform platform;
+    SimulatedTetra tetra;
+    KervexAudioProcessor processor;
+    MidiCntrState& link = processor.midiState;
+    ScriptedModalPrompts prompts;
+    ModalPrompts::ScopedOverride promptOverride { prompts };
+    juce::SharedResourcePointer<ArialSubstitute> arial;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    MainComp* main = nullptr;
+};
+
+/** The request of the Tetra's global parameters, F0 01 26 0E F7. */
+inline const traffic::Bytes globalRequest { 0xF0, 0x01, 0x26, 0x0E, 0xF7 };
+
+/** The global NRPN 413 with a value, as the link sends it on channel 1. */
+inline std::vector<traffic::Bytes> modeNrpn (int value)
+{
+    return traffic::nrpn (1, 413, value);
+}
+} // namespace windowtest
