@@ -74,3 +74,28 @@ endfunction()
 
 # The plug-ins' build: no plug-in hosting.
 kervex_add_juce_audio_processors(KervexJucePlugin)
+
+# Parsing JUCE's module headers is most of what one of our sources costs to compile, and every
+# source includes some of them. A target with many sources therefore compiles the headers once, as
+# a precompiled header put before each of its sources; a source that includes only some of them
+# sees the rest too, which changes nothing for it. A header is only usable with the flags and
+# definitions it was built with, so a target either builds its own or, given REUSE_FROM, takes one
+# built with the same flags. JUCE's own sources in such a target keep to their own includes.
+set(KERVEX_JUCE_PRECOMPILED_HEADERS
+    <juce_audio_processors/juce_audio_processors.h>
+    <juce_audio_devices/juce_audio_devices.h>)
+
+function(kervex_precompile_juce_headers target)
+    cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
+    if(ARG_REUSE_FROM)
+        target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+    else()
+        target_precompile_headers(${target} PRIVATE ${KERVEX_JUCE_PRECOMPILED_HEADERS})
+    endif()
+    # The plug-in client's sources come into a plug-in target through JUCE's module library.
+    file(GLOB juce_sources "${JUCE_MODULES_DIR}/juce_audio_plugin_client/*.cpp")
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "^${JUCE_MODULES_DIR}/")
+    set_source_files_properties(${juce_sources} ${sources} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()

@@ -49,6 +49,7 @@ function(kervex_add_deliverable target)
     # configuration they share; consumers take the include paths and definitions via
     # kervex_use_system().
     target_link_libraries(${target} PRIVATE KervexJucePlugin)
+    kervex_precompile_juce_headers(${target})
 
     if(KERVEX_HAVE_ASSETS)
         target_link_libraries(${target} PRIVATE KervexAssets)
