@@ -13,7 +13,11 @@ function(kervex_link_test_support consumer deliverable)
         kervex_enable_warnings(${KERVEX_TEST_SUPPORT_SOURCES})
         kervex_use_system(${support} ${deliverable})
         target_include_directories(${support} PUBLIC "${CMAKE_SOURCE_DIR}/tests")
-        # Compiled with the deliverable's flags and definitions, so its JUCE headers serve here too.
+        # Compiled with the deliverable's flags and definitions (its symbol visibility too), so the
+        # deliverable's precompiled JUCE headers serve here as well.
+        set_target_properties(${support} PROPERTIES
+            CXX_VISIBILITY_PRESET hidden
+            VISIBILITY_INLINES_HIDDEN ON)
         kervex_precompile_juce_headers(${support} REUSE_FROM ${deliverable})
     endif()
     target_link_libraries(${consumer} PRIVATE ${support})
