@@ -54,26 +54,13 @@ function(kervex_add_deliverable target)
             # VST3 parameter IDs: each of the processor's parameters takes its index, stable from
             # version to version so saved automation keeps its target; the wrapper's bypass,
             # program and MIDI controller parameters follow them without colliding.
-            JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
-            JUCE_WEB_BROWSER=0
-            JUCE_USE_CURL=0
-            JUCE_DISPLAY_SPLASH_SCREEN=0
-            JUCE_REPORT_APP_USAGE=0
-            JUCE_MODAL_LOOPS_PERMITTED=1
-            JUCE_STRICT_REFCOUNTEDPOINTER=1)
+            JUCE_FORCE_USE_LEGACY_PARAM_IDS=1)
 
-    # JUCE's modules are interface libraries that carry their sources: linked privately they compile
-    # once, here; consumers take the include paths and definitions via kervex_use_system().
-    target_link_libraries(${target}
-        PRIVATE
-            juce::juce_audio_processors
-            juce::juce_audio_devices
-            juce::juce_gui_basics
-            juce::juce_graphics
-            juce::juce_data_structures
-            juce::juce_events
-            juce::juce_core
-            juce::juce_recommended_config_flags)
+    # JUCE's modules, built once for both plug-ins (cmake/KervexJuce.cmake), with the JUCE
+    # configuration they share; consumers take the include paths and definitions via
+    # kervex_use_system().
+    target_link_libraries(${target} PRIVATE KervexJucePlugin)
+    kervex_precompile_juce_headers(${target})
 
     if(KERVEX_HAVE_ASSETS)
         target_link_libraries(${target} PRIVATE ${assets})
