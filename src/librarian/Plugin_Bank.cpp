@@ -334,16 +334,18 @@ void Plugin_Bank::programsIntoSlots (const juce::Array<juce::uint8>& bankData, i
 
 // SAVE -----------------------------------------------------------------------------------------
 
-void Plugin_Bank::showSaveMenu()
+juce::String Plugin_Bank::currentPresetName()
 {
     if (processor.midiState.currentPresetSlot < 0)
         processor.midiState.currentPresetSlot = 0;
 
-    juce::String name;
-    {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
-        name = presetNameInBank (processor.midiState.presetBank, processor.midiState.currentPresetSlot);
-    }
+    const juce::ScopedLock guard (processor.midiState.dataLock);
+    return presetNameInBank (processor.midiState.presetBank, processor.midiState.currentPresetSlot);
+}
+
+void Plugin_Bank::showSaveMenu()
+{
+    const auto name = currentPresetName();
 
     TextIdList items;
     items.add ("Save " + name.trimEnd() + " Preset as", savePresetFileItem);
@@ -361,14 +363,7 @@ void Plugin_Bank::showSaveMenu()
 
 bool Plugin_Bank::savePresetFile()
 {
-    if (processor.midiState.currentPresetSlot < 0)
-        processor.midiState.currentPresetSlot = 0;
-
-    juce::String name;
-    {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
-        name = presetNameInBank (processor.midiState.presetBank, processor.midiState.currentPresetSlot);
-    }
+    const auto name = currentPresetName();
 
     FileMan files;
 
