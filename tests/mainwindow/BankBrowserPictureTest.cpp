@@ -21,8 +21,7 @@ namespace
 {
 juce::File writePicture (const juce::Image& picture, const juce::String& name)
 {
-    return testpictures::writePng (picture, juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                .getChildFile ("shots-banks").getChildFile (name + ".png"));
+    return testpictures::writeTemporaryPng (picture, "shots-banks/" + name + ".png");
 }
 
 /** The area of a child in the window's pixels. */
@@ -34,9 +33,9 @@ juce::Rectangle<int> areaOf (juce::Component& child, juce::Component& window)
 
 TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilterAndTheWriteDialog)
 {
-    for (const auto& size : { juce::Point<int> (1148, 702), juce::Point<int> (975, 596) })
+    for (const auto& size : defaultWindowSizes)
     {
-        const juce::String name = juce::String (size.x) + "x" + juce::String (size.y);
+        const auto name = sizeName (size);
         SCOPED_TRACE (name.toStdString());
         ConnectedWindow w;
         auto& main = w.open (size.x, size.y);

@@ -18,16 +18,15 @@ namespace
 {
 juce::File writePicture (const juce::Image& picture, const juce::String& name)
 {
-    return testpictures::writePng (picture, juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                .getChildFile ("shots-window").getChildFile (name + ".png"));
+    return testpictures::writeTemporaryPng (picture, "shots-window/" + name + ".png");
 }
 } // namespace
 
 TEST (MainWindowPicture, TheWholeWindowWithAboutBoxThenOnLineAtBothSizes)
 {
-    for (const auto& size : { juce::Point<int> (1148, 702), juce::Point<int> (975, 596) })
+    for (const auto& size : defaultWindowSizes)
     {
-        const juce::String name = juce::String (size.x) + "x" + juce::String (size.y);
+        const auto name = sizeName (size);
         SCOPED_TRACE (name.toStdString());
         ConnectedWindow w;
         auto& main = w.open (size.x, size.y);
