@@ -33,13 +33,8 @@ juce::Rectangle<int> areaOf (juce::Component& child, juce::Component& window)
 
 TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilterAndTheWriteDialog)
 {
-    for (const auto& size : defaultWindowSizes)
+    atDefaultSizes ([] (ConnectedWindow& w, MainComp& main, juce::Point<int>, const juce::String& name)
     {
-        const auto name = sizeName (size);
-        SCOPED_TRACE (name.toStdString());
-        ConnectedWindow w;
-        auto& main = w.open (size.x, size.y);
-        w.settle();
         main.showAboutBox (false, 0);
         main.handleUpdateNowIfNeeded();
 
@@ -93,5 +88,5 @@ TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilte
         const auto rename = testpictures::snapshot (*w.editor);
         ASSERT_TRUE (writePicture (rename, "write-rename-" + name).existsAsFile());
         EXPECT_TRUE (testpictures::regionsDiffer (write, rename, areaOf (*dialog.renameBox, *w.editor)));
-    }
+    });
 }

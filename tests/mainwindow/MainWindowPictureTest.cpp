@@ -24,13 +24,8 @@ juce::File writePicture (const juce::Image& picture, const juce::String& name)
 
 TEST (MainWindowPicture, TheWholeWindowWithAboutBoxThenOnLineAtBothSizes)
 {
-    for (const auto& size : defaultWindowSizes)
+    atDefaultSizes ([] (ConnectedWindow& w, MainComp& main, juce::Point<int> size, const juce::String& name)
     {
-        const auto name = sizeName (size);
-        SCOPED_TRACE (name.toStdString());
-        ConnectedWindow w;
-        auto& main = w.open (size.x, size.y);
-        w.settle();
 
         // The first opening: the about box over the window, whose state is not shown yet.
         const auto about = testpictures::snapshot (*w.editor);
@@ -69,5 +64,5 @@ TEST (MainWindowPicture, TheWholeWindowWithAboutBoxThenOnLineAtBothSizes)
         const auto thumbnail = main.editorPanel->getBounds();
         EXPECT_TRUE (testpictures::regionsDiffer (window, sequencer, thumbnail));
         EXPECT_TRUE (testpictures::hasLightInk (sequencer, thumbnail.withHeight (thumbnail.getHeight() / 4)));
-    }
+    });
 }

@@ -81,6 +81,22 @@ inline juce::String sizeName (juce::Point<int> size)
     return juce::String (size.x) + "x" + juce::String (size.y);
 }
 
+/** Runs `body (window, main, size, name)` once for each default size, on a connected window opened
+    at that size and settled, with the size's name in the failure messages. */
+template <typename Body>
+void atDefaultSizes (Body body)
+{
+    for (const auto& size : defaultWindowSizes)
+    {
+        const auto name = sizeName (size);
+        SCOPED_TRACE (name.toStdString());
+        ConnectedWindow w;
+        auto& main = w.open (size.x, size.y);
+        w.settle();
+        body (w, main, size, name);
+    }
+}
+
 /** The request of the Tetra's global parameters, F0 01 26 0E F7. */
 inline const traffic::Bytes globalRequest { 0xF0, 0x01, 0x26, 0x0E, 0xF7 };
 
