@@ -2,6 +2,7 @@
 
 #include "FileMan.h"
 #include "LibrarianConstants.h"
+#include "PageStatusLine.h"
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/SettingsFiles.h"
@@ -77,15 +78,9 @@ const juce::Rectangle<int> categoryGridBounds { 400, 140, 440, 380 };
 const juce::Rectangle<int> categoryLabelBounds { 400, 16, 200, 20 };
 constexpr int categoryLabelFirstWidth = 100;
 constexpr int categoryLabelFirstHeight = 20;
-constexpr int statusX = 400;
-constexpr int statusFromBottom = 30;
-constexpr int statusWidth = 400;
-constexpr int statusHeight = 24;
 /** The hidden overlay waits off the page at this size. */
 const juce::Rectangle<int> overlayParking { -100, -100, 50, 50 };
 
-constexpr float statusTextHeight = 15.0f;
-const juce::Colour statusTextColour { 0xffcebdbd };
 constexpr float categoryLabelTextHeight = 16.0f;
 const juce::Colour separatorColour { 0xff0a0a0a };
 constexpr int separatorY = 4;
@@ -148,12 +143,7 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
     addAndMakeVisible (*categories);
     categories->addListener (this);
 
-    statusLabel = std::make_unique<juce::Label>();
-    statusLabel->setFont (juce::Font (statusTextHeight));
-    statusLabel->setJustificationType (juce::Justification::centredLeft);
-    statusLabel->setColour (juce::Label::textColourId, statusTextColour);
-    statusLabel->setEditable (false);
-    statusLabel->setSize (statusWidth, statusHeight);
+    statusLabel = pagestatus::createLine();
     addAndMakeVisible (*statusLabel);
     resized();
 
@@ -222,7 +212,7 @@ void LibClass::resized()
     }
 
     if (statusLabel != nullptr)
-        statusLabel->setBounds (statusX, h - statusFromBottom, statusWidth, statusHeight);
+        statusLabel->setBounds (pagestatus::lineBounds (h));
 }
 
 void LibClass::paint (juce::Graphics& g)
