@@ -35,14 +35,14 @@ enum ButtonIndex
     doneIndex
 };
 
-struct ButtonSpec
+struct ButtonEntry
 {
     const char* caption;
     int id;
     const char* hoverText;
 };
 
-const ButtonSpec buttonSpecs[] {
+const ButtonEntry buttonEntries[] {
     { "LOAD", libraryLoadId, "Load Library or Bank Files" },
     { "SAVE", librarySaveId, "Save Library File" },
     { "CLEAR ALL", libraryClearAllId, "Remove all items from Library" },
@@ -118,11 +118,11 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
     categoryLabel->setSize (categoryLabelFirstWidth, categoryLabelFirstHeight);
     addChildComponent (*categoryLabel);
 
-    for (const auto& spec : buttonSpecs)
+    for (const auto& entry : buttonEntries)
     {
-        auto* b = buttons.add (new LibBut (spec.caption, spec.id));
+        auto* b = buttons.add (new LibBut (entry.caption, entry.id));
         addChildComponent (b);
-        b->tooltip = spec.hoverText;
+        b->tooltip = entry.hoverText;
     }
 
     for (auto* b : buttons)
@@ -188,7 +188,7 @@ void LibClass::resized()
         list->setBounds (listX, listY, listWidth, list->rowHeight * listShownRows);
     }
 
-    if (buttons.size() == (int) std::size (buttonSpecs))
+    if (buttons.size() == (int) std::size (buttonEntries))
     {
         const int x = w - buttonColumnInset;
         const std::pair<int, juce::Point<int>> places[] {
@@ -237,7 +237,7 @@ bool LibClass::hasSelectedRecord() const
 
 void LibClass::updateButtons()
 {
-    if (buttons.size() != (int) std::size (buttonSpecs) || list == nullptr)
+    if (buttons.size() != (int) std::size (buttonEntries) || list == nullptr)
         return;
 
     const bool rowsShown = list->rowCount > 0;

@@ -21,14 +21,14 @@ using namespace kervex::model;
 
 namespace
 {
-struct ButtonSpec
+struct ButtonEntry
 {
     const char* caption;
     int id;
     const char* tooltip;
 };
 
-const ButtonSpec buttonSpecs[] {
+const ButtonEntry buttonEntries[] {
     { "LOAD", presetLoadId, "Load Preset or preset bank from files." },
     { "SAVE", presetSaveId, "Save the current preset or preset bank." },
     { "RENAME", presetRenameId, "Rename the current preset." },
@@ -119,10 +119,10 @@ Plugin_Bank::Plugin_Bank (KervexAudioProcessor& owner) : processor (owner)
     addAndMakeVisible (*slotList);
     slotList->addListener (this);
 
-    for (const auto& spec : buttonSpecs)
+    for (const auto& entry : buttonEntries)
     {
-        auto* b = buttons.add (new LibBut (spec.caption, spec.id));
-        b->tooltip = spec.tooltip;
+        auto* b = buttons.add (new LibBut (entry.caption, entry.id));
+        b->tooltip = entry.tooltip;
         addAndMakeVisible (b);
         b->addListener (this);
     }
