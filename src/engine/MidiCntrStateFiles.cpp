@@ -21,8 +21,11 @@ juce::String portNameFromBytes (const juce::uint8* bytes, int count)
 
     const auto* text = reinterpret_cast<const char*> (bytes);
 
+    // JUCE keeps a valid string's bytes as they are, an overlong character too, while it writes a
+    // name back at the length of its characters' shortest form; built again from its characters, a
+    // name is held in that form, so it reaches the file whole.
     if (juce::CharPointer_UTF8::isValidString (text, length))
-        return juce::String::fromUTF8 (text, length);
+        return juce::String (juce::String::fromUTF8 (text, length).toUTF32());
 
     juce::String name;
     name.preallocateBytes ((size_t) length * 2);

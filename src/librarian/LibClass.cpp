@@ -2,6 +2,7 @@
 
 #include "FileMan.h"
 #include "LibrarianConstants.h"
+#include "PageStatusLine.h"
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/SettingsFiles.h"
@@ -34,14 +35,14 @@ enum ButtonIndex
     doneIndex
 };
 
-struct ButtonSpec
+struct ButtonEntry
 {
     const char* caption;
     int id;
     const char* hoverText;
 };
 
-const ButtonSpec buttonSpecs[] {
+const ButtonEntry buttonEntries[] {
     { "LOAD", libraryLoadId, "Load Library or Bank Files" },
     { "SAVE", librarySaveId, "Save Library File" },
     { "CLEAR ALL", libraryClearAllId, "Remove all items from Library" },
@@ -77,15 +78,9 @@ const juce::Rectangle<int> categoryGridBounds { 400, 140, 440, 380 };
 const juce::Rectangle<int> categoryLabelBounds { 400, 16, 200, 20 };
 constexpr int categoryLabelFirstWidth = 100;
 constexpr int categoryLabelFirstHeight = 20;
-constexpr int statusX = 400;
-constexpr int statusFromBottom = 30;
-constexpr int statusWidth = 400;
-constexpr int statusHeight = 24;
 /** The hidden overlay waits off the page at this size. */
 const juce::Rectangle<int> overlayParking { -100, -100, 50, 50 };
 
-constexpr float statusTextHeight = 15.0f;
-const juce::Colour statusTextColour { 0xffcebdbd };
 constexpr float categoryLabelTextHeight = 16.0f;
 const juce::Colour separatorColour { 0xff0a0a0a };
 constexpr int separatorY = 4;
@@ -123,11 +118,11 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
     categoryLabel->setSize (categoryLabelFirstWidth, categoryLabelFirstHeight);
     addChildComponent (*categoryLabel);
 
-    for (const auto& spec : buttonSpecs)
+    for (const auto& entry : buttonEntries)
     {
-        auto* b = buttons.add (new LibBut (spec.caption, spec.id));
+        auto* b = buttons.add (new LibBut (entry.caption, entry.id));
         addChildComponent (b);
-        b->tooltip = spec.hoverText;
+        b->tooltip = entry.hoverText;
     }
 
     for (auto* b : buttons)
@@ -148,12 +143,7 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
     addAndMakeVisible (*categories);
     categories->addListener (this);
 
-    statusLabel = std::make_unique<juce::Label>();
-    statusLabel->setFont (juce::Font (statusTextHeight));
-    statusLabel->setJustificationType (juce::Justification::centredLeft);
-    statusLabel->setColour (juce::Label::textColourId, statusTextColour);
-    statusLabel->setEditable (false);
-    statusLabel->setSize (statusWidth, statusHeight);
+    statusLabel = pagestatus::createLine();
     addAndMakeVisible (*statusLabel);
     resized();
 
@@ -198,7 +188,7 @@ void LibClass::resized()
         list->setBounds (listX, listY, listWidth, list->rowHeight * listShownRows);
     }
 
-    if (buttons.size() == (int) std::size (buttonSpecs))
+    if (buttons.size() == (int) std::size (buttonEntries))
     {
         const int x = w - buttonColumnInset;
         const std::pair<int, juce::Point<int>> places[] {
@@ -222,7 +212,7 @@ void LibClass::resized()
     }
 
     if (statusLabel != nullptr)
-        statusLabel->setBounds (statusX, h - statusFromBottom, statusWidth, statusHeight);
+        statusLabel->setBounds (pagestatus::lineBounds (h));
 }
 
 void LibClass::paint (juce::Graphics& g)
@@ -247,7 +237,7 @@ bool LibClass::hasSelectedRecord() const
 
 void LibClass::updateButtons()
 {
-    if (buttons.size() != (int) std::size (buttonSpecs) || list == nullptr)
+    if (buttons.size() != (int) std::size (buttonEntries) || list == nullptr)
         return;
 
     const bool rowsShown = list->rowCount > 0;

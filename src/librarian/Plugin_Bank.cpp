@@ -2,6 +2,7 @@
 
 #include "FileMan.h"
 #include "LibrarianConstants.h"
+#include "PageStatusLine.h"
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/SettingsFiles.h"
@@ -20,14 +21,14 @@ using namespace kervex::model;
 
 namespace
 {
-struct ButtonSpec
+struct ButtonEntry
 {
     const char* caption;
     int id;
     const char* tooltip;
 };
 
-const ButtonSpec buttonSpecs[] {
+const ButtonEntry buttonEntries[] {
     { "LOAD", presetLoadId, "Load Preset or preset bank from files." },
     { "SAVE", presetSaveId, "Save the current preset or preset bank." },
     { "RENAME", presetRenameId, "Rename the current preset." },
@@ -53,15 +54,9 @@ constexpr int saveY = 50;
 constexpr int setCurrentFromBottom = 170;
 constexpr int renameFromBottom = 130;
 constexpr int doneFromBottom = 40;
-constexpr int statusX = 400;
-constexpr int statusFromBottom = 30;
-constexpr int statusWidth = 400;
-constexpr int statusHeight = 24;
 /** Hidden overlays wait off the page at this size. */
 const juce::Rectangle<int> overlayParking { -100, -100, 50, 50 };
 
-constexpr float statusTextHeight = 15.0f;
-const juce::Colour statusTextColour { 0xffcebdbd };
 const juce::Colour backgroundColour { 0xff373535 };
 const juce::Colour separatorColour { 0xff0a0a0a };
 constexpr float separatorY = 4.0f;
@@ -124,10 +119,10 @@ Plugin_Bank::Plugin_Bank (KervexAudioProcessor& owner) : processor (owner)
     addAndMakeVisible (*slotList);
     slotList->addListener (this);
 
-    for (const auto& spec : buttonSpecs)
+    for (const auto& entry : buttonEntries)
     {
-        auto* b = buttons.add (new LibBut (spec.caption, spec.id));
-        b->tooltip = spec.tooltip;
+        auto* b = buttons.add (new LibBut (entry.caption, entry.id));
+        b->tooltip = entry.tooltip;
         addAndMakeVisible (b);
         b->addListener (this);
     }
@@ -135,12 +130,7 @@ Plugin_Bank::Plugin_Bank (KervexAudioProcessor& owner) : processor (owner)
     setSize (initialWidth, initialHeight);
     updateButtons();
 
-    statusLabel = std::make_unique<juce::Label>();
-    statusLabel->setFont (juce::Font (statusTextHeight));
-    statusLabel->setJustificationType (juce::Justification::centredLeft);
-    statusLabel->setColour (juce::Label::textColourId, statusTextColour);
-    statusLabel->setEditable (false);
-    statusLabel->setSize (statusWidth, statusHeight);
+    statusLabel = pagestatus::createLine();
     addAndMakeVisible (*statusLabel);
     resized();
 }
@@ -186,7 +176,7 @@ void Plugin_Bank::resized()
     updateButtons();
 
     if (statusLabel != nullptr)
-        statusLabel->setBounds (statusX, h - statusFromBottom, statusWidth, statusHeight);
+        statusLabel->setBounds (pagestatus::lineBounds (h));
 }
 
 void Plugin_Bank::updateButtons()
@@ -334,16 +324,18 @@ void Plugin_Bank::programsIntoSlots (const juce::Array<juce::uint8>& bankData, i
 
 // SAVE -----------------------------------------------------------------------------------------
 
-void Plugin_Bank::showSaveMenu()
+juce::String Plugin_Bank::currentPresetName()
 {
     if (processor.midiState.currentPresetSlot < 0)
         processor.midiState.currentPresetSlot = 0;
 
-    juce::String name;
-    {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
-        name = presetNameInBank (processor.midiState.presetBank, processor.midiState.currentPresetSlot);
-    }
+    const juce::ScopedLock guard (processor.midiState.dataLock);
+    return presetNameInBank (processor.midiState.presetBank, processor.midiState.currentPresetSlot);
+}
+
+void Plugin_Bank::showSaveMenu()
+{
+    const auto name = currentPresetName();
 
     TextIdList items;
     items.add ("Save " + name.trimEnd() + " Preset as", savePresetFileItem);
@@ -361,14 +353,7 @@ void Plugin_Bank::showSaveMenu()
 
 bool Plugin_Bank::savePresetFile()
 {
-    if (processor.midiState.currentPresetSlot < 0)
-        processor.midiState.currentPresetSlot = 0;
-
-    juce::String name;
-    {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
-        name = presetNameInBank (processor.midiState.presetBank, processor.midiState.currentPresetSlot);
-    }
+    const auto name = currentPresetName();
 
     FileMan files;
 

@@ -95,6 +95,8 @@ private:
         slot i, for the first `count` programs (at most 128). */
     void programsIntoSlots (const juce::Array<juce::uint8>& bankData, int count);
     void afterLoad();
+    /** The name of the current slot; no current slot becomes slot 0 first. */
+    juce::String currentPresetName();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin_Bank)
 };

@@ -1,6 +1,7 @@
 #include "Plugin_File.h"
 
 #include "LibrarianConstants.h"
+#include "ListScrollStrip.h"
 #include "engine/KervexAudioProcessor.h"
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
@@ -14,10 +15,6 @@ using namespace kervex::model;
 
 namespace
 {
-/** A press this far left of the row area's right edge still lies in the rows. */
-constexpr int scrollStripGrip = 30;
-constexpr int repeatIntervalMs = 200;
-
 // Rows.
 constexpr int rowX = 1;
 constexpr int rowInsetRight = 4;
@@ -35,14 +32,7 @@ constexpr int categoryBoxHeight = 20;
 
 // The scroll strip: the track beside the rows, the thumb over it.
 constexpr int trackOffset = 3;
-constexpr int trackShrink = 12;
-constexpr float trackCorner = 3.0f;
-constexpr float trackThickness = 2.1f;
-const juce::Colour trackFill { 0x50323030 };
-const juce::Colour trackOutline { 0x5a4b4f57 };
 constexpr int thumbOffset = 2;
-/** A dragged thumb's top stays the thumb's height less this above the pointer. */
-constexpr int thumbDragOffset = 20;
 } // namespace
 
 Plugin_File::Plugin_File (KervexAudioProcessor& owner)
@@ -74,13 +64,12 @@ void Plugin_File::callListeners (Call call)
 
 int Plugin_File::visibleRows() const noexcept
 {
-    return rowHeight > 0 ? listHeight / rowHeight : 0;
+    return scrollstrip::visibleRows (listHeight, rowHeight);
 }
 
 int Plugin_File::maxTop() const noexcept
 {
-    // A list taller than its rows keeps its first row at the top.
-    return juce::jmax (0, rowCount - visibleRows());
+    return scrollstrip::maxTop (rowCount, visibleRows());
 }
 
 bool Plugin_File::canScroll() const noexcept
@@ -116,7 +105,9 @@ void Plugin_File::pressAt (int x, int y, bool context)
         if (x >= left && x < left + columnWidths[c])
             clickedColumn = c;
 
-    if (x > 0 && x < rowAreaWidth - scrollStripGrip)
+    const auto press = scrollstrip::pressAt (x, y, rowAreaWidth, canScroll(), thumbY, thumbHeight);
+
+    if (press == scrollstrip::Press::rows)
     {
         pressedInRows = true;
 
@@ -136,24 +127,15 @@ void Plugin_File::pressAt (int x, int y, bool context)
         return;
     }
 
-    if (x <= rowAreaWidth - scrollStripGrip || ! canScroll())
-        return;
-
-    if (y > thumbY && y < thumbY + thumbHeight)
+    if (press == scrollstrip::Press::thumb)
     {
         draggingThumb = true;
     }
-    else if (y < thumbY)
+    else if (press == scrollstrip::Press::above || press == scrollstrip::Press::below)
     {
-        scrollUp = true;
-        scrollTo (scrollPosition - 1);
-        startTimer (repeatIntervalMs);
-    }
-    else if (y > thumbY + thumbHeight)
-    {
-        scrollUp = false;
-        scrollTo (scrollPosition + 1);
-        startTimer (repeatIntervalMs);
+        scrollUp = press == scrollstrip::Press::above;
+        scrollTo (scrollPosition + (scrollUp ? -1 : 1));
+        startTimer (scrollstrip::repeatIntervalMs);
     }
 }
 
@@ -161,15 +143,13 @@ void Plugin_File::dragTo (int y)
 {
     if (draggingThumb)
     {
-        const int travel = thumbTravel();
+        const auto drag = scrollstrip::dragThumb (y, thumbHeight, thumbTravel(), maxTop());
 
-        // A list too short for the thumb to travel has nothing to drag.
-        if (travel <= 0)
-            return;
-
-        scrollRatio = (float) maxTop() / (float) travel;
-        const int t = juce::jmin (juce::jmax (0, y - thumbHeight + thumbDragOffset), travel + 1);
-        scrollTo ((int) (scrollRatio * (float) t));
+        if (drag.scrolls)
+        {
+            scrollRatio = drag.ratio;
+            scrollTo (drag.position);
+        }
         return;
     }
 
@@ -199,13 +179,8 @@ void Plugin_File::release()
 
 void Plugin_File::wheelMoved (float deltaY)
 {
-    if (! canScroll())
-        return;
-
-    if (deltaY < 0.0f)
-        scrollTo (scrollPosition + 1);
-    else if (deltaY > 0.0f)
-        scrollTo (scrollPosition - 1);
+    if (const int step = scrollstrip::wheelStep (deltaY); step != 0 && canScroll())
+        scrollTo (scrollPosition + step);
 }
 
 void Plugin_File::timerCallback()
@@ -316,17 +291,11 @@ void Plugin_File::paint (juce::Graphics& g)
     if (! canScroll())
         return;
 
-    const juce::Rectangle<float> track ((float) (rowAreaWidth + trackOffset), 0.0f,
-                                        (float) (thumbWidth - trackShrink), (float) listHeight);
-    g.setColour (trackFill);
-    g.fillRoundedRectangle (track, trackCorner);
-    g.setColour (trackOutline);
-    g.drawRoundedRectangle (track, trackCorner, trackThickness);
+    scrollstrip::drawTrack (g, rowAreaWidth + trackOffset, thumbWidth, listHeight);
 
-    // A list no taller than the thumb leaves it no travel: the thumb stays at the top.
-    const int travel = listHeight - thumbHeight;
-    scrollRatio = travel > 0 ? (float) maxTop() / (float) travel : 0.0f;
-    thumbY = scrollRatio > 0.0f ? (int) ((float) scrollPosition / scrollRatio) : 0;
+    const auto place = scrollstrip::placeThumb (listHeight, thumbHeight, maxTop(), scrollPosition);
+    scrollRatio = place.ratio;
+    thumbY = place.y;
 
     g.drawImage (thumbImage, juce::Rectangle<float> ((float) (rowAreaWidth + thumbOffset), (float) thumbY,
                                                      (float) thumbWidth, (float) thumbHeight));

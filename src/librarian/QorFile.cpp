@@ -2,6 +2,7 @@
 
 #include "FileMan.h"
 #include "LibrarianConstants.h"
+#include "ListScrollStrip.h"
 #include "engine/SettingsFiles.h"
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
@@ -28,8 +29,7 @@ constexpr juce::juce_wchar nameStandIn = 'A';
 // Two bytes of the name that differ between most programs, compared before the whole name.
 constexpr int secondNameProbe = nameOffset + 3;
 
-// Rows: a press this far left of the row area's right edge still lies in the rows.
-constexpr int scrollBarGrip = 30;
+// Rows.
 constexpr int rowInsetRight = 4;
 constexpr int rowFrameTop = 4;
 constexpr int rowFrameShrink = 8;
@@ -45,15 +45,7 @@ constexpr int categoryBoxHeight = 20;
 
 // Scroll bar: the lane and the thumb stand beside the rows, offset by a fraction of the thumb width.
 constexpr int thumbOffsetDivisor = 18;
-constexpr int laneShrink = 12;
-constexpr float laneCorner = 3.0f;
-constexpr float laneThickness = 2.1f;
-const juce::Colour laneFill { 0x50323030 };
-const juce::Colour laneOutline { 0x5a4b4f57 };
-/** A dragged thumb's top stays the thumb's height less this above the pointer. */
-constexpr int thumbDragOffset = 20;
 
-constexpr int autoScrollIntervalMs = 200;
 constexpr int scrollUp = 1;
 constexpr int scrollDown = 0;
 
@@ -342,13 +334,12 @@ bool QorFile::saveLibraryAs()
 
 int QorFile::visibleRows() const noexcept
 {
-    return rowHeight > 0 ? height / rowHeight : 0;
+    return scrollstrip::visibleRows (height, rowHeight);
 }
 
 int QorFile::scrollRange() const noexcept
 {
-    // Never negative: a list taller than its rows has its first row at the top.
-    return juce::jmax (0, rowCount - visibleRows());
+    return scrollstrip::maxTop (rowCount, visibleRows());
 }
 
 bool QorFile::canScroll() const noexcept
@@ -377,7 +368,9 @@ void QorFile::pressAt (int x, int y)
     pressedInRows = false;
     draggingThumb = false;
 
-    if (x > 0 && x < listWidth - scrollBarGrip)
+    const auto press = scrollstrip::pressAt (x, y, listWidth, canScroll(), thumbY, thumbHeight);
+
+    if (press == scrollstrip::Press::rows)
     {
         pressedInRows = true;
 
@@ -392,24 +385,15 @@ void QorFile::pressAt (int x, int y)
         return;
     }
 
-    if (x <= listWidth - scrollBarGrip || ! canScroll())
-        return;
-
-    if (y > thumbY && y < thumbY + thumbHeight)
+    if (press == scrollstrip::Press::thumb)
     {
         draggingThumb = true;
     }
-    else if (y < thumbY)
+    else if (press == scrollstrip::Press::above || press == scrollstrip::Press::below)
     {
-        autoScrollDirection = scrollUp;
-        scrollTo (scrollPosition - 1);
-        startTimer (autoScrollIntervalMs);
-    }
-    else if (y > thumbY + thumbHeight)
-    {
-        autoScrollDirection = scrollDown;
-        scrollTo (scrollPosition + 1);
-        startTimer (autoScrollIntervalMs);
+        autoScrollDirection = press == scrollstrip::Press::above ? scrollUp : scrollDown;
+        scrollTo (scrollPosition + (autoScrollDirection == scrollUp ? -1 : 1));
+        startTimer (scrollstrip::repeatIntervalMs);
     }
 }
 
@@ -417,19 +401,13 @@ void QorFile::dragTo (int y)
 {
     if (draggingThumb)
     {
-        const float track = (float) (rowHeight * visibleRows() - thumbHeight);
+        const auto drag = scrollstrip::dragThumb (y, thumbHeight, rowHeight * visibleRows() - thumbHeight, scrollRange());
 
-        // A list too short for the thumb to travel has nothing to drag.
-        if (track <= 0.0f)
-            return;
-
-        int p = juce::jmax (0, y - thumbHeight + thumbDragOffset);
-
-        if ((float) p > track)
-            p = (int) (track + 1.0f);
-
-        scrollRatio = (float) scrollRange() / track;
-        scrollTo ((int) ((float) p * scrollRatio));
+        if (drag.scrolls)
+        {
+            scrollRatio = drag.ratio;
+            scrollTo (drag.position);
+        }
         return;
     }
 
@@ -449,13 +427,8 @@ void QorFile::release()
 
 void QorFile::wheelMoved (float deltaY)
 {
-    if (! canScroll())
-        return;
-
-    if (deltaY < 0.0f)
-        scrollTo (scrollPosition + 1);
-    else if (deltaY > 0.0f)
-        scrollTo (scrollPosition - 1);
+    if (const int step = scrollstrip::wheelStep (deltaY); step != 0 && canScroll())
+        scrollTo (scrollPosition + step);
 }
 
 void QorFile::timerCallback()
@@ -552,17 +525,11 @@ void QorFile::paint (juce::Graphics& g)
     if (! canScroll())
         return;
 
-    const juce::Rectangle<float> lane ((float) (listWidth + thumbWidth / thumbOffsetDivisor + 1), 0.0f,
-                                       (float) (thumbWidth - laneShrink), (float) height);
-    g.setColour (laneFill);
-    g.fillRoundedRectangle (lane, laneCorner);
-    g.setColour (laneOutline);
-    g.drawRoundedRectangle (lane, laneCorner, laneThickness);
+    scrollstrip::drawTrack (g, listWidth + thumbWidth / thumbOffsetDivisor + 1, thumbWidth, height);
 
-    // A list no taller than the thumb leaves it no travel: it stays at the top.
-    const int travel = height - thumbHeight;
-    scrollRatio = travel > 0 ? (float) scrollRange() / (float) travel : 0.0f;
-    thumbY = scrollRatio > 0.0f ? (int) ((float) scrollPosition / scrollRatio) : 0;
+    const auto place = scrollstrip::placeThumb (height, thumbHeight, scrollRange(), scrollPosition);
+    scrollRatio = place.ratio;
+    thumbY = place.y;
 
     g.drawImageAt (thumbImage, listWidth + thumbWidth / thumbOffsetDivisor, thumbY);
 }

@@ -62,6 +62,31 @@ inline constexpr float fontHeight = 14.0f;
 const juce::Colour highlight { 0x40ffffff };
 } // namespace RenameBoxLayout
 
+/** A program or combo row's context menu: copy the row, paste the clipboard (named when it holds
+    a record), save the row to a file, load a file into it. `kind` is "Program" or "Combo". The
+    row's name (from `readName`, also returned through `name`) and the clipboard are read together
+    under the link's `dataLock`. */
+template <typename ReadName>
+juce::PopupMenu rowMenu (MidiCntrState& link, const juce::String& kind, juce::String& name, ReadName readName)
+{
+    juce::String pasteName;
+    bool clipboardFilled = false;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        name = readName();
+        clipboardFilled = link.presetBank.clipboardFilled;
+        pasteName = recordName (link.presetBank);
+    }
+
+    juce::PopupMenu menu;
+    menu.addItem (RowMenuItem::copy, "Copy " + kind + ": " + name);
+    menu.addItem (RowMenuItem::paste, "Paste " + (clipboardFilled ? pasteName : juce::String()));
+    menu.addSeparator();
+    menu.addItem (RowMenuItem::save, "Save " + name);
+    menu.addItem (RowMenuItem::load, "Load " + kind + " ");
+    return menu;
+}
+
 /** The record of a bank slot: the `recordSize` bytes at slot × recordSize of the bank's data, fewer
     (what is there) when the data ends earlier. The caller holds the link's `dataLock`. */
 juce::Array<juce::uint8> slotRecord (const juce::Array<juce::uint8>& data, int slot, int recordSize)
@@ -220,21 +245,8 @@ void MainComp::showProgramRowMenu (int bank, int slot)
     if (programBankOf (link, bank) == nullptr)
         return;
 
-    juce::String name, pasteName;
-    bool clipboardFilled = false;
-    {
-        const juce::ScopedLock guard (link.dataLock);
-        name = programNameInBank (*link.programBanks[bank], slot);
-        clipboardFilled = link.presetBank.clipboardFilled;
-        pasteName = recordName (link.presetBank);
-    }
-
-    juce::PopupMenu menu;
-    menu.addItem (RowMenuItem::copy, "Copy Program: " + name);
-    menu.addItem (RowMenuItem::paste, "Paste " + (clipboardFilled ? pasteName : juce::String()));
-    menu.addSeparator();
-    menu.addItem (RowMenuItem::save, "Save " + name);
-    menu.addItem (RowMenuItem::load, "Load Program ");
+    juce::String name;
+    auto menu = rowMenu (link, "Program", name, [&] { return programNameInBank (*link.programBanks[bank], slot); });
 
     switch (showMenuAt (menu, nullptr))
     {
@@ -291,21 +303,8 @@ void MainComp::showComboRowMenu (int slot)
     if (link.comboBank == nullptr)
         return;
 
-    juce::String name, pasteName;
-    bool clipboardFilled = false;
-    {
-        const juce::ScopedLock guard (link.dataLock);
-        name = comboNameInBank (*link.comboBank, slot);
-        clipboardFilled = link.presetBank.clipboardFilled;
-        pasteName = recordName (link.presetBank);
-    }
-
-    juce::PopupMenu menu;
-    menu.addItem (RowMenuItem::copy, "Copy Combo: " + name);
-    menu.addItem (RowMenuItem::paste, "Paste " + (clipboardFilled ? pasteName : juce::String()));
-    menu.addSeparator();
-    menu.addItem (RowMenuItem::save, "Save " + name);
-    menu.addItem (RowMenuItem::load, "Load Combo ");
+    juce::String name;
+    auto menu = rowMenu (link, "Combo", name, [&] { return comboNameInBank (*link.comboBank, slot); });
 
     switch (showMenuAt (menu, nullptr))
     {

@@ -478,6 +478,26 @@ TEST (MidiCntrStateSetup, PortNamesAreWrittenInUtf8)
     EXPECT_EQ (fileBytes (getPortSettingsFile (platform.folder)), fixtureBytes ("ports-utf8.dat"));
 }
 
+TEST (MidiCntrStateSetup, ANameWithAnOverlongCharacterComesBackWholeThroughTheFile)
+{
+    // "T", then '+' written overlong as C0 AB, then "tra 1j": a name decoded to fewer bytes than it
+    // was read from must still be written whole, so the next read gives the same name.
+    TestPlatform platform;
+    const auto file = getPortSettingsFile (platform.folder);
+    writeFile (file, concat ({ textBytes ("T"), bytesOf ({ 0xC0, 0xAB }), textBytes ("tra 1j"), bytesOf ({ 0x0F }),
+                               textBytes ("Out"), bytesOf ({ 0x10 }) }));
+
+    auto link = makeLink (platform);
+    const auto names = link->portNames;
+    ASSERT_EQ (names[0], "T+tra 1j");
+
+    ASSERT_TRUE (link->loadOrSavePortSettings (true));
+    EXPECT_EQ (fileBytes (file), portFile ("T+tra 1j", "Out"));
+    link->portNames = { "NONE", "NONE", "NONE" };
+    ASSERT_TRUE (link->loadOrSavePortSettings (false));
+    EXPECT_EQ (link->portNames, names);
+}
+
 TEST (MidiCntrStateSetup, SavingSettingsWhenTheFileIsMissingStoresTheBlockInMemory)
 {
     TestPlatform platform;

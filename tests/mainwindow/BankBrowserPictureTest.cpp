@@ -21,8 +21,7 @@ namespace
 {
 juce::File writePicture (const juce::Image& picture, const juce::String& name)
 {
-    return testpictures::writePng (picture, juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                .getChildFile ("shots-banks").getChildFile (name + ".png"));
+    return testpictures::writeTemporaryPng (picture, "shots-banks/" + name + ".png");
 }
 
 /** The area of a child in the window's pixels. */
@@ -34,13 +33,8 @@ juce::Rectangle<int> areaOf (juce::Component& child, juce::Component& window)
 
 TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilterAndTheWriteDialog)
 {
-    for (const auto& size : { juce::Point<int> (1148, 702), juce::Point<int> (975, 596) })
+    atDefaultSizes ([] (ConnectedWindow& w, MainComp& main, juce::Point<int>, const juce::String& name)
     {
-        const juce::String name = juce::String (size.x) + "x" + juce::String (size.y);
-        SCOPED_TRACE (name.toStdString());
-        ConnectedWindow w;
-        auto& main = w.open (size.x, size.y);
-        w.settle();
         main.showAboutBox (false, 0);
         main.handleUpdateNowIfNeeded();
 
@@ -94,5 +88,5 @@ TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilte
         const auto rename = testpictures::snapshot (*w.editor);
         ASSERT_TRUE (writePicture (rename, "write-rename-" + name).existsAsFile());
         EXPECT_TRUE (testpictures::regionsDiffer (write, rename, areaOf (*dialog.renameBox, *w.editor)));
-    }
+    });
 }

@@ -519,13 +519,7 @@ TEST (MainCompMidiSetupPicture, TheWindowOverTheEditorWithItsPortsSwitchesAndLat
 {
     SetupWindow w;
     w.link.sampleRateCode = 1;
-    w.main->setVisible (true);
-    w.main->showAboutBox (false, 0);
-    w.main->showMidiSetup();
-    w.settle();
-    w.main->handleAsyncUpdate();
-
-    const auto picture = testpictures::snapshot (*w.main);
+    const auto picture = w.pictureWithMidiSetup();
     ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-window.png").existsAsFile());
 
     // The port names, the status, the hint and the rate name are drawn.

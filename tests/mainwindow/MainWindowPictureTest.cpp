@@ -18,20 +18,14 @@ namespace
 {
 juce::File writePicture (const juce::Image& picture, const juce::String& name)
 {
-    return testpictures::writePng (picture, juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                                .getChildFile ("shots-window").getChildFile (name + ".png"));
+    return testpictures::writeTemporaryPng (picture, "shots-window/" + name + ".png");
 }
 } // namespace
 
 TEST (MainWindowPicture, TheWholeWindowWithAboutBoxThenOnLineAtBothSizes)
 {
-    for (const auto& size : { juce::Point<int> (1148, 702), juce::Point<int> (975, 596) })
+    atDefaultSizes ([] (ConnectedWindow& w, MainComp& main, juce::Point<int> size, const juce::String& name)
     {
-        const juce::String name = juce::String (size.x) + "x" + juce::String (size.y);
-        SCOPED_TRACE (name.toStdString());
-        ConnectedWindow w;
-        auto& main = w.open (size.x, size.y);
-        w.settle();
 
         // The first opening: the about box over the window, whose state is not shown yet.
         const auto about = testpictures::snapshot (*w.editor);
@@ -70,5 +64,5 @@ TEST (MainWindowPicture, TheWholeWindowWithAboutBoxThenOnLineAtBothSizes)
         const auto thumbnail = main.editorPanel->getBounds();
         EXPECT_TRUE (testpictures::regionsDiffer (window, sequencer, thumbnail));
         EXPECT_TRUE (testpictures::hasLightInk (sequencer, thumbnail.withHeight (thumbnail.getHeight() / 4)));
-    }
+    });
 }

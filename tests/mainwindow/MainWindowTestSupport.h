@@ -45,6 +45,18 @@ struct ConnectedWindow
     /** Waits until the Tetra has answered and the link has taken its replies. */
     void settle() { ASSERT_TRUE (tetra.waitUntilIdle()); }
 
+    /** The shown editor with the about box closed and the MIDI setup window open over it, once
+        the Tetra has answered and the window has taken its state: its picture. */
+    juce::Image pictureWithMidiSetup()
+    {
+        main->setVisible (true);
+        main->showAboutBox (false, 0);
+        main->showMidiSetup();
+        settle();
+        main->handleAsyncUpdate();
+        return main->createComponentSnapshot (main->getLocalBounds());
+    }
+
     /** Every message the Tetra received since the last call. */
     std::vector<traffic::Bytes> takeSent() { return traffic::takeSent (platform.midi); }
 
@@ -58,6 +70,32 @@ struct ConnectedWindow
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     MainComp* main = nullptr;
 };
+
+/** The window's two default sizes, wide and narrow, that the picture tests draw it at. */
+inline const juce::Point<int> defaultWindowSizes[] { { kervex::editor::wideWidth, kervex::editor::wideHeight },
+                                                     { kervex::editor::narrowWidth, kervex::editor::narrowHeight } };
+
+/** A window size as picture file names carry it: "1148x702". */
+inline juce::String sizeName (juce::Point<int> size)
+{
+    return juce::String (size.x) + "x" + juce::String (size.y);
+}
+
+/** Runs `body (window, main, size, name)` once for each default size, on a connected window opened
+    at that size and settled, with the size's name in the failure messages. */
+template <typename Body>
+void atDefaultSizes (Body body)
+{
+    for (const auto& size : defaultWindowSizes)
+    {
+        const auto name = sizeName (size);
+        SCOPED_TRACE (name.toStdString());
+        ConnectedWindow w;
+        auto& main = w.open (size.x, size.y);
+        w.settle();
+        body (w, main, size, name);
+    }
+}
 
 /** The request of the Tetra's global parameters, F0 01 26 0E F7. */
 inline const traffic::Bytes globalRequest { 0xF0, 0x01, 0x26, 0x0E, 0xF7 };

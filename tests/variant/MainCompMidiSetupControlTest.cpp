@@ -125,13 +125,7 @@ TEST (MainCompMidiSetupControl, PortChoicesAndOkWorkAndTheInstrumentsSettingsSta
 TEST (MainCompMidiSetupControl, PictureOfTheWindowOverTheEditor)
 {
     ControlWindow w;
-    w.main->setVisible (true);
-    w.main->showAboutBox (false, 0);
-    w.main->showMidiSetup();
-    w.settle();
-    w.main->handleAsyncUpdate();
-
-    const auto picture = testpictures::snapshot (*w.main);
+    const auto picture = w.pictureWithMidiSetup();
     ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-window-control.png").existsAsFile());
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 64, 64, 100, 16 }));
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 50, 330, 300, 120 }));
