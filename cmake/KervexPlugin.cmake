@@ -4,9 +4,6 @@
 file(GLOB_RECURSE KERVEX_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_SOURCE_DIR}/src/*.cpp"
     "${CMAKE_SOURCE_DIR}/src/*.h")
-set(KERVEX_CPP_SOURCES ${KERVEX_SOURCES})
-list(FILTER KERVEX_CPP_SOURCES INCLUDE REGEX ".*\\.cpp$")
-kervex_enable_warnings(${KERVEX_CPP_SOURCES})
 
 # Where the build switch changes a whole function, the control build's version lives in src/variant
 # and the instrument build's in one of these files; each build compiles only its own.
@@ -60,6 +57,7 @@ function(kervex_add_deliverable target)
     # configuration they share; consumers take the include paths and definitions via
     # kervex_use_system().
     target_link_libraries(${target} PRIVATE KervexJucePlugin)
+    kervex_enable_target_warnings(${target})
     kervex_precompile_juce_headers(${target})
 
     if(KERVEX_HAVE_ASSETS)

@@ -10,7 +10,6 @@ function(kervex_link_test_support consumer deliverable)
     set(support ${deliverable}TestSupport)
     if(NOT TARGET ${support})
         add_library(${support} STATIC ${KERVEX_TEST_SUPPORT_SOURCES})
-        kervex_enable_warnings(${KERVEX_TEST_SUPPORT_SOURCES})
         kervex_use_system(${support} ${deliverable})
         target_include_directories(${support} PUBLIC "${CMAKE_SOURCE_DIR}/tests")
         # Compiled with the deliverable's flags and definitions (its symbol visibility too), so the
@@ -18,6 +17,7 @@ function(kervex_link_test_support consumer deliverable)
         set_target_properties(${support} PROPERTIES
             CXX_VISIBILITY_PRESET hidden
             VISIBILITY_INLINES_HIDDEN ON)
+        kervex_enable_target_warnings(${support})
         kervex_precompile_juce_headers(${support} REUSE_FROM ${deliverable})
     endif()
     target_link_libraries(${consumer} PRIVATE ${support})

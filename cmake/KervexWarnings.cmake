@@ -5,3 +5,9 @@ function(kervex_enable_warnings)
         set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_OPTIONS -Wall -Wextra)
     endforeach()
 endfunction()
+
+# The same for every source of a target: a source-level option would keep the source out of the
+# target's unity build.
+function(kervex_enable_target_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()

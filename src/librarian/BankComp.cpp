@@ -6,17 +6,17 @@
 
 namespace
 {
-const juce::Colour dimming { 0x55000000 };
-const juce::Colour frameFill { 0xff15222a };
-const juce::Colour frameOutline { 0xffe4e4e4 };
-constexpr float frameCorner = 10.0f;
-constexpr float frameThickness = 2.0f;
+const juce::Colour browserDimming { 0x55000000 };
+const juce::Colour browserFrameFill { 0xff15222a };
+const juce::Colour browserFrameOutline { 0xffe4e4e4 };
+constexpr float browserFrameCorner = 10.0f;
+constexpr float browserFrameThickness = 2.0f;
 
 constexpr int commandButtonId = 6;
 /** Category 0 ("- Not Assigned -") is offered as this caption. */
 constexpr const char* unassignedCaption = "-----";
 
-constexpr const char* bankCaptions[4] = { "BANK A", "BANK B", "BANK C", "BANK D" };
+constexpr const char* browserBankCaptions[4] = { "BANK A", "BANK B", "BANK C", "BANK D" };
 
 const juce::Colour switchCaptionColour { 0xfffefefe };
 constexpr float switchCaptionHeight = 10.0f;
@@ -35,7 +35,7 @@ BankComp::BankComp (MidiCntrState& link)
     // Each button is configured once here (for its size); the main window's layout places it.
     for (int n = 0; n < (int) bankButtons.size(); ++n)
     {
-        bankButtons[(size_t) n] = std::make_unique<QorBut> (bankCaptions[n], n, ButtonStyle::panelButton);
+        bankButtons[(size_t) n] = std::make_unique<QorBut> (browserBankCaptions[n], n, ButtonStyle::panelButton);
         auto& button = *bankButtons[(size_t) n];
         button.configure (0, 0, 0, 0, false);
         addChildComponent (button);
@@ -143,11 +143,11 @@ void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void BankComp::paint (juce::Graphics& g)
 {
-    g.fillAll (dimming);
+    g.fillAll (browserDimming);
 
     const auto frame = frameBounds.toFloat();
-    g.setColour (frameFill);
-    g.fillRoundedRectangle (frame, frameCorner);
-    g.setColour (frameOutline);
-    g.drawRoundedRectangle (frame, frameCorner, frameThickness);
+    g.setColour (browserFrameFill);
+    g.fillRoundedRectangle (frame, browserFrameCorner);
+    g.setColour (browserFrameOutline);
+    g.drawRoundedRectangle (frame, browserFrameCorner, browserFrameThickness);
 }

@@ -35,14 +35,14 @@ enum ButtonIndex
     doneIndex
 };
 
-struct ButtonEntry
+struct LibButtonEntry
 {
     const char* caption;
     int id;
     const char* hoverText;
 };
 
-const ButtonEntry buttonEntries[] {
+const LibButtonEntry libButtonEntries[] {
     { "LOAD", libraryLoadId, "Load Library or Bank Files" },
     { "SAVE", librarySaveId, "Save Library File" },
     { "CLEAR ALL", libraryClearAllId, "Remove all items from Library" },
@@ -53,25 +53,25 @@ const ButtonEntry buttonEntries[] {
     { "DONE", libraryDoneId, "" },
 };
 
-constexpr int initialWidth = 500;
-constexpr int initialHeight = 600;
+constexpr int libInitialWidth = 500;
+constexpr int libInitialHeight = 600;
 
 // Layout in page pixels.
-constexpr int listX = 20;
-constexpr int listY = 10;
-constexpr int listWidth = 334;
-constexpr int listRowAreaWidth = 302;
-constexpr int listShownRows = 15;
-constexpr int buttonWidth = 100;
-constexpr int buttonHeight = 34;
+constexpr int libListX = 20;
+constexpr int libListY = 10;
+constexpr int libListWidth = 334;
+constexpr int libListRowAreaWidth = 302;
+constexpr int libListShownRows = 15;
+constexpr int libButtonWidth = 100;
+constexpr int libButtonHeight = 34;
 /** Buttons stand this far from the page's right edge; APPLY lies off the page on the left. */
-constexpr int buttonColumnInset = 120;
-constexpr int loadY = 10;
-constexpr int saveY = 50;
+constexpr int libButtonColumnInset = 120;
+constexpr int libLoadY = 10;
+constexpr int libSaveY = 50;
 constexpr int clearAllY = 90;
-constexpr int doneFromBottom = 40;
+constexpr int libDoneFromBottom = 40;
 constexpr int applyFromBottom = 90;
-constexpr int renameFromBottom = 130;
+constexpr int libRenameFromBottom = 130;
 constexpr int deleteFromBottom = 170;
 constexpr int addCurrentFromBottom = 210;
 const juce::Rectangle<int> categoryGridBounds { 400, 140, 440, 380 };
@@ -79,15 +79,15 @@ const juce::Rectangle<int> categoryLabelBounds { 400, 16, 200, 20 };
 constexpr int categoryLabelFirstWidth = 100;
 constexpr int categoryLabelFirstHeight = 20;
 /** The hidden overlay waits off the page at this size. */
-const juce::Rectangle<int> overlayParking { -100, -100, 50, 50 };
+const juce::Rectangle<int> libOverlayParking { -100, -100, 50, 50 };
 
 constexpr float categoryLabelTextHeight = 16.0f;
-const juce::Colour separatorColour { 0xff0a0a0a };
-constexpr int separatorY = 4;
-constexpr int separatorHeight = 2;
+const juce::Colour libSeparatorColour { 0xff0a0a0a };
+constexpr int libSeparatorY = 4;
+constexpr int libSeparatorHeight = 2;
 
-constexpr const char* sizeCaption = "Size: ";
-constexpr const char* loadFromCaption = "Load From ";
+constexpr const char* libSizeCaption = "Size: ";
+constexpr const char* libLoadFromCaption = "Load From ";
 
 /** True when the bytes begin with the library file's head, as every library this system writes. */
 bool startsWithLibraryHead (const juce::Array<juce::uint8>& bytes)
@@ -118,7 +118,7 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
     categoryLabel->setSize (categoryLabelFirstWidth, categoryLabelFirstHeight);
     addChildComponent (*categoryLabel);
 
-    for (const auto& entry : buttonEntries)
+    for (const auto& entry : libButtonEntries)
     {
         auto* b = buttons.add (new LibBut (entry.caption, entry.id));
         addChildComponent (b);
@@ -133,7 +133,7 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
 
     button (applyIndex).setVisible (false);
 
-    setSize (initialWidth, initialHeight);
+    setSize (libInitialWidth, libInitialHeight);
     updateButtons();
 
     categories = std::make_unique<CatContainer>();
@@ -184,27 +184,27 @@ void LibClass::resized()
 
     if (list != nullptr)
     {
-        list->listWidth = listRowAreaWidth;
-        list->setBounds (listX, listY, listWidth, list->rowHeight * listShownRows);
+        list->listWidth = libListRowAreaWidth;
+        list->setBounds (libListX, libListY, libListWidth, list->rowHeight * libListShownRows);
     }
 
-    if (buttons.size() == (int) std::size (buttonEntries))
+    if (buttons.size() == (int) std::size (libButtonEntries))
     {
-        const int x = w - buttonColumnInset;
+        const int x = w - libButtonColumnInset;
         const std::pair<int, juce::Point<int>> places[] {
-            { loadIndex, { x, loadY } },
-            { saveIndex, { x, saveY } },
+            { loadIndex, { x, libLoadY } },
+            { saveIndex, { x, libSaveY } },
             { clearAllIndex, { x, clearAllY } },
-            { doneIndex, { x, h - doneFromBottom } },
-            { renameIndex, { x, h - renameFromBottom } },
+            { doneIndex, { x, h - libDoneFromBottom } },
+            { renameIndex, { x, h - libRenameFromBottom } },
             { deleteIndex, { x, h - deleteFromBottom } },
             { addCurrentIndex, { x, h - addCurrentFromBottom } },
-            { applyIndex, { buttonColumnInset - w, h - applyFromBottom } },
+            { applyIndex, { libButtonColumnInset - w, h - applyFromBottom } },
         };
 
         for (const auto& [index, at] : places)
         {
-            button (index).setBounds (at.x, at.y, buttonWidth, buttonHeight);
+            button (index).setBounds (at.x, at.y, libButtonWidth, libButtonHeight);
             button (index).repaint();
         }
 
@@ -218,8 +218,8 @@ void LibClass::resized()
 void LibClass::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
-    g.setColour (separatorColour);
-    g.fillRect (0, separatorY, getWidth(), separatorHeight);
+    g.setColour (libSeparatorColour);
+    g.fillRect (0, libSeparatorY, getWidth(), libSeparatorHeight);
 }
 
 void LibClass::mouseDown (const juce::MouseEvent& e)
@@ -237,7 +237,7 @@ bool LibClass::hasSelectedRecord() const
 
 void LibClass::updateButtons()
 {
-    if (buttons.size() != (int) std::size (buttonEntries) || list == nullptr)
+    if (buttons.size() != (int) std::size (libButtonEntries) || list == nullptr)
         return;
 
     const bool rowsShown = list->rowCount > 0;
@@ -313,7 +313,7 @@ void LibClass::showLoadMenu()
 
     for (int b = 0; b < numProgramBanks; ++b)
         if (const auto* bank = processor.midiState.programBanks[b])
-            items.add (loadFromCaption + bank->name, loadFromLinkBankItem + b);
+            items.add (libLoadFromCaption + bank->name, loadFromLinkBankItem + b);
 
     items.add ({}, 0);
     items.add ("Import from FX Preset Bank", loadFromPresetBankItem);
@@ -530,7 +530,7 @@ void LibClass::qorFileChanged (int code, int)
         }
 
         auto& size = *categories->countLabels.getUnchecked (allCategoriesButton);
-        size.text = sizeCaption + juce::String (list->recordCount());
+        size.text = libSizeCaption + juce::String (list->recordCount());
         size.repaint();
     }
 
@@ -598,7 +598,7 @@ void LibClass::hideOverlay()
         return;
 
     overlay->setVisible (false);
-    overlay->setBounds (overlayParking);
+    overlay->setBounds (libOverlayParking);
 }
 
 void LibClass::textMsgOk (int request, int extra)

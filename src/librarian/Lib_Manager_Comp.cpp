@@ -22,24 +22,24 @@ const juce::Rectangle<int> keyPlayerBounds { 100, 4, 200, 20 };
 constexpr int pageY = 50;
 constexpr int pageHeightLess = 92;
 const juce::Rectangle<int> pageButtonBounds[] { { 20, 22, 100, 34 }, { 130, 22, 100, 34 } };
-constexpr int statusWidth = 400;
-constexpr int statusHeight = 24;
-constexpr int statusFromBottom = 30;
+constexpr int managerStatusWidth = 400;
+constexpr int managerStatusHeight = 24;
+constexpr int managerStatusFromBottom = 30;
 /** A page that is not shown waits off the content at this size. */
 const juce::Rectangle<int> pageParking { -1000, -1000, 20, 20 };
 
 /** Pointer presses above this y drag the window. */
 constexpr int dragStripHeight = 20;
-constexpr int titleStripY = 4;
-constexpr int titleStripHeight = 20;
+constexpr int managerTitleStripY = 4;
+constexpr int managerTitleStripHeight = 20;
 
-const juce::Colour backgroundColour { 0xFF373535 };
-const juce::Colour titleStripColour { 0xFF0A0A0A };
-const juce::Colour titleTextColour { 0xFFEDE9E9 };
-constexpr float titleTextHeight = 15.0f;
+const juce::Colour managerBackgroundColour { 0xFF373535 };
+const juce::Colour managerTitleStripColour { 0xFF0A0A0A };
+const juce::Colour managerTitleTextColour { 0xFFEDE9E9 };
+constexpr float managerTitleTextHeight = 15.0f;
 constexpr const char* titlePrefix = "HALVARD MX9 : ";
-const juce::Colour statusTextColour { 0xFFCEBDBD };
-constexpr float statusTextHeight = 15.0f;
+const juce::Colour managerStatusTextColour { 0xFFCEBDBD };
+constexpr float managerStatusTextHeight = 15.0f;
 
 enum PageButton
 {
@@ -82,11 +82,11 @@ Lib_Manager_Comp::Lib_Manager_Comp (KervexAudioProcessor& owner) : processor (ow
     keyPlayer->setBounds (keyPlayerBounds);
 
     statusLabel = std::make_unique<juce::Label>();
-    statusLabel->setFont (juce::Font (statusTextHeight));
+    statusLabel->setFont (juce::Font (managerStatusTextHeight));
     statusLabel->setJustificationType (juce::Justification::centredLeft);
     statusLabel->setEditable (false);
-    statusLabel->setColour (juce::Label::textColourId, statusTextColour);
-    statusLabel->setSize (statusWidth, statusHeight);
+    statusLabel->setColour (juce::Label::textColourId, managerStatusTextColour);
+    statusLabel->setSize (managerStatusWidth, managerStatusHeight);
     addAndMakeVisible (*statusLabel);
 }
 
@@ -185,17 +185,17 @@ void Lib_Manager_Comp::resized()
     }
 
     if (statusLabel != nullptr)
-        statusLabel->setBounds (w - statusWidth, h - statusFromBottom, statusWidth, statusHeight);
+        statusLabel->setBounds (w - managerStatusWidth, h - managerStatusFromBottom, managerStatusWidth, managerStatusHeight);
 }
 
 void Lib_Manager_Comp::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
-    const juce::Rectangle<int> strip (0, titleStripY, getWidth(), titleStripHeight);
-    g.setColour (titleStripColour);
+    g.fillAll (managerBackgroundColour);
+    const juce::Rectangle<int> strip (0, managerTitleStripY, getWidth(), managerTitleStripHeight);
+    g.setColour (managerTitleStripColour);
     g.fillRect (strip);
-    g.setColour (titleTextColour);
-    g.setFont (juce::Font (titleTextHeight));
+    g.setColour (managerTitleTextColour);
+    g.setFont (juce::Font (managerTitleTextHeight));
     g.drawText (titlePrefix + caption, strip, juce::Justification::centred, true);
 }
 

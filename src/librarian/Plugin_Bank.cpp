@@ -21,14 +21,14 @@ using namespace kervex::model;
 
 namespace
 {
-struct ButtonEntry
+struct PresetPageButtonEntry
 {
     const char* caption;
     int id;
     const char* tooltip;
 };
 
-const ButtonEntry buttonEntries[] {
+const PresetPageButtonEntry presetPageButtonEntries[] {
     { "LOAD", presetLoadId, "Load Preset or preset bank from files." },
     { "SAVE", presetSaveId, "Save the current preset or preset bank." },
     { "RENAME", presetRenameId, "Rename the current preset." },
@@ -36,35 +36,35 @@ const ButtonEntry buttonEntries[] {
     { "DONE", presetDoneId, "" },
 };
 
-constexpr int initialWidth = 500;
-constexpr int initialHeight = 600;
-constexpr int numSlots = 128;
+constexpr int presetPageInitialWidth = 500;
+constexpr int presetPageInitialHeight = 600;
+constexpr int presetPageNumSlots = 128;
 
 // Layout in page pixels.
-constexpr int listX = 20;
-constexpr int listY = 10;
-constexpr int listWidth = 334;
-constexpr int listShownRows = 15;
-constexpr int listRowAreaWidth = 302;
-constexpr int buttonWidth = 100;
-constexpr int buttonHeight = 34;
-constexpr int buttonColumnInset = 120;
-constexpr int loadY = 10;
-constexpr int saveY = 50;
-constexpr int setCurrentFromBottom = 170;
-constexpr int renameFromBottom = 130;
-constexpr int doneFromBottom = 40;
+constexpr int presetPageListX = 20;
+constexpr int presetPageListY = 10;
+constexpr int presetPageListWidth = 334;
+constexpr int presetPageListShownRows = 15;
+constexpr int presetPageListRowAreaWidth = 302;
+constexpr int presetPageButtonWidth = 100;
+constexpr int presetPageButtonHeight = 34;
+constexpr int presetPageButtonColumnInset = 120;
+constexpr int presetPageLoadY = 10;
+constexpr int presetPageSaveY = 50;
+constexpr int presetPageSetCurrentFromBottom = 170;
+constexpr int presetPageRenameFromBottom = 130;
+constexpr int presetPageDoneFromBottom = 40;
 /** Hidden overlays wait off the page at this size. */
-const juce::Rectangle<int> overlayParking { -100, -100, 50, 50 };
+const juce::Rectangle<int> presetPageOverlayParking { -100, -100, 50, 50 };
 
-const juce::Colour backgroundColour { 0xff373535 };
-const juce::Colour separatorColour { 0xff0a0a0a };
-constexpr float separatorY = 4.0f;
-constexpr float separatorThickness = 2.0f;
+const juce::Colour presetPageBackgroundColour { 0xff373535 };
+const juce::Colour presetPageSeparatorColour { 0xff0a0a0a };
+constexpr float presetPageSeparatorY = 4.0f;
+constexpr float presetPageSeparatorThickness = 2.0f;
 
-constexpr const char* loadFromCaption = "Load From ";
+constexpr const char* presetPageLoadFromCaption = "Load From ";
 /** An edit buffer name beginning so is the default name, not worth proposing. */
-constexpr const char* defaultNamePrefix = "---";
+constexpr const char* presetPageDefaultNamePrefix = "---";
 } // namespace
 
 // FX preset files ------------------------------------------------------------------------------
@@ -119,7 +119,7 @@ Plugin_Bank::Plugin_Bank (KervexAudioProcessor& owner) : processor (owner)
     addAndMakeVisible (*slotList);
     slotList->addListener (this);
 
-    for (const auto& entry : buttonEntries)
+    for (const auto& entry : presetPageButtonEntries)
     {
         auto* b = buttons.add (new LibBut (entry.caption, entry.id));
         b->tooltip = entry.tooltip;
@@ -127,7 +127,7 @@ Plugin_Bank::Plugin_Bank (KervexAudioProcessor& owner) : processor (owner)
         b->addListener (this);
     }
 
-    setSize (initialWidth, initialHeight);
+    setSize (presetPageInitialWidth, presetPageInitialHeight);
     updateButtons();
 
     statusLabel = pagestatus::createLine();
@@ -147,9 +147,9 @@ LibBut* Plugin_Bank::buttonWithId (int id) const
 
 void Plugin_Bank::paint (juce::Graphics& g)
 {
-    g.fillAll (backgroundColour);
-    g.setColour (separatorColour);
-    g.fillRect (0.0f, separatorY - separatorThickness / 2.0f, (float) getWidth(), separatorThickness);
+    g.fillAll (presetPageBackgroundColour);
+    g.setColour (presetPageSeparatorColour);
+    g.fillRect (0.0f, presetPageSeparatorY - presetPageSeparatorThickness / 2.0f, (float) getWidth(), presetPageSeparatorThickness);
 }
 
 void Plugin_Bank::resized()
@@ -159,19 +159,19 @@ void Plugin_Bank::resized()
 
     if (slotList != nullptr)
     {
-        slotList->rowAreaWidth = listRowAreaWidth;
-        slotList->setBounds (listX, listY, listWidth, slotList->rowHeight * listShownRows);
+        slotList->rowAreaWidth = presetPageListRowAreaWidth;
+        slotList->setBounds (presetPageListX, presetPageListY, presetPageListWidth, slotList->rowHeight * presetPageListShownRows);
     }
 
-    const int x = w - buttonColumnInset;
+    const int x = w - presetPageButtonColumnInset;
     const std::pair<int, int> places[] {
-        { presetLoadId, loadY }, { presetSaveId, saveY }, { presetSetCurrentId, h - setCurrentFromBottom },
-        { presetRenameId, h - renameFromBottom }, { presetDoneId, h - doneFromBottom },
+        { presetLoadId, presetPageLoadY }, { presetSaveId, presetPageSaveY }, { presetSetCurrentId, h - presetPageSetCurrentFromBottom },
+        { presetRenameId, h - presetPageRenameFromBottom }, { presetDoneId, h - presetPageDoneFromBottom },
     };
 
     for (const auto& [id, y] : places)
         if (auto* b = buttonWithId (id))
-            b->setBounds (x, y, buttonWidth, buttonHeight);
+            b->setBounds (x, y, presetPageButtonWidth, presetPageButtonHeight);
 
     updateButtons();
 
@@ -239,7 +239,7 @@ void Plugin_Bank::showLoadMenu()
 
     for (int k = 0; k < numProgramBanks; ++k)
         if (const auto* bank = processor.midiState.programBanks[k])
-            items.add (loadFromCaption + bank->name, loadLinkBankIntoSlotsItem + k);
+            items.add (presetPageLoadFromCaption + bank->name, loadLinkBankIntoSlotsItem + k);
 
     const int choice = showListMenu (items, *buttonWithId (presetLoadId));
 
@@ -301,12 +301,12 @@ void Plugin_Bank::loadLinkBank (int k)
         data = processor.midiState.programBanks[k]->data;
     }
 
-    programsIntoSlots (data, numSlots);
+    programsIntoSlots (data, presetPageNumSlots);
 }
 
 void Plugin_Bank::programsIntoSlots (const juce::Array<juce::uint8>& bankData, int count)
 {
-    count = juce::jmin (count, numSlots);
+    count = juce::jmin (count, presetPageNumSlots);
     auto& link = processor.midiState;
     const juce::ScopedLock guard (link.dataLock);
 
@@ -417,7 +417,7 @@ void Plugin_Bank::textMsgOk (int request, int extra)
     if (textBox != nullptr)
     {
         textBox->setVisible (false);
-        textBox->setBounds (overlayParking);
+        textBox->setBounds (presetPageOverlayParking);
     }
 
     if (request == presetRenameRequest)
@@ -427,13 +427,13 @@ void Plugin_Bank::textMsgOk (int request, int extra)
 void Plugin_Bank::textMsgNo (int, int)
 {
     textBox->setVisible (false);
-    textBox->setBounds (overlayParking);
+    textBox->setBounds (presetPageOverlayParking);
 }
 
 void Plugin_Bank::textMsgCancel (int, int)
 {
     textBox->setVisible (false);
-    textBox->setBounds (overlayParking);
+    textBox->setBounds (presetPageOverlayParking);
 }
 
 void Plugin_Bank::renameSlot (int s)
@@ -478,11 +478,11 @@ void Plugin_Bank::openSlotChooser()
         name = layerProgramName (processor.midiState.presetBank, 0).trimEnd();
     }
 
-    if (name.isEmpty() || name.startsWith (defaultNamePrefix))
+    if (name.isEmpty() || name.startsWith (presetPageDefaultNamePrefix))
         name = untitledProgramName;
 
     slotChooser->nameEditor->setText (name, false);
-    slotChooser->chooseSlot (juce::jlimit (0, numSlots - 1, processor.midiState.currentPresetSlot.load()));
+    slotChooser->chooseSlot (juce::jlimit (0, presetPageNumSlots - 1, processor.midiState.currentPresetSlot.load()));
     slotChooser->resized();
 }
 
@@ -490,7 +490,7 @@ void Plugin_Bank::textSetCurChanged (int n)
 {
     const auto text = slotChooser->nameEditor->getText();
     slotChooser->setVisible (false);
-    slotChooser->setBounds (overlayParking);
+    slotChooser->setBounds (presetPageOverlayParking);
 
     auto& link = processor.midiState;
     {
@@ -521,7 +521,7 @@ void Plugin_Bank::textSetCurChanged (int n)
 void Plugin_Bank::textSetCurCancelled()
 {
     slotChooser->setVisible (false);
-    slotChooser->setBounds (overlayParking);
+    slotChooser->setBounds (presetPageOverlayParking);
 }
 
 // The slot list --------------------------------------------------------------------------------

@@ -16,19 +16,19 @@ using namespace kervex::model;
 namespace
 {
 // Rows.
-constexpr int rowX = 1;
-constexpr int rowInsetRight = 4;
-constexpr int rowFrameTop = 4;
-constexpr int rowFrameShrink = 8;
-constexpr float rowFrameCorner = 4.0f;
-constexpr float rowFrameThickness = 2.0f;
-constexpr int numberX = 7;
+constexpr int presetRowRowX = 1;
+constexpr int presetRowRowInsetRight = 4;
+constexpr int presetRowRowFrameTop = 4;
+constexpr int presetRowRowFrameShrink = 8;
+constexpr float presetRowRowFrameCorner = 4.0f;
+constexpr float presetRowRowFrameThickness = 2.0f;
+constexpr int presetRowNumberX = 7;
 constexpr int numberBaselineBelowText = 4;
-constexpr int nameX = 44;
+constexpr int presetRowNameX = 44;
 constexpr int nameBaselineBelowNumber = 8;
 constexpr int categoryBoxAboveNumber = 8;
-constexpr int categoryBoxRightInset = 20;
-constexpr int categoryBoxHeight = 20;
+constexpr int presetRowCategoryBoxRightInset = 20;
+constexpr int presetRowCategoryBoxHeight = 20;
 
 // The scroll strip: the track beside the rows, the thumb over it.
 constexpr int trackOffset = 3;
@@ -225,7 +225,7 @@ void Plugin_File::resized()
 
 juce::Image Plugin_File::drawRow (int row) const
 {
-    const int w = juce::jmax (1, rowAreaWidth - rowInsetRight);
+    const int w = juce::jmax (1, rowAreaWidth - presetRowRowInsetRight);
     const int h = juce::jmax (1, rowHeight);
     juce::Image image (juce::Image::ARGB, w, h, true);
     juce::Graphics g (image);
@@ -246,26 +246,26 @@ juce::Image Plugin_File::drawRow (int row) const
 
     g.fillAll (backgroundColour);
 
-    const juce::Rectangle<float> frame (0.0f, (float) rowFrameTop, (float) w, (float) (h - rowFrameShrink));
+    const juce::Rectangle<float> frame (0.0f, (float) presetRowRowFrameTop, (float) w, (float) (h - presetRowRowFrameShrink));
     g.setColour (selected ? selectedRowFillColour : rowFillColour);
-    g.fillRoundedRectangle (frame, rowFrameCorner);
+    g.fillRoundedRectangle (frame, presetRowRowFrameCorner);
     g.setColour (juce::Colours::black);
-    g.drawRoundedRectangle (frame, rowFrameCorner, rowFrameThickness);
+    g.drawRoundedRectangle (frame, presetRowRowFrameCorner, presetRowRowFrameThickness);
 
     g.setColour (selected ? selectedNumberColour : numberColour);
     g.setFont (arialFont ((float) numberTextHeight, style));
-    g.drawSingleLineText (juce::String (row + 1), numberX, numberTextHeight + numberBaselineBelowText);
+    g.drawSingleLineText (juce::String (row + 1), presetRowNumberX, numberTextHeight + numberBaselineBelowText);
 
     g.setColour (selected ? selectedNameColour : nameColour);
     g.setFont (arialFont ((float) nameTextHeight, style));
-    g.drawSingleLineText (name, nameX, numberTextHeight + nameBaselineBelowNumber);
+    g.drawSingleLineText (name, presetRowNameX, numberTextHeight + nameBaselineBelowNumber);
 
     g.setColour (selected ? selectedCategoryColour : categoryColour);
     g.setFont (arialFont ((float) categoryTextHeight, style));
     const auto categoryText = juce::isPositiveAndBelow (category, numCategories) ? categoryName (category, kTextOutsideList)
                                                                                  : juce::String (kTextOutsideList);
     g.drawText (categoryText,
-                juce::Rectangle<int> (0, numberTextHeight - categoryBoxAboveNumber, rowAreaWidth - categoryBoxRightInset, categoryBoxHeight),
+                juce::Rectangle<int> (0, numberTextHeight - categoryBoxAboveNumber, rowAreaWidth - presetRowCategoryBoxRightInset, presetRowCategoryBoxHeight),
                 juce::Justification::bottomRight, true);
 
     return image;
@@ -285,7 +285,7 @@ void Plugin_File::paint (juce::Graphics& g)
             break;
 
         if (r >= 0)
-            g.drawImageAt (drawRow (r), rowX, i * rowHeight);
+            g.drawImageAt (drawRow (r), presetRowRowX, i * rowHeight);
     }
 
     if (! canScroll())

@@ -30,18 +30,18 @@ constexpr juce::juce_wchar nameStandIn = 'A';
 constexpr int secondNameProbe = nameOffset + 3;
 
 // Rows.
-constexpr int rowInsetRight = 4;
-constexpr int rowFrameTop = 4;
-constexpr int rowFrameShrink = 8;
-constexpr float rowFrameCorner = 4.0f;
-constexpr float rowFrameThickness = 2.0f;
-constexpr int numberX = 7;
-constexpr int numberBaseline = 18;
-constexpr int nameX = 44;
-constexpr int nameBaseline = 22;
-constexpr int categoryBoxTop = 6;
-constexpr int categoryBoxRightInset = 20;
-constexpr int categoryBoxHeight = 20;
+constexpr int slotRowRowInsetRight = 4;
+constexpr int slotRowRowFrameTop = 4;
+constexpr int slotRowRowFrameShrink = 8;
+constexpr float slotRowRowFrameCorner = 4.0f;
+constexpr float slotRowRowFrameThickness = 2.0f;
+constexpr int slotRowNumberX = 7;
+constexpr int slotRowNumberBaseline = 18;
+constexpr int slotRowNameX = 44;
+constexpr int slotRowNameBaseline = 22;
+constexpr int slotRowCategoryBoxTop = 6;
+constexpr int slotRowCategoryBoxRightInset = 20;
+constexpr int slotRowCategoryBoxHeight = 20;
 
 // Scroll bar: the lane and the thumb stand beside the rows, offset by a fraction of the thumb width.
 constexpr int thumbOffsetDivisor = 18;
@@ -474,7 +474,7 @@ void QorFile::resized()
 
 juce::Image QorFile::drawRow (int row, bool selected) const
 {
-    const int w = juce::jmax (1, listWidth - rowInsetRight);
+    const int w = juce::jmax (1, listWidth - slotRowRowInsetRight);
     const int h = juce::jmax (1, rowHeight);
     juce::Image image (juce::Image::ARGB, w, h, true);
     juce::Graphics g (image);
@@ -482,27 +482,27 @@ juce::Image QorFile::drawRow (int row, bool selected) const
 
     g.fillAll (backgroundColour);
 
-    const juce::Rectangle<float> frame (0.0f, (float) rowFrameTop, (float) w, (float) (h - rowFrameShrink));
+    const juce::Rectangle<float> frame (0.0f, (float) slotRowRowFrameTop, (float) w, (float) (h - slotRowRowFrameShrink));
     g.setColour (selected ? selectedRowFillColour : rowFillColour);
-    g.fillRoundedRectangle (frame, rowFrameCorner);
+    g.fillRoundedRectangle (frame, slotRowRowFrameCorner);
     g.setColour (juce::Colours::black);
-    g.drawRoundedRectangle (frame, rowFrameCorner, rowFrameThickness);
+    g.drawRoundedRectangle (frame, slotRowRowFrameCorner, slotRowRowFrameThickness);
 
     const int recordIndex = rows[row];
     const auto* bytes = record (recordIndex);
 
     g.setColour (selected ? selectedNumberColour : numberColour);
     g.setFont (arialFont (numberTextHeight, style));
-    g.drawSingleLineText (juce::String (row + 1), numberX, numberBaseline);
+    g.drawSingleLineText (juce::String (row + 1), slotRowNumberX, slotRowNumberBaseline);
 
     g.setColour (selected ? selectedNameColour : nameColour);
     g.setFont (arialFont (nameTextHeight, style));
-    g.drawSingleLineText (libraryRecordName (records, recordIndex), nameX, nameBaseline);
+    g.drawSingleLineText (libraryRecordName (records, recordIndex), slotRowNameX, slotRowNameBaseline);
 
     g.setColour (selected ? selectedCategoryColour : categoryColour);
     g.setFont (arialFont (categoryTextHeight, style));
     g.drawText (categoryName (bytes != nullptr ? bytes[categoryOffset] : 0, kTextOutsideList),
-                juce::Rectangle<int> (0, categoryBoxTop, listWidth - categoryBoxRightInset, categoryBoxHeight),
+                juce::Rectangle<int> (0, slotRowCategoryBoxTop, listWidth - slotRowCategoryBoxRightInset, slotRowCategoryBoxHeight),
                 juce::Justification::bottomRight, true);
 
     return image;

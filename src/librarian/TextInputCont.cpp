@@ -9,28 +9,28 @@ using namespace kervex::librarian;
 
 namespace
 {
-constexpr int initialWidth = 600;
-constexpr int initialHeight = 400;
-constexpr float editorFontHeight = 16.0f;
-constexpr float titleFontHeight = 24.0f;
+constexpr int nameBoxInitialWidth = 600;
+constexpr int nameBoxInitialHeight = 400;
+constexpr float nameBoxEditorFontHeight = 16.0f;
+constexpr float nameBoxTitleFontHeight = 24.0f;
 
 // Layout in overlay pixels.
-constexpr int editorWidth = 280;
-constexpr int editorY = 64;
-constexpr int editorHeight = 24;
+constexpr int nameBoxEditorWidth = 280;
+constexpr int nameBoxEditorY = 64;
+constexpr int nameBoxEditorHeight = 24;
 constexpr int categoryBoxY = 94;
 constexpr int categoryBoxWidth = 280;
 constexpr int buttonsYBelowCategory = 136;
-constexpr int buttonsY = 116;
-constexpr int titleX = 20;
-constexpr int titleY = 24;
-constexpr int titleHeight = 30;
-constexpr int buttonWidth = 100;
-constexpr int buttonHeight = 34;
-constexpr int buttonStep = 120;
+constexpr int nameBoxButtonsY = 116;
+constexpr int nameBoxTitleX = 20;
+constexpr int nameBoxTitleY = 24;
+constexpr int nameBoxTitleHeight = 30;
+constexpr int nameBoxButtonWidth = 100;
+constexpr int nameBoxButtonHeight = 34;
+constexpr int nameBoxButtonStep = 120;
 /** The row of three buttons and of two, each centred. */
-constexpr int threeButtonsWidth = 340;
-constexpr int twoButtonsWidth = 220;
+constexpr int nameBoxThreeButtonsWidth = 340;
+constexpr int nameBoxTwoButtonsWidth = 220;
 
 const juce::Colour categoryBoxColour { 0xff272527 };
 const juce::Colour categoryTextColour { 0xfff2f0f0 };
@@ -47,7 +47,7 @@ TextInputCont::TextInputCont()
       titleLabel (std::make_unique<juce::Label>())
 {
     textEditor->setMultiLine (false);
-    textEditor->setFont (juce::Font (editorFontHeight));
+    textEditor->setFont (juce::Font (nameBoxEditorFontHeight));
     addAndMakeVisible (*textEditor);
 
     for (auto* button : { okButton.get(), cancelButton.get(), noButton.get() })
@@ -57,14 +57,14 @@ TextInputCont::TextInputCont()
     }
     okButton->setVisible (true);
 
-    titleLabel->setFont (juce::Font (titleFontHeight));
+    titleLabel->setFont (juce::Font (nameBoxTitleFontHeight));
     titleLabel->setJustificationType (juce::Justification::centred);
     titleLabel->setColour (juce::Label::textColourId, juce::Colours::white);
     titleLabel->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     titleLabel->setEditable (false);
     addAndMakeVisible (*titleLabel);
 
-    setSize (initialWidth, initialHeight);
+    setSize (nameBoxInitialWidth, nameBoxInitialHeight);
 }
 
 TextInputCont::~TextInputCont() = default;
@@ -119,9 +119,9 @@ juce::Rectangle<int> TextInputCont::shownCategoryBox() const
 void TextInputCont::resized()
 {
     const int w = getWidth();
-    textEditor->setBounds ((w - editorWidth) / 2, editorY, editorWidth, editorHeight);
+    textEditor->setBounds ((w - nameBoxEditorWidth) / 2, nameBoxEditorY, nameBoxEditorWidth, nameBoxEditorHeight);
 
-    int y = buttonsY;
+    int y = nameBoxButtonsY;
     if (categoryBoxShown)
     {
         categoryBox.setY (categoryBoxY);
@@ -129,20 +129,20 @@ void TextInputCont::resized()
         y = buttonsYBelowCategory;
     }
 
-    titleLabel->setBounds (titleX, titleY, w - 2 * titleX, titleHeight);
+    titleLabel->setBounds (nameBoxTitleX, nameBoxTitleY, w - 2 * nameBoxTitleX, nameBoxTitleHeight);
 
     if (noButton->isVisible())
     {
-        const int x = (w - threeButtonsWidth) / 2;
-        okButton->setBounds (x, y, buttonWidth, buttonHeight);
-        noButton->setBounds (x + buttonStep, y, buttonWidth, buttonHeight);
-        cancelButton->setBounds (x + 2 * buttonStep, y, buttonWidth, buttonHeight);
+        const int x = (w - nameBoxThreeButtonsWidth) / 2;
+        okButton->setBounds (x, y, nameBoxButtonWidth, nameBoxButtonHeight);
+        noButton->setBounds (x + nameBoxButtonStep, y, nameBoxButtonWidth, nameBoxButtonHeight);
+        cancelButton->setBounds (x + 2 * nameBoxButtonStep, y, nameBoxButtonWidth, nameBoxButtonHeight);
     }
     else
     {
-        const int x = (w - twoButtonsWidth) / 2;
-        okButton->setBounds (x, y, buttonWidth, buttonHeight);
-        cancelButton->setBounds (x + buttonStep, y, buttonWidth, buttonHeight);
+        const int x = (w - nameBoxTwoButtonsWidth) / 2;
+        okButton->setBounds (x, y, nameBoxButtonWidth, nameBoxButtonHeight);
+        cancelButton->setBounds (x + nameBoxButtonStep, y, nameBoxButtonWidth, nameBoxButtonHeight);
     }
 
     for (auto* button : { okButton.get(), noButton.get(), cancelButton.get() })

@@ -9,24 +9,24 @@ using namespace kervex::librarian;
 
 namespace
 {
-constexpr int initialWidth = 600;
-constexpr int initialHeight = 400;
-constexpr float editorFontHeight = 16.0f;
+constexpr int setCurrentInitialWidth = 600;
+constexpr int setCurrentInitialHeight = 400;
+constexpr float setCurrentEditorFontHeight = 16.0f;
 constexpr float slotTextHeight = 20.0f;
-constexpr float headingHeight = 24.0f;
-constexpr int numSlots = 128;
+constexpr float setCurrentHeadingHeight = 24.0f;
+constexpr int setCurrentNumSlots = 128;
 
 // Layout in chooser pixels.
-constexpr int fieldWidth = 280;
-constexpr int editorY = 64;
-constexpr int editorHeight = 24;
-constexpr int buttonsY = 256;
-constexpr int buttonWidth = 100;
-constexpr int buttonHeight = 34;
-constexpr int buttonStep = 120;
-constexpr int twoButtonsWidth = 220;
-constexpr int headingX = 20;
-constexpr int headingY = 24;
+constexpr int setCurrentFieldWidth = 280;
+constexpr int setCurrentEditorY = 64;
+constexpr int setCurrentEditorHeight = 24;
+constexpr int setCurrentButtonsY = 256;
+constexpr int setCurrentButtonWidth = 100;
+constexpr int setCurrentButtonHeight = 34;
+constexpr int setCurrentButtonStep = 120;
+constexpr int setCurrentTwoButtonsWidth = 220;
+constexpr int setCurrentHeadingX = 20;
+constexpr int setCurrentHeadingY = 24;
 constexpr int nameHeadingHeight = 30;
 constexpr int replaceHeadingHeight = 180;
 
@@ -46,7 +46,7 @@ TextSetCurCont::TextSetCurCont (KervexAudioProcessor& owner)
       cancelButton (std::make_unique<LibBut> ("CANCEL", cancelButtonId))
 {
     nameEditor->setMultiLine (false);
-    nameEditor->setFont (juce::Font (editorFontHeight));
+    nameEditor->setFont (juce::Font (setCurrentEditorFontHeight));
     addAndMakeVisible (*nameEditor);
 
     for (auto* button : { okButton.get(), cancelButton.get() })
@@ -55,7 +55,7 @@ TextSetCurCont::TextSetCurCont (KervexAudioProcessor& owner)
         addAndMakeVisible (*button);
     }
 
-    setSize (initialWidth, initialHeight);
+    setSize (setCurrentInitialWidth, setCurrentInitialHeight);
     chooseSlot (0);
 }
 
@@ -87,13 +87,13 @@ void TextSetCurCont::mouseDown (const juce::MouseEvent& e)
         return;
 
     juce::PopupMenu menu;
-    for (int s = 0; s < numSlots; ++s)
+    for (int s = 0; s < setCurrentNumSlots; ++s)
         menu.addItem (slotMenuFirstId + s, presetSlotText (processor, s));
 
     const int chosen = showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this)
                                                 .withTargetScreenArea (localAreaToGlobal (slotBox)));
 
-    if (chosen >= slotMenuFirstId && chosen < slotMenuFirstId + numSlots)
+    if (chosen >= slotMenuFirstId && chosen < slotMenuFirstId + setCurrentNumSlots)
         chooseSlot (chosen - slotMenuFirstId);
 }
 
@@ -110,10 +110,10 @@ void TextSetCurCont::libButClicked (LibBut&, int id)
 void TextSetCurCont::resized()
 {
     const int w = getWidth();
-    nameEditor->setBounds ((w - fieldWidth) / 2, editorY, fieldWidth, editorHeight);
-    slotBox.setX ((w - fieldWidth) / 2);
-    okButton->setBounds ((w - twoButtonsWidth) / 2, buttonsY, buttonWidth, buttonHeight);
-    cancelButton->setBounds ((w - twoButtonsWidth) / 2 + buttonStep, buttonsY, buttonWidth, buttonHeight);
+    nameEditor->setBounds ((w - setCurrentFieldWidth) / 2, setCurrentEditorY, setCurrentFieldWidth, setCurrentEditorHeight);
+    slotBox.setX ((w - setCurrentFieldWidth) / 2);
+    okButton->setBounds ((w - setCurrentTwoButtonsWidth) / 2, setCurrentButtonsY, setCurrentButtonWidth, setCurrentButtonHeight);
+    cancelButton->setBounds ((w - setCurrentTwoButtonsWidth) / 2 + setCurrentButtonStep, setCurrentButtonsY, setCurrentButtonWidth, setCurrentButtonHeight);
 }
 
 void TextSetCurCont::paint (juce::Graphics& g)
@@ -130,9 +130,9 @@ void TextSetCurCont::paint (juce::Graphics& g)
     g.setFont (juce::Font (slotTextHeight));
     g.drawText (slotText, slotBox, juce::Justification::centred, true);
 
-    g.setFont (juce::Font (headingHeight));
-    g.drawText ("Preset name:", juce::Rectangle<int> (headingX, headingY, w - 2 * headingX, nameHeadingHeight),
+    g.setFont (juce::Font (setCurrentHeadingHeight));
+    g.drawText ("Preset name:", juce::Rectangle<int> (setCurrentHeadingX, setCurrentHeadingY, w - 2 * setCurrentHeadingX, nameHeadingHeight),
                 juce::Justification::centred, false);
-    g.drawText ("Replace:", juce::Rectangle<int> (headingX, headingY, w - 2 * headingX, replaceHeadingHeight),
+    g.drawText ("Replace:", juce::Rectangle<int> (setCurrentHeadingX, setCurrentHeadingY, w - 2 * setCurrentHeadingX, replaceHeadingHeight),
                 juce::Justification::centred, false);
 }

@@ -11,15 +11,15 @@
 
 namespace
 {
-const juce::Colour veil { 0x66000000 };
-const juce::Colour tint { 0x55221e1f };
-const juce::Colour frameFill { 0xff141414 };
-const juce::Colour frameOutline { 0xffe4e4e4 };
-const juce::Colour headingColour { 0xfff0e8e8 };
-constexpr float frameCorner = 10.0f;
-constexpr float frameThickness = 2.0f;
+const juce::Colour writeVeil { 0x66000000 };
+const juce::Colour writeTint { 0x55221e1f };
+const juce::Colour writeFrameFill { 0xff141414 };
+const juce::Colour writeFrameOutline { 0xffe4e4e4 };
+const juce::Colour writeHeadingColour { 0xfff0e8e8 };
+constexpr float writeFrameCorner = 10.0f;
+constexpr float writeFrameThickness = 2.0f;
 
-constexpr const char* bankCaptions[4] = { "BANK A", "BANK B", "BANK C", "BANK D" };
+constexpr const char* writeBankCaptions[4] = { "BANK A", "BANK B", "BANK C", "BANK D" };
 constexpr int dialogButtonId = 999;
 
 // Layout, in the dialog's pixels: the block of display, list and buttons is centred on a list of
@@ -27,15 +27,15 @@ constexpr int dialogButtonId = 999;
 constexpr int designFrameMargin = 13;
 constexpr int frameTop = 2;
 constexpr int frameBottomRoom = 8;
-constexpr int listWidth = 350;
+constexpr int writeListWidth = 350;
 constexpr int listTop = 87;
 constexpr int listBottomRoom = 103;
-constexpr int rowHeight = 26;
+constexpr int writeRowHeight = 26;
 constexpr int bankButtonLeft = 100;
 constexpr int bankButtonTop = 93;
 constexpr int bankButtonStride = 36;
-constexpr int buttonWidth = 70;
-constexpr int buttonHeight = 18;
+constexpr int writeButtonWidth = 70;
+constexpr int writeButtonHeight = 18;
 constexpr int displayTop = 8;
 constexpr int displayWidth = 188;
 constexpr int displayHeight = 41;
@@ -43,7 +43,7 @@ constexpr int sideButtonsLeft = 380;
 constexpr int cancelFromListBottom = 54;
 constexpr int writeFromListBottom = 18;
 constexpr int dialogTop = 23;
-constexpr int headingLeft = 105, headingTop = 15, headingWidth = 100, headingHeight = 20;
+constexpr int writeHeadingLeft = 105, writeHeadingTop = 15, writeHeadingWidth = 100, writeHeadingHeight = 20;
 constexpr float headingFontHeight = 13.0f;
 } // namespace
 
@@ -52,9 +52,9 @@ WriteWIN::WriteWIN (MidiCntrState& link)
 {
     for (int n = 0; n < (int) bankButtons.size(); ++n)
     {
-        bankButtons[(size_t) n] = std::make_unique<QorBut> (bankCaptions[n], n, ButtonStyle::panelButton);
+        bankButtons[(size_t) n] = std::make_unique<QorBut> (writeBankCaptions[n], n, ButtonStyle::panelButton);
         auto& button = *bankButtons[(size_t) n];
-        button.configure (0, 0, buttonWidth, buttonHeight, false);
+        button.configure (0, 0, writeButtonWidth, writeButtonHeight, false);
         addChildComponent (button);
         button.addChangeListener (this);
     }
@@ -64,7 +64,7 @@ WriteWIN::WriteWIN (MidiCntrState& link)
     cancelButton = std::make_unique<QorBut> ("CANCEL", dialogButtonId, ButtonStyle::dialogButton);
     for (auto* button : { writeButton.get(), cancelButton.get() })
     {
-        button->configure (0, 0, buttonWidth, buttonHeight, false);
+        button->configure (0, 0, writeButtonWidth, writeButtonHeight, false);
         addChildComponent (*button);
     }
 
@@ -99,12 +99,12 @@ void WriteWIN::layoutControls (int w, int h)
     const int x0 = (int) ((float) designFrameMargin * owner.uiScale);
     frameBounds = { x0, frameTop, w - 2 * x0, h - frameBottomRoom };
 
-    const int d = (w - listWidth) / 2;
+    const int d = (w - writeListWidth) / 2;
 
     for (int n = 0; n < (int) bankButtons.size(); ++n)
     {
         auto& button = *bankButtons[(size_t) n];
-        button.configure (d - bankButtonLeft, bankButtonTop + bankButtonStride * n, buttonWidth, buttonHeight, true);
+        button.configure (d - bankButtonLeft, bankButtonTop + bankButtonStride * n, writeButtonWidth, writeButtonHeight, true);
         button.setVisible (true);
     }
 
@@ -114,12 +114,12 @@ void WriteWIN::layoutControls (int w, int h)
     display->setVisible (true);
 
     // Whole rows only.
-    const int r = ((frameBounds.getBottom() - listBottomRoom) / rowHeight) * rowHeight;
-    programList->setBounds (d, listTop, listWidth, r);
-    comboList->setBounds (d, listTop, listWidth, r);
+    const int r = ((frameBounds.getBottom() - listBottomRoom) / writeRowHeight) * writeRowHeight;
+    programList->setBounds (d, listTop, writeListWidth, r);
+    comboList->setBounds (d, listTop, writeListWidth, r);
 
-    cancelButton->configure (d + sideButtonsLeft, listTop + r - cancelFromListBottom, buttonWidth, buttonHeight, true);
-    writeButton->configure (d + sideButtonsLeft, listTop + r - writeFromListBottom, buttonWidth, buttonHeight, true);
+    cancelButton->configure (d + sideButtonsLeft, listTop + r - cancelFromListBottom, writeButtonWidth, writeButtonHeight, true);
+    writeButton->configure (d + sideButtonsLeft, listTop + r - writeFromListBottom, writeButtonWidth, writeButtonHeight, true);
     cancelButton->setVisible (true);
     writeButton->setVisible (true);
 
@@ -214,17 +214,17 @@ void WriteWIN::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void WriteWIN::paint (juce::Graphics& g)
 {
-    g.fillAll (veil);
-    g.fillAll (tint);
+    g.fillAll (writeVeil);
+    g.fillAll (writeTint);
 
     const auto frame = frameBounds.toFloat();
-    g.setColour (frameFill);
-    g.fillRoundedRectangle (frame, frameCorner);
-    g.setColour (frameOutline);
-    g.drawRoundedRectangle (frame, frameCorner, frameThickness);
+    g.setColour (writeFrameFill);
+    g.fillRoundedRectangle (frame, writeFrameCorner);
+    g.setColour (writeFrameOutline);
+    g.drawRoundedRectangle (frame, writeFrameCorner, writeFrameThickness);
 
-    g.setColour (headingColour);
+    g.setColour (writeHeadingColour);
     g.setFont (arialFont (headingFontHeight, juce::Font::bold));
-    g.drawText ("Destination:", frameBounds.getX() + headingLeft, frameBounds.getY() + headingTop, headingWidth,
-                headingHeight, juce::Justification::topLeft, false);
+    g.drawText ("Destination:", frameBounds.getX() + writeHeadingLeft, frameBounds.getY() + writeHeadingTop, writeHeadingWidth,
+                writeHeadingHeight, juce::Justification::topLeft, false);
 }

@@ -23,8 +23,6 @@ using namespace kervex::model;
 
 namespace
 {
-/** The controller that moves the modulation wheel. */
-constexpr int modWheelController = kervex::link::modWheelController;
 constexpr int sevenBits = kervex::link::dataByteMask;
 
 /** The control that shows layered parameter number L while `layerOffset` is shown, or -1 when L
@@ -88,7 +86,7 @@ void MainComp::handleStateEvent (StateEvent event)
     {
         case (juce::uint64) StateEventType::controller:
             // The window only moves the wheel: nothing is sent to the Tetra or the host.
-            if ((data1 & sevenBits) == modWheelController)
+            if ((data1 & sevenBits) == kervex::link::modWheelController)
                 keyboard->modWheel->setWheelValue (data2 & sevenBits, false);
             break;
 

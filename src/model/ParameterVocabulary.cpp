@@ -8,8 +8,8 @@ namespace
 {
 // The host parameters name the positions before the reserved ones and the sequencer steps.
 constexpr juce::uint32 firstReservedPosition = 111;
-constexpr auto firstSequencerStepPosition = (juce::uint32) kervex::model::firstSequencerStepPosition;
-constexpr auto sequencerStepsPerTrack = (juce::uint32) kervex::model::sequencerStepsPerTrack;
+constexpr auto vocabularyFirstSequencerStepPosition = (juce::uint32) kervex::model::firstSequencerStepPosition;
+constexpr auto vocabularySequencerStepsPerTrack = (juce::uint32) kervex::model::sequencerStepsPerTrack;
 constexpr auto firstNameCharacterPosition = (juce::uint32) kervex::model::nameOffset;
 
 // Host-parameter names where they differ from the long names; every other position before the
@@ -266,11 +266,11 @@ juce::String shortParameterName (juce::uint32 position)
     }
 
     // Sequencer steps: the long name with "Step" shortened to "Stp".
-    if (position >= firstSequencerStepPosition && position < firstNameCharacterPosition)
+    if (position >= vocabularyFirstSequencerStepPosition && position < firstNameCharacterPosition)
     {
-        const auto step = position - firstSequencerStepPosition;
-        return "Seq " + juce::String (step / sequencerStepsPerTrack + 1)
-             + " Stp " + juce::String (step % sequencerStepsPerTrack + 1);
+        const auto step = position - vocabularyFirstSequencerStepPosition;
+        return "Seq " + juce::String (step / vocabularySequencerStepsPerTrack + 1)
+             + " Stp " + juce::String (step % vocabularySequencerStepsPerTrack + 1);
     }
 
     return {};

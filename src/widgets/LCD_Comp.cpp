@@ -11,7 +11,7 @@ constexpr float infoZoneLeft = 62.0f;
 
 const juce::Colour textColour { 0xffbaddff };
 // The glass is laid over the display at half opacity.
-const juce::Colour glassVeil { 0x80000000 };
+const juce::Colour lcdGlassVeil { 0x80000000 };
 } // namespace
 
 LCD_Comp::LCD_Comp()
@@ -87,7 +87,7 @@ void LCD_Comp::paint (juce::Graphics& g)
     g.drawText (nameText, juce::Rectangle<int> (scaled (12.0f), scaled (20.0f), scaled (170.0f), scaled (12.0f)),
                 juce::Justification::left, true);
 
-    g.setColour (glassVeil);
+    g.setColour (lcdGlassVeil);
     g.drawImage (glassImage, 0, 0, scaled ((float) background.width), scaled ((float) background.height),
                  0, 0, glass.width, glass.height);
 }

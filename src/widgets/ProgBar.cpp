@@ -15,7 +15,7 @@ constexpr juce::uint32 fillColour = 0xff37a6c8;
 constexpr juce::uint32 fillOnColour = 0xff113f48;
 constexpr juce::uint32 captionTextColour = 0xfffcf5f5;
 
-constexpr int captionWidth = 88;
+constexpr int progressCaptionWidth = 88;
 constexpr int captionHeight = 24;
 constexpr float captionFontHeight = 18.0f;
 constexpr int cancelOffsetX = 319;
@@ -50,7 +50,7 @@ void ProgBar::createChildren (int parentWidth, int parentHeight)
     caption->setFont (arialFont (captionFontHeight, juce::Font::bold));
     caption->setJustificationType (juce::Justification::centred);
     caption->setColour (juce::Label::textColourId, juce::Colour (captionTextColour));
-    caption->setBounds (x, y + panelHeight, captionWidth, captionHeight);
+    caption->setBounds (x, y + panelHeight, progressCaptionWidth, captionHeight);
     addAndMakeVisible (caption.get());
 
     cancelButton = std::make_unique<QorBut> ("CANCEL", cancelButtonId, ButtonStyle::dialogButton);

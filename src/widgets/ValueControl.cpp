@@ -22,7 +22,7 @@ constexpr int coarseKnobRange = 15;
 constexpr double knobTravelDegrees = 290.0;
 
 const juce::Colour valueTextColour { 0xffb6fffd };
-const juce::Colour captionColour { 0xffffffff };
+const juce::Colour valueCaptionColour { 0xffffffff };
 /** How far a list caption may be narrowed to fit its control. */
 constexpr float listCaptionMinimumScale = 0.8f;
 // Laid over a two-state image that shows its on state.
@@ -303,7 +303,7 @@ void ValueControl::paint (juce::Graphics& g)
 
         case ControlType::check:
             paintTwoState (g, 0);
-            g.setColour (captionColour);
+            g.setColour (valueCaptionColour);
             g.setFont (arialFont (12.0f * uiScale));
             g.drawText (caption, juce::Rectangle<int> (scaled (36.0f), 0, scaled ((float) designWidth), scaled ((float) designHeight)),
                         juce::Justification::left, false);
@@ -311,7 +311,7 @@ void ValueControl::paint (juce::Graphics& g)
 
         case ControlType::switchButton:
             paintTwoState (g, (designWidth - ArtCatalogue::switchCellWidth) / 2);
-            g.setColour (captionColour);
+            g.setColour (valueCaptionColour);
             g.setFont (arialFont (12.0f * uiScale));
             g.drawText (caption, juce::Rectangle<int> (0, scaled (10.0f), scaled ((float) designWidth), scaled (30.0f)),
                         juce::Justification::centred, false);
@@ -343,7 +343,7 @@ void ValueControl::paintList (juce::Graphics& g)
     g.setColour (valueTextColour);
     g.drawText (valueText, juce::Rectangle<int> (scaled (4.0f), 0, scaled (w), scaled (20.0f)), juce::Justification::centred, false);
 
-    g.setColour (captionColour);
+    g.setColour (valueCaptionColour);
     // A caption wider than the control ("Mod Wheel Destination") is narrowed a little, not cut.
     g.drawFittedText (caption, juce::Rectangle<int> (0, scaled (10.0f), scaled (w), scaled ((float) designHeight)),
                       juce::Justification::centred, 1, listCaptionMinimumScale);
@@ -377,7 +377,7 @@ void ValueControl::paintKnob (juce::Graphics& g)
     const auto w = scaled ((float) designWidth);
     const auto h = scaled ((float) designHeight);
 
-    g.setColour (captionColour);
+    g.setColour (valueCaptionColour);
     g.setFont (arialFont (11.0f * uiScale));
     g.drawText (valueText, juce::Rectangle<int> (0, scaled (10.0f), w, h), juce::Justification::centred, false);
     g.setFont (arialFont (12.0f * uiScale));

@@ -1,4 +1,4 @@
-// Sequencer tracks drawn without a display. The pictures of a sequenced pattern in the four-track
+// Sequencer tracks drawn without a display. The pictures of a sequenced stepPattern in the four-track
 // and the one-track layout are written to the temporary folder for a person to look at.
 
 #include "editor/SeqClass.h"
@@ -37,7 +37,7 @@ void save (const juce::Image& picture, const juce::String& name)
 
 /** A melody on track 1 (with a reset and an off step), a modulation ramp on track 2, sparse
     accents on track 3 and a slow wave on track 4. */
-constexpr juce::uint8 pattern[4][16] {
+constexpr juce::uint8 stepPattern[4][16] {
     { 48, 55, 62, 48, 72, 126, 67, 60, 48, 55, 62, 79, 72, 127, 60, 55 },
     { 0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 96, 104, 112, 120 },
     { 125, 0, 0, 0, 90, 0, 0, 0, 125, 0, 60, 0, 90, 0, 0, 126 },
@@ -54,7 +54,7 @@ public:
         for (int t = 0; t < 4; ++t)
         {
             tracks[t] = std::make_unique<SeqClass> (t);
-            tracks[t]->setAllSteps (pattern[t], 16);
+            tracks[t]->setAllSteps (stepPattern[t], 16);
             tracks[t]->showNoteNames = t == 0;
             addAndMakeVisible (*tracks[t]);
 
@@ -202,7 +202,7 @@ TEST (SeqClassPaint, SequencedPatternInBothLayoutsIsWrittenForViewing)
     const auto one = testpictures::snapshot (oneTrack);
     save (one, "kervex-sequencer-one-track.png");
 
-    // Every track shows its pattern: a drawn track differs from an empty one of the same size.
+    // Every track shows its stepPattern: a drawn track differs from an empty one of the same size.
     for (int t = 0; t < 4; ++t)
     {
         SeqClass empty (t);

@@ -13,12 +13,12 @@ using namespace seqtest;
 namespace
 {
 /** A sequencer page on a processor of its own, in its four-track view at design size. */
-struct Page
+struct SeqPage
 {
-    Page() { panel.layoutWithTopControls (1.0f); }
+    SeqPage() { panel.layoutWithTopControls (1.0f); }
 
     MidiCntrState& link() { return processor.midiState; }
-    Posted posted() { return takePosted (link()); }
+    SeqPosted posted() { return takePosted (link()); }
 
     /** A wheel turn up on a step of a track, delivered to the page. */
     void wheelUp (int track, int step)
@@ -86,7 +86,7 @@ juce::Rectangle<int> boundsOf (const QorCont& row)
 
 TEST (SeqPanel, BuildsTheFourTrackViewWithItsRowsButtonsAndTracks)
 {
-    Page page;
+    SeqPage page;
     auto& panel = page.panel;
 
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 1148, 684));
@@ -150,7 +150,7 @@ TEST (SeqPanel, EveryStepOfEveryTrackPostsItsHostIndexInEveryLayer)
 {
     for (const auto& layer : allLayers)
     {
-        Page page;
+        SeqPage page;
         page.link().layerOffset = layer.offset;
 
         for (int t = 0; t < 4; ++t)
@@ -173,7 +173,7 @@ TEST (SeqPanel, EveryRowPostsItsHostIndexInEveryLayer)
 {
     for (const auto& layer : allLayers)
     {
-        Page page;
+        SeqPage page;
         page.link().layerOffset = layer.offset;
 
         for (auto& row : page.panel.rows)
@@ -205,7 +205,7 @@ TEST (SeqPanel, StepDragsPostAtTheShownLayerAndEndTheGestureAfterTheRelease)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Page page;
+        SeqPage page;
         page.link().layerOffset = c.offset;
 
         page.pressDragRelease (2, stepCentre (5), 80, dragYFor (60));
@@ -218,7 +218,7 @@ TEST (SeqPanel, StepDragsPostAtTheShownLayerAndEndTheGestureAfterTheRelease)
 
 TEST (SeqPanel, NoEditOfTracks2To4PostsAHostValueAboveOne)
 {
-    Page page;
+    SeqPage page;
 
     for (int t = 0; t < 4; ++t)
     {
@@ -267,7 +267,7 @@ TEST (SeqPanel, NoEditOfTracks2To4PostsAHostValueAboveOne)
 
 TEST (SeqPanel, TempoWheelInLayerBPostsBeginValueAndEnd)
 {
-    Page page;
+    SeqPage page;
     page.link().layerOffset = 200;
     auto& tempo = page.panel.rows[SeqPanelRow::tempo];
     page.panel.updateDestinationLabels (tempo, 120);
@@ -284,7 +284,7 @@ TEST (SeqPanel, TempoWheelInLayerBPostsBeginValueAndEnd)
 
 TEST (SeqPanel, TempoDragPostsInsideTheGestureOfThePressAndRelease)
 {
-    Page page;
+    SeqPage page;
     auto& tempo = page.panel.rows[SeqPanelRow::tempo];
     page.panel.updateDestinationLabels (tempo, 100);
 
@@ -304,7 +304,7 @@ TEST (SeqPanel, TempoDragPostsInsideTheGestureOfThePressAndRelease)
 
 TEST (SeqPanel, SequencerSwitchPostsTheOtherStateInAGesture)
 {
-    Page page;
+    SeqPage page;
     auto& sequencer = page.panel.rows[SeqPanelRow::sequencerSwitch];
     sequencer.pressAt (5, 5, false);
     sequencer.dispatchPendingMessages();
@@ -323,7 +323,7 @@ TEST (SeqPanel, DestinationChosenFromTheListInLayerBPostsAndShowsNoteNames)
 {
     ScriptedModalPrompts prompts;
     const ModalPrompts::ScopedOverride scripted (prompts);
-    Page page;
+    SeqPage page;
     page.link().layerOffset = 200;
 
     prompts.menuChoices = { 2 + 1 };   // "Osc 2 Freq"
@@ -348,7 +348,7 @@ TEST (SeqPanel, DestinationChosenFromTheListInLayerBPostsAndShowsNoteNames)
 
 TEST (SeqPanel, DestinationLabelsMirrorTheSequencerParametersOntoTheRows)
 {
-    Page page;
+    SeqPage page;
     auto& panel = page.panel;
 
     struct Case { int parameter; int row; int value; };
@@ -390,7 +390,7 @@ TEST (SeqPanel, DestinationLabelsMirrorTheSequencerParametersOntoTheRows)
 
 TEST (SeqPanel, EditButtonsAndThumbnailsAskToEnlargeTheirTrack)
 {
-    Page page;
+    SeqPage page;
     CommandListener listener (page.panel);
 
     page.panel.editButtons[3]->pressAt (5, 5);
@@ -421,7 +421,7 @@ TEST (SeqPanel, DrawModeMenuSetsAllFourTracksFromTrack1)
         SCOPED_TRACE (c.what);
         ScriptedModalPrompts prompts;
         const ModalPrompts::ScopedOverride scripted (prompts);
-        Page page;
+        SeqPage page;
         auto& tracks = page.panel.tracks;
         for (auto* t : tracks)
             t->drawMode = SeqTrack::penMode;
@@ -463,7 +463,7 @@ TEST (SeqPanel, DrawModeMenuSetsAllFourTracksFromTrack1)
 
 TEST (SeqPanel, OneTrackViewPlacesTheRowsAndTracksAndOkGoesBack)
 {
-    Page page;
+    SeqPage page;
     auto& panel = page.panel;
     CommandListener listener (panel);
 
@@ -526,7 +526,7 @@ TEST (SeqPanel, OneTrackViewPlacesTheRowsAndTracksAndOkGoesBack)
 
 TEST (SeqPanel, LayoutsScaleTheDesignPlacesAndCaptions)
 {
-    Page page;
+    SeqPage page;
     auto& panel = page.panel;
     const auto s = 0.85f;
 

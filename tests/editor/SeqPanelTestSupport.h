@@ -15,7 +15,7 @@ namespace seqtest
 using traffic::HostValue;
 
 /** What the page posted to the three parameter-change queues, each in posting order. */
-struct Posted
+struct SeqPosted
 {
     std::vector<int> begins;
     std::vector<HostValue> values;
@@ -25,9 +25,9 @@ struct Posted
 };
 
 /** Takes everything queued on the MIDI link's parameter-change queues. */
-inline Posted takePosted (MidiCntrState& link)
+inline SeqPosted takePosted (MidiCntrState& link)
 {
-    Posted posted;
+    SeqPosted posted;
     for (auto i : link.gestureBeginQueue->takeGestureBegins())
         posted.begins.push_back (i);
     for (auto i : link.gestureEndQueue->takeGestureEnds())

@@ -21,15 +21,15 @@ constexpr int samplesPerQuarter = 24000;
 constexpr int samplesPerClock = 1000;
 
 /** One collected message: its sample position (in the block, or from the start of a run) and bytes. */
-struct Event
+struct ClockEvent
 {
     juce::int64 at = 0;
     std::vector<int> bytes;
 
-    bool operator== (const Event& other) const { return at == other.at && bytes == other.bytes; }
+    bool operator== (const ClockEvent& other) const { return at == other.at && bytes == other.bytes; }
 };
 
-std::ostream& operator<< (std::ostream& os, const Event& e)
+std::ostream& operator<< (std::ostream& os, const ClockEvent& e)
 {
     os << "@" << e.at << ":";
     for (auto b : e.bytes)
@@ -37,12 +37,12 @@ std::ostream& operator<< (std::ostream& os, const Event& e)
     return os;
 }
 
-using Events = std::vector<Event>;
+using Events = std::vector<ClockEvent>;
 
-Event tick (juce::int64 at) { return { at, { clockByte } }; }
-Event cont (juce::int64 at) { return { at, { continueByte } }; }
-Event stop (juce::int64 at) { return { at, { stopByte } }; }
-Event songPosition (juce::int64 at, int sixteenths)
+ClockEvent tick (juce::int64 at) { return { at, { clockByte } }; }
+ClockEvent cont (juce::int64 at) { return { at, { continueByte } }; }
+ClockEvent stop (juce::int64 at) { return { at, { stopByte } }; }
+ClockEvent songPosition (juce::int64 at, int sixteenths)
 {
     return { at, { songPositionByte, sixteenths & 0x7F, (sixteenths >> 7) & 0x7F } };
 }
@@ -52,7 +52,7 @@ Events eventsOf (const juce::MidiBuffer& buffer)
     Events events;
     for (const auto meta : buffer)
     {
-        Event e { meta.samplePosition, {} };
+        ClockEvent e { meta.samplePosition, {} };
         for (int i = 0; i < meta.numBytes; ++i)
             e.bytes.push_back (meta.data[i]);
         events.push_back (e);

@@ -20,7 +20,7 @@ juce::MemoryBlock stateOf (KervexAudioProcessor& p)
     return state;
 }
 
-void setState (KervexAudioProcessor& p, const juce::MemoryBlock& state)
+void restoreState (KervexAudioProcessor& p, const juce::MemoryBlock& state)
 {
     p.setStateInformation (state.getData(), (int) state.getSize());
 }
@@ -126,7 +126,7 @@ TEST (ProcessorState, ReopenedStateBringsBackSlotAndEditedSoundWithoutSending)
     // An edit buffer that is shorter than a slot grows to hold the restored one.
     rig.link().presetBank.editBuffer.removeRange (500, 500);
 
-    setState (*rig.processor, state);
+    restoreState (*rig.processor, state);
 
     const Snapshot after (rig);
     EXPECT_EQ (after.currentSlot, slotOfTheEdits);
@@ -168,7 +168,7 @@ TEST (ProcessorState, StatesOfEarlierVersionsLoadTheBankAlone)
         auto& rig = other.rig;
         const Snapshot before (rig);
 
-        setState (*rig.processor, chunk);
+        restoreState (*rig.processor, chunk);
 
         const Snapshot after (rig);
         EXPECT_EQ (after.slots, bytesAt (chunk, 26, 128000)) << c.file;
@@ -232,7 +232,7 @@ TEST (ProcessorState, GarbageTrailersLeaveSlotAndEditBufferAlone)
         auto& rig = other.rig;
         const Snapshot before (rig);
 
-        setState (*rig.processor, c.chunk);
+        restoreState (*rig.processor, c.chunk);
 
         // The bank loads as from any chunk; nothing else changes.
         const Snapshot after (rig);

@@ -45,7 +45,7 @@ private:
 };
 
 /** The name a decoder reads from bytes 184 to 199 of a record. */
-juce::String readNameOf (const Bytes& record)
+juce::String readNameOf (const FileBytes& record)
 {
     juce::String name;
     for (int i = 184; i < 200; ++i)
@@ -214,7 +214,7 @@ TEST (FileMan, ASavedNameWithoutAProperExtensionGetsTheTypes)
 TEST (FileMan, AnExtendedNameThatExistsIsAskedForAgainAndNoKeepsTheFile)
 {
     FileFolder folder;
-    const auto old = joined ({ bytesOf ({ 1, 2, 3, 4, 5 }) });
+    const auto old = joined ({ fileBytesOf ({ 1, 2, 3, 4, 5 }) });
     const auto existing = folder.write ("Live Set.t4b", old);
     const auto contents = asArray (junk (40));
 
@@ -227,7 +227,7 @@ TEST (FileMan, AnExtendedNameThatExistsIsAskedForAgainAndNoKeepsTheFile)
 
         EXPECT_FALSE (files.saveFile (103, "Live Set", contents)) << "No counts as a cancel";
         EXPECT_EQ (files.chosenPath, "before");
-        EXPECT_EQ (fileBytes (existing), old);
+        EXPECT_EQ (fileContent (existing), old);
 
         ASSERT_EQ (chooser.prompts.questions.size(), 1u);
         EXPECT_TRUE (chooser.prompts.questions[0].text.contains ("\"Live Set.t4b\" already exists"));
@@ -241,7 +241,7 @@ TEST (FileMan, AnExtendedNameThatExistsIsAskedForAgainAndNoKeepsTheFile)
 
         EXPECT_TRUE (files.saveFile (103, "Live Set", contents));
         EXPECT_EQ (files.chosenPath, existing.getFullPathName());
-        EXPECT_EQ (fileBytes (existing), asBytes (contents));
+        EXPECT_EQ (fileContent (existing), asBytes (contents));
     }
     EXPECT_EQ (fileNamesIn (folder.folder), juce::StringArray { "Live Set.t4b" }) << "no other file was made";
 }
@@ -298,20 +298,20 @@ TEST (FileMan, AProgramFileLoadsFromItsFirstMessageWhateverComesBefore)
     auto expected = record;
     std::fill (expected.begin() + 384, expected.end(), 0);   // bytes 384 to 399 do not travel
     // A raw record stands between F0 and F7 as it is: 400 bytes in all.
-    const auto raw = joined ({ bytesOf ({ 0xF0 }), Bytes (398, 0x2A), bytesOf ({ 0xF7 }) });
+    const auto raw = joined ({ fileBytesOf ({ 0xF0 }), FileBytes (398, 0x2A), fileBytesOf ({ 0xF7 }) });
 
     struct Row
     {
         const char* what;
-        Bytes file;
-        Bytes record;
+        FileBytes file;
+        FileBytes record;
     };
 
     const Row table[] {
         { "stored dump", programDump (record, 2, 17), expected },
         { "edit buffer dump", programEditDump (record), expected },
-        { "text before it", joined ({ bytesOf ({ 'T', 'e', 't', 'r', 'a', ' ', 0x0D, 0x0A }), programEditDump (record) }), expected },
-        { "zeros before it", joined ({ Bytes (300, 0), programDump (record, 0, 0) }), expected },
+        { "text before it", joined ({ fileBytesOf ({ 'T', 'e', 't', 'r', 'a', ' ', 0x0D, 0x0A }), programEditDump (record) }), expected },
+        { "zeros before it", joined ({ FileBytes (300, 0), programDump (record, 0, 0) }), expected },
         { "a program dump after it", joined ({ programEditDump (record), programDump (patternRecord (400, 2), 0, 1) }), expected },
         { "raw record", joined ({ junk (4), raw }), raw },
     };
@@ -338,16 +338,16 @@ TEST (FileMan, AProgramFileWhoseFirstMessageIsNoProgramIsRefused)
     struct Row
     {
         const char* what;
-        Bytes file;
+        FileBytes file;
         bool programMade;   // a first message was found, so a default program was made
     };
 
     const Row table[] {
         { "device inquiry reply first", joined ({ deviceInquiryReply(), programAfter }), true },
-        { "a dump cut short", joined ({ Bytes (programAfter.begin(), programAfter.begin() + 200), bytesOf ({ 0xF7 }) }), true },
-        { "no F0", Bytes (500, 0x11), false },
-        { "no F7 after the first F0", joined ({ Bytes (20, 0x11), bytesOf ({ 0xF0 }), Bytes (500, 0x22) }), false },
-        { "an F7 only before the F0", joined ({ bytesOf ({ 0xF7 }), Bytes (20, 0x11), bytesOf ({ 0xF0, 0x01 }) }), false },
+        { "a dump cut short", joined ({ FileBytes (programAfter.begin(), programAfter.begin() + 200), fileBytesOf ({ 0xF7 }) }), true },
+        { "no F0", FileBytes (500, 0x11), false },
+        { "no F7 after the first F0", joined ({ FileBytes (20, 0x11), fileBytesOf ({ 0xF0 }), FileBytes (500, 0x22) }), false },
+        { "an F7 only before the F0", joined ({ fileBytesOf ({ 0xF7 }), FileBytes (20, 0x11), fileBytesOf ({ 0xF0, 0x01 }) }), false },
     };
 
     FileFolder folder;
@@ -370,8 +370,8 @@ TEST (FileMan, AProgramFileWhoseFirstMessageIsNoProgramIsRefused)
 TEST (FileMan, NineBytesAreNeverReadTenAreScanned)
 {
     FileFolder folder;
-    const auto nine = bytesOf ({ 0xF0, 0x01, 0x26, 0x03, 0x00, 0x00, 0x00, 0x00, 0xF7 });
-    const auto ten = bytesOf ({ 0xF0, 0x01, 0x26, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+    const auto nine = fileBytesOf ({ 0xF0, 0x01, 0x26, 0x03, 0x00, 0x00, 0x00, 0x00, 0xF7 });
+    const auto ten = fileBytesOf ({ 0xF0, 0x01, 0x26, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 });
 
     ScriptedChooser chooser;
     chooser.choose (folder.write ("nine.syx", nine)).choose (folder.write ("ten.syx", ten))
@@ -401,7 +401,7 @@ TEST (FileMan, NineBytesAreNeverReadTenAreScanned)
 
 TEST (FileMan, AComboFileTakesARawRecordBetweenF0AndF7AsItIs)
 {
-    const auto raw = joined ({ bytesOf ({ 0xF0 }), Bytes (1022, 0x2A), bytesOf ({ 0xF7 }) });
+    const auto raw = joined ({ fileBytesOf ({ 0xF0 }), FileBytes (1022, 0x2A), fileBytesOf ({ 0xF7 }) });
     FileFolder folder;
     ScriptedChooser chooser;
     chooser.choose (folder.write ("raw.t4_c", joined ({ junk (6), raw })));
@@ -417,7 +417,7 @@ TEST (FileMan, AComboFileLoadsEveryComboFormAndRefusesOthers)
     struct Row
     {
         const char* what;
-        Bytes file;
+        FileBytes file;
         bool loads;
     };
 
@@ -425,7 +425,7 @@ TEST (FileMan, AComboFileLoadsEveryComboFormAndRefusesOthers)
         { "edit buffer dump", comboEditDump (record), true },
         { "stored dump", joined ({ junk (5), comboDump (record, 9) }), true },
         { "six-byte header", dump ({ 0x22, 0x00, 0x09 }, record), true },
-        { "a 1025-byte message", joined ({ bytesOf ({ 0xF0 }), Bytes (1023, 0x2A), bytesOf ({ 0xF7 }) }), false },
+        { "a 1025-byte message", joined ({ fileBytesOf ({ 0xF0 }), FileBytes (1023, 0x2A), fileBytesOf ({ 0xF7 }) }), false },
         { "device inquiry reply first", joined ({ deviceInquiryReply(), comboEditDump (record) }), false },
         { "program dump", programEditDump (patternRecord (400, 3)), false },
     };
@@ -484,7 +484,7 @@ TEST (FileMan, ABankScanTakesAnyStretchFromF0ToF7OfADumpsLength)
     oddHeader[2] = 0x00;
     oddHeader[3] = 0x55;
     const auto second = programDump (patternRecord (400, 32), 0, 1);
-    const auto file = joined ({ junk (3), oddHeader, junk (8), second, Bytes (445, 0xF0) });
+    const auto file = joined ({ junk (3), oddHeader, junk (8), second, FileBytes (445, 0xF0) });
 
     FileFolder folder;
     ScriptedChooser chooser;
@@ -523,7 +523,7 @@ TEST (FileMan, ADumpCountStartsAtZeroOnEveryFailurePath)
 
     FileFolder folder;
     ScriptedChooser chooser;
-    chooser.choose (folder.file ("missing.t4b")).choose (folder.write ("short.t4b", bytesOf ({ 0xF0, 0xF7 })));
+    chooser.choose (folder.file ("missing.t4b")).choose (folder.write ("short.t4b", fileBytesOf ({ 0xF0, 0xF7 })));
     FileMan files;
 
     EXPECT_FALSE (files.loadProgramBank());
@@ -581,7 +581,7 @@ TEST (FileMan, AProgramBankRoundTripsThroughItsFile)
     ASSERT_TRUE (files.saveProgramBank (bank, 2, "Bank C"));
     const auto saved = folder.file ("Bank C.t4b");
     ASSERT_EQ (saved.getSize(), 57088);
-    const auto bytes = fileBytes (saved);
+    const auto bytes = fileContent (saved);
     for (int s = 0; s < 128; ++s)
     {
         EXPECT_EQ (bytes[(size_t) (s * 446 + 4)], 2) << "bank number byte of slot " << s;
@@ -637,8 +637,8 @@ TEST (FileMan, ProgramAndComboFilesHoldExactlyTheMessageGiven)
 
     ASSERT_TRUE (files.saveFile (saveProgramFileType, "lead", programMessage));
     ASSERT_TRUE (files.saveFile (saveComboFileType, "pad", comboMessage));
-    EXPECT_EQ (fileBytes (folder.file ("lead.t4p")), asBytes (programMessage));
-    EXPECT_EQ (fileBytes (folder.file ("pad.t4_c")), asBytes (comboMessage));
+    EXPECT_EQ (fileContent (folder.file ("lead.t4p")), asBytes (programMessage));
+    EXPECT_EQ (fileContent (folder.file ("pad.t4_c")), asBytes (comboMessage));
 }
 
 TEST (FileMan, BankImagesOfShortBanksCountMissingBytesAsZero)
@@ -651,21 +651,21 @@ TEST (FileMan, BankImagesOfShortBanksCountMissingBytesAsZero)
     auto slot1 = patternRecord (400, 0);
     std::fill (slot1.begin(), slot1.end(), 0);
     std::copy (programs.data.begin() + 400, programs.data.end(), slot1.begin());
-    const Bytes zeros (400, 0);
+    const FileBytes zeros (400, 0);
 
-    EXPECT_EQ (Bytes (image.begin(), image.begin() + 446), programDump (asBytes (programs.data), 0, 0));
-    EXPECT_EQ (Bytes (image.begin() + 446, image.begin() + 892), programDump (slot1, 0, 1));
+    EXPECT_EQ (FileBytes (image.begin(), image.begin() + 446), programDump (asBytes (programs.data), 0, 0));
+    EXPECT_EQ (FileBytes (image.begin() + 446, image.begin() + 892), programDump (slot1, 0, 1));
     for (int s = 2; s < 128; ++s)
-        ASSERT_EQ (Bytes (image.begin() + s * 446, image.begin() + (s + 1) * 446), programDump (zeros, 0, s)) << "slot " << s;
+        ASSERT_EQ (FileBytes (image.begin() + s * 446, image.begin() + (s + 1) * 446), programDump (zeros, 0, s)) << "slot " << s;
 
     Bank_Combo combos ("short");
     combos.data = asArray (patternRecord (1500, 52));
     const auto comboImage = FileMan::comboBankImage (combos);
     ASSERT_EQ (comboImage.size(), 150656);
-    auto combo1 = Bytes (1024, 0);
+    auto combo1 = FileBytes (1024, 0);
     std::copy (combos.data.begin() + 1024, combos.data.end(), combo1.begin());
-    EXPECT_EQ (Bytes (comboImage.begin() + 1177, comboImage.begin() + 2354), comboDump (combo1, 1));
-    EXPECT_EQ (Bytes (comboImage.end() - 1177, comboImage.end()), comboDump (Bytes (1024, 0), 127));
+    EXPECT_EQ (FileBytes (comboImage.begin() + 1177, comboImage.begin() + 2354), comboDump (combo1, 1));
+    EXPECT_EQ (FileBytes (comboImage.end() - 1177, comboImage.end()), comboDump (FileBytes (1024, 0), 127));
 
     Bank_Program empty ("empty");
     EXPECT_EQ (FileMan::programBankImage (empty, 0).size(), 57088);
@@ -691,7 +691,7 @@ TEST (FileMan, AFailedSaveReportsFailureAndLeavesTheOldFileWhole)
     }
 
     EXPECT_FALSE (saved) << "the folder cannot be written";
-    EXPECT_EQ (fileBytes (target), old) << "the old file is whole";
+    EXPECT_EQ (fileContent (target), old) << "the old file is whole";
     EXPECT_EQ (fileNamesIn (locked), juce::StringArray { "sound.t4p" });
 
     EXPECT_FALSE (files.saveFile (saveProgramFileType, "inside", asArray (junk (20)))) << "a file where a folder should be";
@@ -716,6 +716,6 @@ TEST (FileMan, ASaveThatFailsPartWayLeavesTheOldFileWhole)
     }
 
     EXPECT_FALSE (saved);
-    EXPECT_EQ (fileBytes (target), old);
+    EXPECT_EQ (fileContent (target), old);
     EXPECT_EQ (fileNamesIn (folder.folder), juce::StringArray { "Combos.t4cb" }) << "no temporary file is left";
 }

@@ -14,38 +14,38 @@
 // encoders), and a folder to choose them from.
 namespace filetest
 {
-using Bytes = std::vector<std::uint8_t>;
+using FileBytes = std::vector<std::uint8_t>;
 
-inline Bytes bytesOf (std::initializer_list<int> values)
+inline FileBytes fileBytesOf (std::initializer_list<int> values)
 {
-    Bytes bytes;
+    FileBytes bytes;
     for (auto v : values)
         bytes.push_back ((std::uint8_t) v);
     return bytes;
 }
 
-inline Bytes joined (std::initializer_list<Bytes> parts)
+inline FileBytes joined (std::initializer_list<FileBytes> parts)
 {
-    Bytes all;
+    FileBytes all;
     for (const auto& part : parts)
         all.insert (all.end(), part.begin(), part.end());
     return all;
 }
 
 /** A record of `size` pattern bytes whose bytes 184 to 199 spell `name` (padded with spaces). */
-inline Bytes patternRecord (int size, int seed, const juce::String& name = {})
+inline FileBytes patternRecord (int size, int seed, const juce::String& name = {})
 {
     const auto pattern = patternBytes (size, seed);
-    Bytes record (pattern.begin(), pattern.end());
+    FileBytes record (pattern.begin(), pattern.end());
     for (int i = 0; i < 16 && 184 + i < size; ++i)
         record[(size_t) (184 + i)] = (std::uint8_t) (i < name.length() ? name[i] : ' ');
     return record;
 }
 
 /** F0 01 26 <header bytes>, the packed data, F7. */
-inline Bytes dump (std::initializer_list<int> header, const Bytes& data)
+inline FileBytes dump (std::initializer_list<int> header, const FileBytes& data)
 {
-    auto bytes = joined ({ bytesOf ({ 0xF0, 0x01, 0x26 }), bytesOf (header) });
+    auto bytes = joined ({ fileBytesOf ({ 0xF0, 0x01, 0x26 }), fileBytesOf (header) });
     const auto packed = TestDsiPacking::pack (data);
     bytes.insert (bytes.end(), packed.begin(), packed.end());
     bytes.push_back (0xF7);
@@ -53,37 +53,37 @@ inline Bytes dump (std::initializer_list<int> header, const Bytes& data)
 }
 
 /** The 384 bytes of a program record that travel in a dump. */
-inline Bytes programDataOf (const Bytes& record)
+inline FileBytes programDataOf (const FileBytes& record)
 {
-    return Bytes (record.begin(), record.begin() + 384);
+    return FileBytes (record.begin(), record.begin() + 384);
 }
 
 /** Stored program dump of a record (446 bytes). */
-inline Bytes programDump (const Bytes& record, int bank, int slot)
+inline FileBytes programDump (const FileBytes& record, int bank, int slot)
 {
     return dump ({ 0x02, bank, slot }, programDataOf (record));
 }
 
 /** Program edit buffer dump of a record (444 bytes). */
-inline Bytes programEditDump (const Bytes& record)
+inline FileBytes programEditDump (const FileBytes& record)
 {
     return dump ({ 0x03 }, programDataOf (record));
 }
 
 /** Stored combo dump (1177 bytes) and combo edit buffer dump (1176 bytes) of a 1024-byte record. */
-inline Bytes comboDump (const Bytes& record, int slot) { return dump ({ 0x22, slot }, record); }
-inline Bytes comboEditDump (const Bytes& record) { return dump ({ 0x37 }, record); }
+inline FileBytes comboDump (const FileBytes& record, int slot) { return dump ({ 0x22, slot }, record); }
+inline FileBytes comboEditDump (const FileBytes& record) { return dump ({ 0x37 }, record); }
 
 /** The Tetra's answer to a device inquiry (a universal SysEx message of 15 bytes). */
-inline Bytes deviceInquiryReply()
+inline FileBytes deviceInquiryReply()
 {
-    return bytesOf ({ 0xF0, 0x7E, 0x00, 0x06, 0x02, 0x01, 0x26, 0x01, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0xF7 });
+    return fileBytesOf ({ 0xF0, 0x7E, 0x00, 0x06, 0x02, 0x01, 0x26, 0x01, 0x00, 0x00, 0x01, 0x03, 0x00, 0x00, 0xF7 });
 }
 
-/** Bytes that hold no dump: text, a short SysEx message and bytes that are neither F0 nor F7. */
-inline Bytes junk (int n)
+/** FileBytes that hold no dump: text, a short SysEx message and bytes that are neither F0 nor F7. */
+inline FileBytes junk (int n)
 {
-    Bytes bytes;
+    FileBytes bytes;
     const char* text = "Tetra bank, saved by hand ";
     for (int i = 0; i < n; ++i)
         bytes.push_back ((std::uint8_t) text[i % 26]);
@@ -97,9 +97,9 @@ inline Bytes junk (int n)
 
 /** A program bank file of `count` stored dumps with junk of growing length before each and after
     the last. Program i is patternRecord (400, 100 + i, "Junk i"). */
-inline Bytes bankWithJunk (int count)
+inline FileBytes bankWithJunk (int count)
 {
-    Bytes file;
+    FileBytes file;
     for (int i = 0; i < count; ++i)
     {
         const auto more = junk (i % 9);
@@ -113,33 +113,33 @@ inline Bytes bankWithJunk (int count)
 }
 
 /** A program library file with one record: "PX______Libr>", the 400-byte record, "<PX______Libr". */
-inline Bytes oneRecordLibrary()
+inline FileBytes oneRecordLibrary()
 {
     const auto open = juce::String ("PX______Libr>");
     const auto close = juce::String ("<PX______Libr");
-    Bytes file (open.toRawUTF8(), open.toRawUTF8() + open.length());
+    FileBytes file (open.toRawUTF8(), open.toRawUTF8() + open.length());
     const auto record = patternRecord (400, 77, "Library One");
     file.insert (file.end(), record.begin(), record.end());
     file.insert (file.end(), close.toRawUTF8(), close.toRawUTF8() + close.length());
     return file;
 }
 
-inline juce::Array<juce::uint8> asArray (const Bytes& bytes)
+inline juce::Array<juce::uint8> asArray (const FileBytes& bytes)
 {
     return juce::Array<juce::uint8> (bytes.data(), (int) bytes.size());
 }
 
-inline Bytes asBytes (const juce::Array<juce::uint8>& bytes)
+inline FileBytes asBytes (const juce::Array<juce::uint8>& bytes)
 {
-    return Bytes (bytes.begin(), bytes.end());
+    return FileBytes (bytes.begin(), bytes.end());
 }
 
-inline Bytes fileBytes (const juce::File& file)
+inline FileBytes fileContent (const juce::File& file)
 {
     juce::MemoryBlock block;
     file.loadFileAsData (block);
     const auto* data = static_cast<const std::uint8_t*> (block.getData());
-    return Bytes (data, data + block.getSize());
+    return FileBytes (data, data + block.getSize());
 }
 
 /** A fresh folder in the temporary folder, deleted with the object, to write files into and
@@ -156,7 +156,7 @@ public:
 
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
 
-    juce::File write (const juce::String& name, const Bytes& bytes) const
+    juce::File write (const juce::String& name, const FileBytes& bytes) const
     {
         const auto f = file (name);
         f.deleteFile();

@@ -8,12 +8,11 @@
 
 #include <set>
 
-using traffic::Bytes;
 
 namespace
 {
-Bytes noteOn (int note, int velocity, int channel = 1) { return { 0x90 + channel - 1, note, velocity }; }
-Bytes noteOff (int note, int channel = 1) { return { 0x80 + channel - 1, note, 0 }; }
+traffic::Bytes noteOn (int note, int velocity, int channel = 1) { return { 0x90 + channel - 1, note, velocity }; }
+traffic::Bytes noteOff (int note, int channel = 1) { return { 0x80 + channel - 1, note, 0 }; }
 
 /** A player on a processor whose link talks to the simulated Tetra, with a keyboard the test
     presses: a key is down from `press` until `release`. */
@@ -49,7 +48,7 @@ struct Player
         release (code);
     }
 
-    std::vector<Bytes> sent() { return w.takeSent(); }
+    std::vector<traffic::Bytes> sent() { return w.takeSent(); }
 
     windowtest::ConnectedWindow w;
     std::set<int> down;
@@ -78,12 +77,12 @@ TEST (KeyPlayClass, EachNoteKeyInEitherCasePlaysItsNoteAndItsReleaseEndsIt)
             SCOPED_TRACE (juce::String::charToString ((juce::juce_wchar) code).toStdString());
 
             EXPECT_TRUE (p.press (code));
-            EXPECT_EQ (p.sent(), std::vector<Bytes> { noteOn (c.note, 100) });
+            EXPECT_EQ (p.sent(), std::vector<traffic::Bytes> { noteOn (c.note, 100) });
             EXPECT_EQ (p.player->statusText, juce::String ("Play Chn: 1 Key: ") + c.status + " Vel: 100");
             EXPECT_EQ (p.player->heldNotes[(size_t) c.note], 1);
 
             p.release (code);
-            EXPECT_EQ (p.sent(), std::vector<Bytes> { noteOff (c.note) });
+            EXPECT_EQ (p.sent(), std::vector<traffic::Bytes> { noteOff (c.note) });
             EXPECT_EQ (p.player->heldNotes[(size_t) c.note], 0);
         }
     }
@@ -95,11 +94,11 @@ TEST (KeyPlayClass, HeldKeyPlaysOnceAndPlaysAgainAfterItsRelease)
     p.press ('Z');
     p.press ('Z');   // the key's automatic repeat
     p.press ('Z');
-    EXPECT_EQ (p.sent(), std::vector<Bytes> { noteOn (36, 100) });
+    EXPECT_EQ (p.sent(), std::vector<traffic::Bytes> { noteOn (36, 100) });
 
     p.release ('Z');
     p.press ('Z');
-    EXPECT_EQ (p.sent(), (std::vector<Bytes> { noteOff (36), noteOn (36, 100) }));
+    EXPECT_EQ (p.sent(), (std::vector<traffic::Bytes> { noteOff (36), noteOn (36, 100) }));
 }
 
 TEST (KeyPlayClass, NotesGoOutOnTheBaseChannel)
@@ -107,7 +106,7 @@ TEST (KeyPlayClass, NotesGoOutOnTheBaseChannel)
     Player p;
     p.w.link.baseChannel = 5;
     p.tap ('C');
-    EXPECT_EQ (p.sent(), (std::vector<Bytes> { noteOn (40, 100, 5), noteOff (40, 5) }));
+    EXPECT_EQ (p.sent(), (std::vector<traffic::Bytes> { noteOn (40, 100, 5), noteOff (40, 5) }));
     EXPECT_EQ (p.player->statusText, "Play Chn: 5 Key: E3 Vel: 100");
 }
 
@@ -119,7 +118,7 @@ TEST (KeyPlayClass, ReleasingAKeyEndsTheNoteItStartedAfterAnOctaveChange)
     p.release ('P');
     p.press ('Z');   // the repeat of the held key starts nothing in the new octave
     p.release ('Z');
-    EXPECT_EQ (p.sent(), (std::vector<Bytes> { noteOn (36, 100), noteOff (36) }));
+    EXPECT_EQ (p.sent(), (std::vector<traffic::Bytes> { noteOn (36, 100), noteOff (36) }));
 
     // Down an octave while two keys are held: each ends its own note.
     p.press ('Z');
@@ -127,7 +126,7 @@ TEST (KeyPlayClass, ReleasingAKeyEndsTheNoteItStartedAfterAnOctaveChange)
     p.tap ('O');
     p.release ('M');
     p.release ('Z');
-    EXPECT_EQ (p.sent(), (std::vector<Bytes> { noteOn (48, 100), noteOn (59, 100), noteOff (59), noteOff (48) }));
+    EXPECT_EQ (p.sent(), (std::vector<traffic::Bytes> { noteOn (48, 100), noteOn (59, 100), noteOff (59), noteOff (48) }));
     EXPECT_EQ (std::count (p.player->heldNotes.begin(), p.player->heldNotes.end(), 1), 0);
 }
 
@@ -174,7 +173,7 @@ TEST (KeyPlayClass, VelocityStepsByFiveBetweenZeroAnd125)
 
     p.tap ('U');
     p.tap ('Z');
-    EXPECT_EQ (p.sent(), (std::vector<Bytes> { noteOn (36, 0), noteOff (36) }));
+    EXPECT_EQ (p.sent(), (std::vector<traffic::Bytes> { noteOn (36, 0), noteOff (36) }));
     EXPECT_EQ (p.player->statusText, "Play Chn: 1 Key: C3 Vel: 0");
 }
 
@@ -202,7 +201,7 @@ TEST (KeyPlayClass, OctaveStepsFromMinusTwoToEight)
 
     // At base 120 G# would be note 128: nothing is sent or held, the text still names it.
     p.tap ('B');
-    EXPECT_EQ (p.sent(), (std::vector<Bytes> { noteOn (127, 100), noteOff (127) }));
+    EXPECT_EQ (p.sent(), (std::vector<traffic::Bytes> { noteOn (127, 100), noteOff (127) }));
     EXPECT_TRUE (p.press ('H'));
     EXPECT_EQ (p.player->statusText, "Play Chn: 1 Key: G#10 Vel: 100");
     p.release ('H');
@@ -265,7 +264,7 @@ TEST (KeyPlayClass, HeldNotesEndWhenTheFocusGoesAndWhenThePlayerIsDestroyed)
     p.sent();
 
     p.player->focusLost (juce::Component::focusChangedDirectly);
-    EXPECT_EQ (p.sent(), (std::vector<Bytes> { noteOff (36), noteOff (45) }));
+    EXPECT_EQ (p.sent(), (std::vector<traffic::Bytes> { noteOff (36), noteOff (45) }));
 
     // The keys' releases, if they come, send nothing more.
     p.release ('Z');
@@ -277,7 +276,7 @@ TEST (KeyPlayClass, HeldNotesEndWhenTheFocusGoesAndWhenThePlayerIsDestroyed)
     p.press ('Z');
     p.sent();
     p.player.reset();
-    EXPECT_EQ (p.sent(), (std::vector<Bytes> { noteOff (46), noteOff (48) }));
+    EXPECT_EQ (p.sent(), (std::vector<traffic::Bytes> { noteOff (46), noteOff (48) }));
 }
 
 TEST (KeyPlayClass, MouseGoesToTheListenersInTheParentsCoordinatesLastAddedFirst)

@@ -13,9 +13,9 @@
 namespace
 {
 /** Records every report with the name it was registered under. */
-struct RecordingListener final : LibButListener
+struct LibButRecordingListener final : LibButListener
 {
-    RecordingListener (const char* listenerName, std::vector<juce::String>& sharedLog) : name (listenerName), log (sharedLog) {}
+    LibButRecordingListener (const char* listenerName, std::vector<juce::String>& sharedLog) : name (listenerName), log (sharedLog) {}
 
     void libButClicked (LibBut&, int id) override { log.push_back (name + " clicked " + juce::String (id)); }
     void libButEntered (LibBut&, int id) override { log.push_back (name + " entered " + juce::String (id)); }
@@ -41,7 +41,7 @@ TEST (LibBut, StartsWithItsCaptionIdAndSize)
 TEST (LibBut, ReportsToTheLastAddedListenerFirstAndOnlyOnceEach)
 {
     std::vector<juce::String> log;
-    RecordingListener first ("first", log), second ("second", log);
+    LibButRecordingListener first ("first", log), second ("second", log);
     LibBut button ("OK", 1201);
     button.addListener (&first);
     button.addListener (&second);

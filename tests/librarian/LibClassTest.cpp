@@ -100,28 +100,28 @@ struct Page
         ADD_FAILURE() << "no shown answer " << caption;
     }
 
-    std::vector<Bytes> library() const { return recordsOf (page->list->records); }
-    void setLibrary (const std::vector<Bytes>& records) { fill (*page->list, records); }
+    std::vector<FileBytes> library() const { return recordsOf (page->list->records); }
+    void setLibrary (const std::vector<FileBytes>& records) { fill (*page->list, records); }
 
     /** A press on row `row` of the list as it is shown. */
     void pressRow (int row) { page->list->pressAt (100, row * 34 + 10); }
 
     /** The 1000 bytes of a preset slot and the edit buffer's first 1000. */
-    Bytes presetSlot (int s) const
+    FileBytes presetSlot (int s) const
     {
         const juce::ScopedLock guard (link().dataLock);
         const auto* slot = link().presetBank.slot (s);
-        return Bytes (slot, slot + 1000);
+        return FileBytes (slot, slot + 1000);
     }
 
-    Bytes editBuffer() const
+    FileBytes editBuffer() const
     {
         const juce::ScopedLock guard (link().dataLock);
         const auto& buffer = link().presetBank.editBuffer;
-        return Bytes (buffer.begin(), buffer.begin() + 1000);
+        return FileBytes (buffer.begin(), buffer.begin() + 1000);
     }
 
-    void setEditBuffer (const Bytes& bytes)
+    void setEditBuffer (const FileBytes& bytes)
     {
         const juce::ScopedLock guard (link().dataLock);
         auto& buffer = link().presetBank.editBuffer;
@@ -140,25 +140,25 @@ struct Page
     std::unique_ptr<LibClass> page;
 };
 
-std::vector<Bytes> someRecords (int count, int firstSeed, int category = 0)
+std::vector<FileBytes> someRecords (int count, int firstSeed, int category = 0)
 {
-    std::vector<Bytes> records;
+    std::vector<FileBytes> records;
     for (int i = 0; i < count; ++i)
         records.push_back (record (firstSeed + i, "Program " + juce::String (firstSeed + i), category));
     return records;
 }
 
 /** The records as a program bank file dump gives them back: bytes 0 to 383, then zeros. */
-Bytes asDumped (Bytes r)
+FileBytes asDumped (FileBytes r)
 {
     std::fill (r.begin() + 384, r.end(), 0);
     return r;
 }
 
 /** The records in order with every repeat of an earlier one left out. */
-std::vector<Bytes> withoutRepeats (const std::vector<Bytes>& records)
+std::vector<FileBytes> withoutRepeats (const std::vector<FileBytes>& records)
 {
-    std::vector<Bytes> kept;
+    std::vector<FileBytes> kept;
     for (const auto& r : records)
         if (std::find (kept.begin(), kept.end(), r) == kept.end())
             kept.push_back (r);
@@ -166,9 +166,9 @@ std::vector<Bytes> withoutRepeats (const std::vector<Bytes>& records)
 }
 
 /** A program bank file of the records as stored dumps. */
-Bytes bankFile (const std::vector<Bytes>& records)
+FileBytes bankFile (const std::vector<FileBytes>& records)
 {
-    Bytes file;
+    FileBytes file;
     for (size_t i = 0; i < records.size(); ++i)
     {
         const auto d = filetest::programDump (records[i], 0, (int) (i % 128));
@@ -325,7 +325,7 @@ TEST (LibClass, SelectingARowMakesItsProgramTheCurrentProgram)
     const auto records = someRecords (4, 30);
     p.setLibrary (records);
     p.link().currentPresetSlot = 7;
-    p.setEditBuffer (Bytes (1000, 0x11));
+    p.setEditBuffer (FileBytes (1000, 0x11));
     const auto otherSlot = p.presetSlot (6);
 
     p.pressRow (2);
@@ -345,13 +345,13 @@ TEST (LibClass, AfterARebuildNothingIsSelectedOrApplied)
     p.setLibrary (someRecords (4, 30));
     p.pressRow (1);
     ASSERT_TRUE (p.shown ("RENAME"));
-    p.setEditBuffer (Bytes (1000, 0x22));
+    p.setEditBuffer (FileBytes (1000, 0x22));
 
     p.page->categorySelected (27);
     EXPECT_EQ (p.page->list->selectedRecord, -1);
     EXPECT_FALSE (p.shown ("RENAME"));
     EXPECT_FALSE (p.shown ("DELETE"));
-    EXPECT_EQ (p.editBuffer(), Bytes (1000, 0x22));
+    EXPECT_EQ (p.editBuffer(), FileBytes (1000, 0x22));
 }
 
 TEST (LibClass, ADoubleClickOnTheListActsAsDONEForEveryListenerOfIt)
@@ -400,12 +400,12 @@ TEST (LibClass, EachLoadSourceBecomesAnEmptyLibraryWithoutAQuestion)
     const auto libraryRecords = someRecords (3, 80);
 
     // Bank B of the link, and preset slots with two records and a repeat.
-    std::vector<Bytes> linkBank;
+    std::vector<FileBytes> linkBank;
     {
         const juce::ScopedLock guard (tryPage.link().dataLock);
         const auto& data = tryPage.link().programBanks[1]->data;
         for (int s = 0; s < 128; ++s)
-            linkBank.push_back (Bytes (data.begin() + s * 400, data.begin() + s * 400 + 400));
+            linkBank.push_back (FileBytes (data.begin() + s * 400, data.begin() + s * 400 + 400));
     }
 
     struct Row
@@ -413,11 +413,11 @@ TEST (LibClass, EachLoadSourceBecomesAnEmptyLibraryWithoutAQuestion)
         const char* what;
         int item;
         const char* fileName;
-        Bytes fileContents;
-        std::vector<Bytes> expected;
+        FileBytes fileContents;
+        std::vector<FileBytes> expected;
     };
 
-    std::vector<Bytes> dumped;
+    std::vector<FileBytes> dumped;
     for (const auto& r : bankRecords)
         dumped.push_back (asDumped (r));
 
@@ -455,7 +455,7 @@ TEST (LibClass, ImportingThePresetBankTakesLayersAAndBOfEverySlot)
 {
     Page p;
     const auto first = p.presetSlot (0);
-    Bytes a (first.begin(), first.begin() + 400);
+    FileBytes a (first.begin(), first.begin() + 400);
     auto b = record (5, "Slot Five", 8);
     {
         const juce::ScopedLock guard (p.link().dataLock);
@@ -464,7 +464,7 @@ TEST (LibClass, ImportingThePresetBankTakesLayersAAndBOfEverySlot)
     }
 
     p.load (loadItemPresetBank);
-    EXPECT_EQ (p.library(), (std::vector<Bytes> { a, b })) << "the 126 slots like slot 0 are one record";
+    EXPECT_EQ (p.library(), (std::vector<FileBytes> { a, b })) << "the 126 slots like slot 0 are one record";
 }
 
 TEST (LibClass, ABankFileOfMoreThan128DumpsImportsItsFirst128Programs)
@@ -473,7 +473,7 @@ TEST (LibClass, ABankFileOfMoreThan128DumpsImportsItsFirst128Programs)
     const auto records = someRecords (130, 200);
     p.load (loadItemBankFile, p.files.write ("long.syx", bankFile (records)));
 
-    std::vector<Bytes> expected;
+    std::vector<FileBytes> expected;
     for (int i = 0; i < 128; ++i)
         expected.push_back (asDumped (records[(size_t) i]));
     EXPECT_EQ (p.library(), expected) << "no empty record for the dumps past the bank";
@@ -482,7 +482,7 @@ TEST (LibClass, ABankFileOfMoreThan128DumpsImportsItsFirst128Programs)
 TEST (LibClass, FilesWithoutProgramsImportNothing)
 {
     Page p;
-    const auto empty = p.files.write ("short.t4l", Bytes (300, 'x'));
+    const auto empty = p.files.write ("short.t4l", FileBytes (300, 'x'));
     p.load (loadItemLibraryFile, empty);
     p.load (loadItemBankFile, empty);
     p.load (loadItemLibraryFile, p.files.file ("missing.t4l"));
@@ -515,7 +515,7 @@ TEST (LibClass, ImportAnswersAppendReplaceSaveOrKeepTheLibrary)
         const char* what;
         std::vector<const char*> answers;   // "save:<file>" or "cancel-save" before a YES to the save question
         const char* saveTo;                  // the save chooser's answer: a file name, "" cancels, "/" a folder
-        std::vector<Bytes> expected;
+        std::vector<FileBytes> expected;
         bool saved;
     };
 
@@ -563,7 +563,7 @@ TEST (LibClass, ImportAnswersAppendReplaceSaveOrKeepTheLibrary)
         EXPECT_EQ (savedFile.existsAsFile(), row.saved) << row.what;
         if (row.saved)
         {
-            EXPECT_EQ (filetest::fileBytes (savedFile), libraryFile (old)) << "the library before it was replaced";
+            EXPECT_EQ (filetest::fileContent (savedFile), libraryFile (old)) << "the library before it was replaced";
         }
     }
 }
@@ -609,7 +609,7 @@ TEST (LibClass, ClearAllAnswersSaveAndClearClearOrKeep)
         }
         p.answer (row.answer);
 
-        EXPECT_EQ (p.library(), row.cleared ? std::vector<Bytes>() : old) << row.what;
+        EXPECT_EQ (p.library(), row.cleared ? std::vector<FileBytes>() : old) << row.what;
         EXPECT_EQ (p.countLabel (27), row.cleared ? "Size: 0" : "Size: 3") << row.what;
         EXPECT_EQ (p.shown ("CLEAR ALL"), ! row.cleared) << row.what;
         EXPECT_EQ (p.files.file ("saved.t4l").existsAsFile(), row.saved) << row.what;
@@ -630,7 +630,7 @@ TEST (LibClass, AClearedLibraryLeavesTheDefaultLibraryAsItWas)
     p.answer ("NO");
     ASSERT_TRUE (p.library().empty());
     p.page.reset();
-    EXPECT_EQ (filetest::fileBytes (p.defaultLibrary()), old);
+    EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), old);
 }
 
 // RENAME and DELETE ---------------------------------------------------------------------------
@@ -696,7 +696,7 @@ TEST (LibClass, DeleteAsksAndRemovesTheSelectedRecord)
     EXPECT_EQ (p.answers(), (std::vector<juce::String> { "OK", "CANCEL" }));
     p.answer ("OK");
 
-    EXPECT_EQ (p.library(), (std::vector<Bytes> { records[0], records[2], records[3] }));
+    EXPECT_EQ (p.library(), (std::vector<FileBytes> { records[0], records[2], records[3] }));
     EXPECT_EQ (p.page->list->filterMode, 1) << "rebuilt with the current filter";
     EXPECT_FALSE (p.shown ("DELETE"));
     EXPECT_EQ (p.countLabel (27), "Size: 3");
@@ -816,7 +816,7 @@ TEST (LibClass, TheDefaultLibraryIsReadWhenBuiltAndWrittenWhenDestroyed)
     p.page.reset();
     auto expected = records;
     expected.push_back (added);
-    EXPECT_EQ (filetest::fileBytes (p.defaultLibrary()), libraryFile (expected));
+    EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), libraryFile (expected));
 }
 
 TEST (LibClass, ADefaultLibraryWithoutAWholeRecordLeavesThePageEmpty)
@@ -826,7 +826,7 @@ TEST (LibClass, ADefaultLibraryWithoutAWholeRecordLeavesThePageEmpty)
         Page p;
         p.page.reset();
         p.defaultLibrary().getParentDirectory().createDirectory();
-        p.files.write ("default.t4l", Bytes ((size_t) size, 1)).copyFileTo (p.defaultLibrary());
+        p.files.write ("default.t4l", FileBytes ((size_t) size, 1)).copyFileTo (p.defaultLibrary());
         ASSERT_TRUE (p.defaultLibrary().existsAsFile());
         p.build();
         EXPECT_TRUE (p.library().empty()) << size;
@@ -846,7 +846,7 @@ TEST (LibClass, ADefaultLibraryWithoutAWholeRecordLeavesThePageEmpty)
 TEST (LibClass, DrawsThePageWithALongLibraryAndTheCategoryGrid)
 {
     Page p;
-    std::vector<Bytes> records;
+    std::vector<FileBytes> records;
     const char* names[] { "Warm Strings", "Acid Bass", "Glass Bells", "Soft Pad", "Sync Lead", "Organ 2", "Brass Hit" };
     for (int i = 0; i < 320; ++i)
         records.push_back (record (i + 1, names[i % 7] + juce::String (" ") + juce::String (i + 1), (i * 5) % 26));

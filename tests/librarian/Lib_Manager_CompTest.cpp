@@ -96,7 +96,7 @@ TEST (Lib_Manager_Comp, BuildsItsStripsButtonsAndThePresetBankPage)
 TEST (Lib_Manager_Comp, ThePageButtonsSwitchPagesAndTheLibraryPageReadsTheDefaultLibrary)
 {
     Content c;
-    const auto stored = std::vector<Bytes> { record (1, "Stored One", 2), record (2, "Stored Two", 5) };
+    const auto stored = std::vector<FileBytes> { record (1, "Stored One", 2), record (2, "Stored Two", 5) };
     const auto file = c.platform.folder.getFolder().getChildFile ("Tralvendir/default_Lib.t4l");
     file.getParentDirectory().createDirectory();
     const auto image = libraryFile (stored);

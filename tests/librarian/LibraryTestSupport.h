@@ -9,10 +9,10 @@
 // library files are built here byte by byte, not with the system's writer.
 namespace libtest
 {
-using filetest::Bytes;
+using filetest::FileBytes;
 
 /** A 400-byte record of pattern bytes named `name`, of category `category`. */
-inline Bytes record (int seed, const juce::String& name = {}, int category = 0)
+inline FileBytes record (int seed, const juce::String& name = {}, int category = 0)
 {
     auto r = filetest::patternRecord (400, seed, name);
     r[117] = (std::uint8_t) category;
@@ -20,54 +20,54 @@ inline Bytes record (int seed, const juce::String& name = {}, int category = 0)
 }
 
 /** The records back to back. */
-inline Bytes joinedRecords (const std::vector<Bytes>& records)
+inline FileBytes joinedRecords (const std::vector<FileBytes>& records)
 {
-    Bytes all;
+    FileBytes all;
     for (const auto& r : records)
         all.insert (all.end(), r.begin(), r.end());
     return all;
 }
 
 /** A library file: the 13-byte head, the records, the 13-byte tail. */
-inline Bytes libraryFile (const std::vector<Bytes>& records, const char* head = "PX______Libr>",
+inline FileBytes libraryFile (const std::vector<FileBytes>& records, const char* head = "PX______Libr>",
                           const char* tail = "<PX______Libr")
 {
-    Bytes file (head, head + 13);
+    FileBytes file (head, head + 13);
     const auto body = joinedRecords (records);
     file.insert (file.end(), body.begin(), body.end());
     file.insert (file.end(), tail, tail + 13);
     return file;
 }
 
-inline juce::MemoryBlock block (const Bytes& bytes)
+inline juce::MemoryBlock block (const FileBytes& bytes)
 {
     return juce::MemoryBlock (bytes.data(), bytes.size());
 }
 
-inline Bytes bytesOf (const juce::MemoryBlock& b)
+inline FileBytes bytesOf (const juce::MemoryBlock& b)
 {
     const auto* data = static_cast<const std::uint8_t*> (b.getData());
-    return Bytes (data, data + b.getSize());
+    return FileBytes (data, data + b.getSize());
 }
 
 /** Record `index` of a block of records. */
-inline Bytes recordAt (const juce::MemoryBlock& records, int index)
+inline FileBytes recordAt (const juce::MemoryBlock& records, int index)
 {
     const auto* data = static_cast<const std::uint8_t*> (records.getData()) + (size_t) index * 400;
-    return Bytes (data, data + 400);
+    return FileBytes (data, data + 400);
 }
 
 /** The records of a block, each as its own byte vector. */
-inline std::vector<Bytes> recordsOf (const juce::MemoryBlock& records)
+inline std::vector<FileBytes> recordsOf (const juce::MemoryBlock& records)
 {
-    std::vector<Bytes> all;
+    std::vector<FileBytes> all;
     for (int i = 0; i < (int) (records.getSize() / 400); ++i)
         all.push_back (recordAt (records, i));
     return all;
 }
 
 /** Fills the list's library with the records as a committed import does. */
-inline void fill (QorFile& list, const std::vector<Bytes>& records)
+inline void fill (QorFile& list, const std::vector<FileBytes>& records)
 {
     list.appendRecords (block (joinedRecords (records)), 0);
     list.commitImport (false);

@@ -25,9 +25,9 @@ constexpr int savePresetFile = 21;
 constexpr int savePresetBankFile = 20;
 
 /** The page as the library manager window shows it (1000 x 528) on a processor of its own. */
-struct Page
+struct PresetPage
 {
-    Page() { page.setBounds (0, 50, 1000, 528); }
+    PresetPage() { page.setBounds (0, 50, 1000, 528); }
 
     LibBut& button (int id) { return *page.buttonWithId (id); }
 
@@ -52,34 +52,34 @@ struct Page
         press (1209);
     }
 
-    Bytes slot (int s) const
+    FileBytes slot (int s) const
     {
         const juce::ScopedLock guard (link().dataLock);
         const auto* bytes = link().presetBank.slot (s);
-        return Bytes (bytes, bytes + 1000);
+        return FileBytes (bytes, bytes + 1000);
     }
 
-    void setSlot (int s, const Bytes& bytes)
+    void setSlot (int s, const FileBytes& bytes)
     {
         const juce::ScopedLock guard (link().dataLock);
         std::copy (bytes.begin(), bytes.end(), link().presetBank.slot (s));
     }
 
-    Bytes bank() const
+    FileBytes bank() const
     {
         const juce::ScopedLock guard (link().dataLock);
         const auto* bytes = static_cast<const std::uint8_t*> (link().presetBank.slots.getData());
-        return Bytes (bytes, bytes + 128000);
+        return FileBytes (bytes, bytes + 128000);
     }
 
-    Bytes editBuffer() const
+    FileBytes editBuffer() const
     {
         const juce::ScopedLock guard (link().dataLock);
         const auto& buffer = link().presetBank.editBuffer;
-        return Bytes (buffer.begin(), buffer.end());
+        return FileBytes (buffer.begin(), buffer.end());
     }
 
-    void setEditBuffer (const Bytes& bytes)
+    void setEditBuffer (const FileBytes& bytes)
     {
         const juce::ScopedLock guard (link().dataLock);
         auto& buffer = link().presetBank.editBuffer;
@@ -94,7 +94,7 @@ struct Page
             setSlot (s, filetest::patternRecord (1000, seed + s, "Slot " + juce::String (s)));
     }
 
-    Bytes fileBytes (const juce::File& f) const
+    FileBytes fileBytes (const juce::File& f) const
     {
         juce::MemoryBlock block;
         f.loadFileAsData (block);
@@ -110,30 +110,30 @@ struct Page
     Plugin_Bank page { processor };
 };
 
-Bytes fxPresetFile (const Bytes& slot)
+FileBytes fxPresetFile (const FileBytes& slot)
 {
     const std::string head = "Tetra4PluginSettingsVersion100";
-    Bytes file (head.begin(), head.end());
+    FileBytes file (head.begin(), head.end());
     file.insert (file.end(), slot.begin(), slot.end());
     return file;
 }
 
-Bytes fxBankFile (const Bytes& slots)
+FileBytes fxBankFile (const FileBytes& slots)
 {
     const std::string head = "Tetra4PluginBankVersion100";
-    Bytes file (head.begin(), head.end());
+    FileBytes file (head.begin(), head.end());
     file.insert (file.end(), slots.begin(), slots.end());
     return file;
 }
 
-Bytes range (const Bytes& bytes, size_t from, size_t to) { return Bytes (bytes.begin() + (long) from, bytes.begin() + (long) to); }
+FileBytes range (const FileBytes& bytes, size_t from, size_t to) { return FileBytes (bytes.begin() + (long) from, bytes.begin() + (long) to); }
 } // namespace
 
 // Building and buttons --------------------------------------------------------------------------
 
 TEST (Plugin_Bank, BuildsItsListButtonsAndStatusLine)
 {
-    Page p;
+    PresetPage p;
     const struct
     {
         int id;
@@ -171,7 +171,7 @@ TEST (Plugin_Bank, BuildsItsListButtonsAndStatusLine)
 
 TEST (Plugin_Bank, ARowMakesItsSlotTheCurrentProgramAndOffersRename)
 {
-    Page p;
+    PresetPage p;
     p.setSlot (9, filetest::patternRecord (1000, 9, "Nine"));
     p.page.slotList->scrollTo (8);
     p.page.slotList->pressAt (100, 34 + 10, false);
@@ -192,7 +192,7 @@ TEST (Plugin_Bank, DoneAndADoubleClickCloseThroughDonesListeners)
         std::vector<juce::String> calls;
     };
 
-    Page p;
+    PresetPage p;
     Log log;
     p.button (1201).addListener (&log);
     p.page.addChangeListener (&log);
@@ -211,7 +211,7 @@ TEST (Plugin_Bank, DoneAndADoubleClickCloseThroughDonesListeners)
 
 TEST (Plugin_Bank, APresetFileIs1030BytesAndReadsBackByteForByte)
 {
-    Page p;
+    PresetPage p;
     p.fillBank (40);
     p.processor.setCurrentProgram (5);
     const auto edited = filetest::patternRecord (1000, 777, "Edited Sound");
@@ -236,7 +236,7 @@ TEST (Plugin_Bank, APresetFileIs1030BytesAndReadsBackByteForByte)
 
 TEST (Plugin_Bank, APresetBankFileIs128026BytesAndReadsBackByteForByte)
 {
-    Page p;
+    PresetPage p;
     p.fillBank (300);
     const auto saved = p.bank();
 
@@ -258,7 +258,7 @@ TEST (Plugin_Bank, APresetBankFileIs128026BytesAndReadsBackByteForByte)
 TEST (Plugin_Bank, ShortOrForeignPresetFilesAreRefusedWithNothingChanged)
 {
     const auto slot = filetest::patternRecord (1000, 5, "Loaded");
-    Bytes slots;
+    FileBytes slots;
     for (int s = 0; s < 128; ++s)
     {
         const auto r = filetest::patternRecord (1000, 500 + s);
@@ -276,7 +276,7 @@ TEST (Plugin_Bank, ShortOrForeignPresetFilesAreRefusedWithNothingChanged)
     {
         const char* what;
         int item;
-        Bytes file;
+        FileBytes file;
     } cases[] {
         { "empty preset file", loadPresetFile, {} },
         { "marker only", loadPresetFile, range (preset, 0, 20) },
@@ -293,7 +293,7 @@ TEST (Plugin_Bank, ShortOrForeignPresetFilesAreRefusedWithNothingChanged)
 
     for (const auto& c : cases)
     {
-        Page p;
+        PresetPage p;
         p.fillBank (1);
         p.processor.setCurrentProgram (3);
         p.setEditBuffer (filetest::patternRecord (1000, 4444));
@@ -307,7 +307,7 @@ TEST (Plugin_Bank, ShortOrForeignPresetFilesAreRefusedWithNothingChanged)
     }
 
     // The whole files themselves do load.
-    Page p;
+    PresetPage p;
     EXPECT_TRUE (loadFxPresetFileData (p.processor, juce::Array<juce::uint8> (preset.data(), (int) preset.size())));
     EXPECT_TRUE (loadFxPresetBankFileData (p.processor, juce::Array<juce::uint8> (bankFile.data(), (int) bankFile.size())));
     EXPECT_EQ (p.bank(), slots);
@@ -315,7 +315,7 @@ TEST (Plugin_Bank, ShortOrForeignPresetFilesAreRefusedWithNothingChanged)
 
 TEST (Plugin_Bank, ACancelledChooserChangesNothing)
 {
-    Page p;
+    PresetPage p;
     p.fillBank (2);
     const auto bank = p.bank();
 
@@ -337,12 +337,12 @@ TEST (Plugin_Bank, AProgramBankFileFillsTheSlotsOfItsDumps)
 {
     for (const int dumps : { 3, 130 })
     {
-        Page p;
+        PresetPage p;
         p.fillBank (60);
         const auto before = p.bank();
 
-        std::vector<Bytes> records;
-        Bytes file;
+        std::vector<FileBytes> records;
+        FileBytes file;
         for (int i = 0; i < dumps; ++i)
         {
             records.push_back (record (1000 + i, "Dump " + juce::String (i), i % 20));
@@ -374,7 +374,7 @@ TEST (Plugin_Bank, AProgramBankFileFillsTheSlotsOfItsDumps)
 
 TEST (Plugin_Bank, TheLinksProgramBanksGoIntoTheSlots)
 {
-    Page p;
+    PresetPage p;
     p.fillBank (80);
     const auto before = p.bank();
 
@@ -429,7 +429,7 @@ TEST (Plugin_Bank, TheProposedPresetFileNameIsALegalFileName)
     {
         EXPECT_EQ (legalPresetFileName (c.slotName), c.proposed) << c.slotName;
 
-        Page p;
+        PresetPage p;
         {
             const juce::ScopedLock guard (p.link().dataLock);
             setPresetNameInBank (p.link().presetBank, 0, c.slotName);
@@ -446,7 +446,7 @@ TEST (Plugin_Bank, TheProposedPresetFileNameIsALegalFileName)
 
 TEST (Plugin_Bank, SaveWithNoCurrentSlotUsesSlotZero)
 {
-    Page p;
+    PresetPage p;
     {
         const juce::ScopedLock guard (p.link().dataLock);
         setPresetNameInBank (p.link().presetBank, 0, "First Slot");
@@ -480,7 +480,7 @@ TEST (Plugin_Bank, RenameWritesTheNameUnlessEmptyAndAlwaysTheCategory)
 
     for (const auto& c : cases)
     {
-        Page p;
+        PresetPage p;
         auto slot = filetest::patternRecord (1000, 12, "Old Name");
         slot[117] = 4;
         p.setSlot (12, slot);
@@ -515,7 +515,7 @@ TEST (Plugin_Bank, RenameWritesTheNameUnlessEmptyAndAlwaysTheCategory)
 
 TEST (Plugin_Bank, RenameCancelledChangesNothing)
 {
-    Page p;
+    PresetPage p;
     p.fillBank (5);
     const auto bank = p.bank();
     p.page.slotList->pressAt (100, 5, false);
@@ -531,7 +531,7 @@ TEST (Plugin_Bank, RenameCancelledChangesNothing)
 namespace
 {
 /** Opens the chooser, picks `slot` from its menu, types `name` (unless null) and presses OK. */
-void storeInto (Page& p, int slot, const char* name)
+void storeInto (PresetPage& p, int slot, const char* name)
 {
     p.press (1316);
     auto& chooser = *p.page.slotChooser;
@@ -554,7 +554,7 @@ TEST (Plugin_Bank, SetCurrentOffersTheEditedNameAndTheCurrentSlot)
 
     for (const auto& c : cases)
     {
-        Page p;
+        PresetPage p;
         p.processor.setCurrentProgram (17);
         p.setEditBuffer (filetest::patternRecord (1000, 3, c.editName));
         p.press (1316);
@@ -575,7 +575,7 @@ TEST (Plugin_Bank, SetCurrentOffersTheEditedNameAndTheCurrentSlot)
 
 TEST (Plugin_Bank, SetCurrentInProgramModeStoresLayersAAndBUnderTheTypedName)
 {
-    Page p;
+    PresetPage p;
     p.fillBank (20);
     const auto oldSlot = p.slot (5);
     auto edit = filetest::patternRecord (1000, 91, "Edited");
@@ -602,7 +602,7 @@ TEST (Plugin_Bank, SetCurrentInProgramModeStoresLayersAAndBUnderTheTypedName)
 
 TEST (Plugin_Bank, SetCurrentInComboModeKeepsAllFourVoicesOfTheEditedCombo)
 {
-    Page p;
+    PresetPage p;
     p.fillBank (20);
     p.link().mode = tetraComboMode;
     const auto oldSlot = p.slot (7);
@@ -620,7 +620,7 @@ TEST (Plugin_Bank, SetCurrentInComboModeKeepsAllFourVoicesOfTheEditedCombo)
 
 TEST (Plugin_Bank, SetCurrentCancelledChangesNothing)
 {
-    Page p;
+    PresetPage p;
     p.fillBank (30);
     const auto bank = p.bank();
     p.press (1316);
@@ -633,7 +633,7 @@ TEST (Plugin_Bank, SetCurrentCancelledChangesNothing)
 
 TEST (Plugin_Bank, PictureOfTheSlotChooser)
 {
-    Page p;
+    PresetPage p;
     {
         const juce::ScopedLock guard (p.link().dataLock);
         setPresetNameInBank (p.link().presetBank, 17, "Choir Pad");

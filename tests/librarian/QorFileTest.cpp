@@ -31,9 +31,9 @@ struct List
     ListLog log;
 };
 
-std::vector<Bytes> numberedRecords (int count, int firstSeed = 1, int category = 0)
+std::vector<FileBytes> numberedRecords (int count, int firstSeed = 1, int category = 0)
 {
-    std::vector<Bytes> records;
+    std::vector<FileBytes> records;
     for (int i = 0; i < count; ++i)
         records.push_back (record (firstSeed + i, "Program " + juce::String (i), category));
     return records;
@@ -54,12 +54,12 @@ TEST (QorFile, LibraryFilesOfOneAndManyRecordsHoldHeadRecordsAndTail)
 
         const auto file = folder.file ("lib" + juce::String (count) + ".t4l");
         ASSERT_TRUE (l.list.writeLibraryFile (file)) << count;
-        EXPECT_EQ (filetest::fileBytes (file), libraryFile (records)) << count << " records, byte for byte";
+        EXPECT_EQ (filetest::fileContent (file), libraryFile (records)) << count << " records, byte for byte";
         EXPECT_EQ (file.getSize(), 26 + 400 * count);
 
         // Read back as the page reads a chosen library file.
         List back;
-        back.list.appendRecords (block (filetest::fileBytes (file)), 13);
+        back.list.appendRecords (block (filetest::fileContent (file)), 13);
         back.list.commitImport (false);
         EXPECT_EQ (recordsOf (back.list.records), records) << count;
     }
@@ -75,7 +75,7 @@ TEST (QorFile, AnEmptyLibraryWritesNothingAndLeavesAnOldFile)
     List l;
     EXPECT_FALSE (l.list.writeLibraryFile (file));
     EXPECT_FALSE (l.list.writeLibraryFile (missing));
-    EXPECT_EQ (filetest::fileBytes (file), old);
+    EXPECT_EQ (filetest::fileContent (file), old);
     EXPECT_FALSE (missing.exists());
 }
 
@@ -101,7 +101,7 @@ TEST (QorFile, AFailedWriteReportsFailureAndLeavesTheOldFile)
         ASSERT_TRUE (limit.applied);
         EXPECT_FALSE (l.list.writeLibraryFile (file));
     }
-    EXPECT_EQ (filetest::fileBytes (file), old);
+    EXPECT_EQ (filetest::fileContent (file), old);
     EXPECT_FALSE (l.list.writeLibraryFile (folder.folder)) << "a folder is not replaced";
 }
 
@@ -124,7 +124,7 @@ TEST (QorFile, SaveAsAsksForALibraryFileAndSaysWhetherItWasWritten)
 
     chooser.choose (folder.file ("mine.t4l"));
     EXPECT_TRUE (l.list.saveLibraryAs());
-    EXPECT_EQ (filetest::fileBytes (folder.file ("mine.t4l")), libraryFile (records));
+    EXPECT_EQ (filetest::fileContent (folder.file ("mine.t4l")), libraryFile (records));
 
     chooser.choose (folder.folder);
     EXPECT_FALSE (l.list.saveLibraryAs()) << "a choice that cannot be written is no save";
@@ -156,7 +156,7 @@ TEST (QorFile, ABlockWithoutAWholeRecordPastTheOffsetLeavesTheImportBuffer)
 
     const auto waiting = numberedRecords (1, 500);
     const auto source = numberedRecords (3, 900);
-    Bytes bytes (13, 'x');
+    FileBytes bytes (13, 'x');
     const auto body = joinedRecords (source);
     bytes.insert (bytes.end(), body.begin(), body.end());
 
@@ -164,7 +164,7 @@ TEST (QorFile, ABlockWithoutAWholeRecordPastTheOffsetLeavesTheImportBuffer)
     {
         List l;
         l.list.appendRecords (block (joinedRecords (waiting)), 0);
-        const Bytes part (bytes.begin() + (row.offset == 0 ? 13 : 0),
+        const FileBytes part (bytes.begin() + (row.offset == 0 ? 13 : 0),
                           bytes.begin() + (row.offset == 0 ? 13 : 0) + (long) row.blockSize);
         l.list.appendRecords (block (part), row.offset);
 
@@ -174,7 +174,7 @@ TEST (QorFile, ABlockWithoutAWholeRecordPastTheOffsetLeavesTheImportBuffer)
         }
         else
         {
-            const std::vector<Bytes> expected (source.begin(), source.begin() + row.recordsTaken);
+            const std::vector<FileBytes> expected (source.begin(), source.begin() + row.recordsTaken);
             EXPECT_EQ (recordsOf (l.list.importBuffer), expected) << row.what;
         }
     }
@@ -206,7 +206,7 @@ TEST (QorFile, RecordsThatDifferInAnyByteAreAllKept)
 {
     // Records equal in the bytes compared first (category, name, byte 0) and differing elsewhere.
     const auto base = record (3, "Same Name", 7);
-    std::vector<Bytes> records;
+    std::vector<FileBytes> records;
     for (const int position : { 1, 116, 118, 183, 200, 399 })
     {
         auto r = base;
@@ -231,7 +231,7 @@ TEST (QorFile, ABankImportTakesCountRecordsWithZerosPastTheBanksData)
     l.list.importProgramBank (bank, 4);
     const auto taken = recordsOf (l.list.importBuffer);
     ASSERT_EQ (taken.size(), 3u) << "two programs and one zero record (the second zero record is a repeat)";
-    EXPECT_EQ (taken[2], Bytes (400, 0));
+    EXPECT_EQ (taken[2], FileBytes (400, 0));
 }
 
 TEST (QorFile, CommittingAppendsOrReplacesAndAnEmptyImportCommitsNothing)
@@ -263,7 +263,7 @@ TEST (QorFile, CommittingAppendsOrReplacesAndAnEmptyImportCommitsNothing)
 TEST (QorFile, TheIndexShowsAllOrOneCategoryAndCountsEveryCategoryBelowThirty)
 {
     const int categories[] { 3, 0, 3, 25, 26, 29, 30, 255, 3, 5 };
-    std::vector<Bytes> records;
+    std::vector<FileBytes> records;
     for (int i = 0; i < (int) std::size (categories); ++i)
         records.push_back (record (i + 1, "P" + juce::String (i), categories[i]));
 
@@ -374,7 +374,7 @@ TEST (QorFile, WithAFilterOnlyAProgramOfThatCategoryIsSelected)
 
 TEST (QorFile, AProgramThatIsThereAlreadySelectsItsOwnRowOrNothing)
 {
-    const std::vector<Bytes> records { record (1, "Keys", 1), record (2, "Pad", 24), record (3, "Bell", 18) };
+    const std::vector<FileBytes> records { record (1, "Keys", 1), record (2, "Pad", 24), record (3, "Bell", 18) };
     List l;
     fill (l.list, records);
     l.log.calls.clear();
@@ -540,7 +540,7 @@ TEST (QorFile, ADoubleClickTellsTheListenersLastAddedFirst)
 TEST (QorFile, DrawsALongLibraryWithItsSelectedRowAndScrollBar)
 {
     List l;
-    std::vector<Bytes> records;
+    std::vector<FileBytes> records;
     const char* names[] { "Warm Strings", "Acid Bass", "Glass Bells", "Soft Pad", "Sync Lead", "Organ 2" };
     for (int i = 0; i < 300; ++i)
         records.push_back (record (i + 1, names[i % 6] + juce::String (" ") + juce::String (i), (i * 7) % 27));

@@ -19,7 +19,7 @@ using namespace banklisttest;
 
 namespace
 {
-juce::File writePicture (const juce::Image& picture, const juce::String& name)
+juce::File browserWritePicture (const juce::Image& picture, const juce::String& name)
 {
     return testpictures::writeTemporaryPng (picture, "shots-banks/" + name + ".png");
 }
@@ -48,7 +48,7 @@ TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilte
         main.handleAppBarCommand (MainWindowLayout::TitleCommand::banks);
         auto& browser = *main.bankBrowser;
         const auto open = testpictures::snapshot (*w.editor);
-        ASSERT_TRUE (writePicture (open, "browser-bank-" + name).existsAsFile());
+        ASSERT_TRUE (browserWritePicture (open, "browser-bank-" + name).existsAsFile());
 
         auto& list = browser.programList;
         EXPECT_TRUE (list.isVisible());
@@ -67,7 +67,7 @@ TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilte
         EXPECT_EQ (list.programValue, 8);
         EXPECT_GT (list.rowCount, 0);
         const auto filtered = testpictures::snapshot (*w.editor);
-        ASSERT_TRUE (writePicture (filtered, "browser-category-" + name).existsAsFile());
+        ASSERT_TRUE (browserWritePicture (filtered, "browser-category-" + name).existsAsFile());
         EXPECT_TRUE (testpictures::regionsDiffer (open, filtered, areaOf (list, *w.editor)));
 
         // The write dialog over the browser's window, then with its rename box open.
@@ -76,7 +76,7 @@ TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilte
         ASSERT_NE (main.writeDialog, nullptr);
         auto& dialog = *main.writeDialog;
         const auto write = testpictures::snapshot (*w.editor);
-        ASSERT_TRUE (writePicture (write, "write-dialog-" + name).existsAsFile());
+        ASSERT_TRUE (browserWritePicture (write, "write-dialog-" + name).existsAsFile());
         EXPECT_TRUE (testpictures::hasLightInk (write, areaOf (*dialog.display, *w.editor), 0.6f)) << "the destination";
         EXPECT_TRUE (testpictures::hasLightInk (write, { dialog.frameBounds.getX() + 105, 23 + dialog.frameBounds.getY() + 15, 100, 20 }))
             << "\"Destination:\"";
@@ -86,7 +86,7 @@ TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilte
         deliver (*dialog.display);
         ASSERT_TRUE (dialog.renameOpen);
         const auto rename = testpictures::snapshot (*w.editor);
-        ASSERT_TRUE (writePicture (rename, "write-rename-" + name).existsAsFile());
+        ASSERT_TRUE (browserWritePicture (rename, "write-rename-" + name).existsAsFile());
         EXPECT_TRUE (testpictures::regionsDiffer (write, rename, areaOf (*dialog.renameBox, *w.editor)));
     });
 }

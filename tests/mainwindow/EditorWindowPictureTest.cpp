@@ -17,14 +17,14 @@
 
 namespace
 {
-juce::File pictureFolder()
+juce::File editorPictureFolder()
 {
     return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("shots-editor");
 }
 
-juce::File writePicture (const juce::Image& picture, const juce::String& name)
+juce::File editorWritePicture (const juce::Image& picture, const juce::String& name)
 {
-    return testpictures::writePng (picture, pictureFolder().getChildFile (name + ".png"));
+    return testpictures::writePng (picture, editorPictureFolder().getChildFile (name + ".png"));
 }
 
 using testpictures::hasLightInk;
@@ -40,9 +40,9 @@ float meanBrightness (const juce::Image& picture, juce::Rectangle<int> area)
 }
 
 /** An editor window of a processor in the given mode, at a size, showing its edit buffer. */
-struct Window
+struct EditorWindow
 {
-    Window (TetraMode mode, int width, int height) : processor (platform.services())
+    EditorWindow (TetraMode mode, int width, int height) : processor (platform.services())
     {
         processor.midiState.mode = mode;
         // A later opening of the instance: no about box over the editor.
@@ -84,9 +84,9 @@ TEST (EditorWindowPicture, ShowsEverySectionTitleAndControlInBothModesAtBothSize
             const juce::String name = juce::String (mode == tetraProgramMode ? "program" : "combo") + "-"
                                     + juce::String (size.width) + "x" + juce::String (size.height);
             SCOPED_TRACE (name.toStdString());
-            Window window (mode, size.width, size.height);
+            EditorWindow window (mode, size.width, size.height);
             const auto picture = window.draw();
-            ASSERT_TRUE (writePicture (picture, "editor-" + name).existsAsFile());
+            ASSERT_TRUE (editorWritePicture (picture, "editor-" + name).existsAsFile());
             ASSERT_EQ (picture.getWidth(), size.width);
 
             // Each titled section shows its title in white at its top left.
@@ -124,14 +124,14 @@ TEST (EditorWindowPicture, ShowsEnlargedSectionsOverTheDimmedWindow)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("section " + std::to_string (c.section));
-        Window window (tetraProgramMode, c.size.width, c.size.height);
+        EditorWindow window (tetraProgramMode, c.size.width, c.size.height);
         const auto before = window.draw();
         window.main->openEnlargedSection (c.section);
         auto& view = *window.main->flashPanel;
         ASSERT_TRUE (view.isVisible());
 
         const auto picture = window.draw();
-        ASSERT_TRUE (writePicture (picture, "enlarged-section-" + juce::String (c.section) + "-"
+        ASSERT_TRUE (editorWritePicture (picture, "enlarged-section-" + juce::String (c.section) + "-"
                                                 + juce::String (c.size.width)).existsAsFile());
 
         // The window outside the box is dimmed, the title drawn inside it.

@@ -15,7 +15,7 @@
 
 namespace
 {
-using Bytes = SimulatedTetra::Bytes;
+using TetraBytes = SimulatedTetra::Bytes;
 using Misbehaviour = SimulatedTetra::Misbehaviour;
 
 constexpr double wireMsPerByte = SimulatedTetra::wireMsPerByte;
@@ -73,30 +73,30 @@ struct BankWindow
         return result;
     }
 
-    Bytes linkProgram (int bank, int slot)
+    TetraBytes linkProgram (int bank, int slot)
     {
         const juce::ScopedLock guard (w.link.dataLock);
         const auto* data = w.link.programBanks[bank]->data.getRawDataPointer() + slot * 400;
-        return Bytes (data, data + 400);
+        return TetraBytes (data, data + 400);
     }
 
-    Bytes linkCombo (int slot)
+    TetraBytes linkCombo (int slot)
     {
         const juce::ScopedLock guard (w.link.dataLock);
         const auto* data = w.link.comboBank->data.getRawDataPointer() + slot * 1024;
-        return Bytes (data, data + 1024);
+        return TetraBytes (data, data + 1024);
     }
 
-    Bytes editBuffer()
+    TetraBytes editBuffer()
     {
         const juce::ScopedLock guard (w.link.dataLock);
         const auto& buffer = w.link.presetBank.editBuffer;
-        return Bytes (buffer.begin(), buffer.end());
+        return TetraBytes (buffer.begin(), buffer.end());
     }
 
     /** Tetra program p of bank b: a pattern of its own. */
-    static Bytes tetraProgram (int b, int p) { return traffic::patternOf (384, 1 + b * 128 + p); }
-    static Bytes tetraCombo (int c) { return traffic::patternOf (1024, 700 + c); }
+    static TetraBytes tetraProgram (int b, int p) { return traffic::patternOf (384, 1 + b * 128 + p); }
+    static TetraBytes tetraCombo (int c) { return traffic::patternOf (1024, 700 + c); }
 
     void fillTetra()
     {
@@ -112,7 +112,7 @@ struct BankWindow
     windowtest::ConnectedWindow w;
 };
 
-Bytes asRecord (const Bytes& tetraProgram)
+TetraBytes asRecord (const TetraBytes& tetraProgram)
 {
     auto record = tetraProgram;
     record.resize (400, 0);
@@ -269,7 +269,7 @@ TEST (MainCompBanks, LateRepliesAfterACancelMidwayChangeNoSlotAndNoEditBufferByt
     BankWindow e;
     e.fillTetra();
     const auto editBefore = e.editBuffer();
-    std::vector<Bytes> before;
+    std::vector<TetraBytes> before;
     for (int s = 0; s < 128; ++s)
         before.push_back (e.linkProgram (1, s));
     int layerBank = 0, layerProgram = 0;
@@ -327,7 +327,7 @@ TEST (MainCompBanks, ADroppedForeignOrTruncatedReplyHoldsTheReceiveUntilCancel)
         SCOPED_TRACE ((int) misbehaviour);
         BankWindow e;
         e.fillTetra();
-        std::vector<Bytes> before;
+        std::vector<TetraBytes> before;
         for (int s = 0; s < 128; ++s)
             before.push_back (e.linkProgram (0, s));
         const auto editBefore = e.editBuffer();
@@ -587,7 +587,7 @@ TEST (MainCompBanks, ComboPresetsAndUseLoadedData)
         EXPECT_EQ (e.w.link.comboBank->data.size(), 131072);
         const DSI_Combo blank;
         for (int s = 0; s < 128; ++s)
-            ASSERT_EQ (e.linkCombo (s), Bytes (blank.data.begin(), blank.data.end())) << s;
+            ASSERT_EQ (e.linkCombo (s), TetraBytes (blank.data.begin(), blank.data.end())) << s;
     }
     e.w.prompts.menuChoices = { 88 };
     e.command (201);
@@ -620,7 +620,7 @@ TEST (MainCompBanks, ProgramBankFilesOfThreeOneHundredTwentyEightAndOneHundredTh
         const auto file = e.w.platform.folder.getFolder().getChildFile ("bank.t4b");
         ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
 
-        std::vector<Bytes> before;
+        std::vector<TetraBytes> before;
         for (int s = 0; s < 128; ++s)
             before.push_back (e.linkProgram (1, s));
 
@@ -649,7 +649,7 @@ TEST (MainCompBanks, ComboBankFilesOfThreeOneHundredTwentyEightAndOneHundredThir
         const auto file = e.w.platform.folder.getFolder().getChildFile ("bank.t4cb");
         ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
 
-        std::vector<Bytes> before;
+        std::vector<TetraBytes> before;
         for (int s = 0; s < 128; ++s)
             before.push_back (e.linkCombo (s));
 

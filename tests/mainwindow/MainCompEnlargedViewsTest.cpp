@@ -19,9 +19,9 @@
 
 namespace
 {
-struct Window
+struct EnlargedWindow
 {
-    explicit Window (int width = 1148)
+    explicit EnlargedWindow (int width = 1148)
     {
         main.setSize (width, (int) (702.0f * (float) width / 1148.0f));
     }
@@ -92,7 +92,7 @@ TEST (MainCompEnlargedView, EverySectionRequestPlacesItsBoxControlsAndExtras)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("section " + std::to_string (c.section) + " at " + std::to_string (c.width));
-        Window w (c.width);
+        EnlargedWindow w (c.width);
         auto& view = *w.main.flashPanel;
         auto& editor = *w.main.editorPanel;
         w.request (100 + c.section);
@@ -149,7 +149,7 @@ TEST (MainCompEnlargedView, EverySectionRequestPlacesItsBoxControlsAndExtras)
 
 TEST (MainCompEnlargedView, RequestsOutsideTheSectionsAndReopeningsLeaveNothingBehind)
 {
-    Window w;
+    EnlargedWindow w;
     auto& view = *w.main.flashPanel;
 
     for (const int code : { 0, 99, -5 })
@@ -179,7 +179,7 @@ TEST (MainCompEnlargedView, TheSplitStripShadesBySideForEveryLayer)
     for (const int offset : { 0, 200, 512, 768, 1024, 1280 })
     {
         SCOPED_TRACE (offset);
-        Window w;
+        EnlargedWindow w;
         w.processor.midiState.layerOffset = offset;
         w.request (110);
         EXPECT_EQ (w.main.flashPanel->splitStrip->side, offset != 0 ? ZoneSide::shadeBelow : ZoneSide::shadeAbove);
@@ -188,7 +188,7 @@ TEST (MainCompEnlargedView, TheSplitStripShadesBySideForEveryLayer)
 
 TEST (MainCompEnlargedView, ClosingHandsLiveRepaintBackToTheEditorAndOpeningGivesItToTheCopies)
 {
-    Window w;
+    EnlargedWindow w;
     auto& view = *w.main.flashPanel;
     auto& editor = *w.main.editorPanel;
 
@@ -230,7 +230,7 @@ TEST (MainCompOneTrackView, EachTrackRequestPlacesTheRowsAndTracks)
     for (int t = 0; t < 4; ++t)
     {
         SCOPED_TRACE ("track " + std::to_string (t));
-        Window w;
+        EnlargedWindow w;
         auto& page = *w.main.seqPanel;
         auto& editor = *w.main.editorPanel;
         w.main.showView (ViewCommand::sequencer);
@@ -275,7 +275,7 @@ TEST (MainCompOneTrackView, EachTrackRequestPlacesTheRowsAndTracks)
 TEST (MainCompEnlargedViewPicture, AnEnlargedSectionAndTheOneTrackView)
 {
     const juce::SharedResourcePointer<ArialSubstitute> arial;
-    Window w;
+    EnlargedWindow w;
     w.main.setVisible (true);
     w.main.showAboutBox (false, 0);
 

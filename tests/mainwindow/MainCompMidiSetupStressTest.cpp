@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr juce::Point<int> inputRow { 200, 72 }, outputRow { 200, 122 }, clockBox { 65, 224 };
+constexpr juce::Point<int> stressInputRow { 200, 72 }, stressOutputRow { 200, 122 }, stressClockBox { 65, 224 };
 } // namespace
 
 TEST (MainCompMidiSetupStress, PortsSwappedOnTheMessageThreadWhileTheClockAndTheTetraRun)
@@ -40,7 +40,7 @@ TEST (MainCompMidiSetupStress, PortsSwappedOnTheMessageThreadWhileTheClockAndThe
     };
 
     if (! w.link.clockEnabled)
-        click (clockBox);
+        click (stressClockBox);
     ASSERT_TRUE (w.link.clockEnabled);
     w.link.hostToPortThru = true;
     w.link.delayMode = 250;   // no latency: everything sent is due at once
@@ -89,14 +89,14 @@ TEST (MainCompMidiSetupStress, PortsSwappedOnTheMessageThreadWhileTheClockAndThe
     constexpr int rounds = 40;
     for (int i = 0; i < rounds; ++i)
     {
-        choose (outputRow, 1 + i % 2);
-        choose (inputRow, 0);
-        choose (outputRow, 0);
-        choose (inputRow, 1 + i % 2);
-        click (clockBox);
-        choose (outputRow, 1);
-        choose (inputRow, 1);
-        click (clockBox);
+        choose (stressOutputRow, 1 + i % 2);
+        choose (stressInputRow, 0);
+        choose (stressOutputRow, 0);
+        choose (stressInputRow, 1 + i % 2);
+        click (stressClockBox);
+        choose (stressOutputRow, 1);
+        choose (stressInputRow, 1);
+        click (stressClockBox);
         main.handleAsyncUpdate();
     }
 

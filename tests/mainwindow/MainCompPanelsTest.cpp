@@ -27,9 +27,9 @@ namespace
 using namespace PanelKind;
 
 /** An editor window of a processor at a size. */
-struct Window
+struct PanelsWindow
 {
-    explicit Window (int width = 1148, int height = 702) : processor (platform.services())
+    explicit PanelsWindow (int width = 1148, int height = 702) : processor (platform.services())
     {
         editor.reset (processor.createEditor());
         editor->setSize (width, height);
@@ -38,7 +38,7 @@ struct Window
         main->showAboutBox (false, 0);
     }
 
-    ~Window()
+    ~PanelsWindow()
     {
         // Modal boxes left open by a failed check must not outlive the window's test.
         if (main->messageBox != nullptr)
@@ -81,7 +81,7 @@ int childrenOfType (juce::Component& parent, const std::type_info& type)
 
 TEST (MainCompPanels, TheWriteDialogShowsTheEditedProgramAndSelectsItsSlot)
 {
-    Window window;
+    PanelsWindow window;
     window.setEditBuffer (5, "Glass Harp");
     window.link().currentLayer = 1;
     window.link().layerBank.set (1, 2);
@@ -117,7 +117,7 @@ TEST (MainCompPanels, TheWriteDialogShowsTheEditedProgramAndSelectsItsSlot)
 
 TEST (MainCompPanels, TheWriteDialogInComboModeSelectsTheCurrentCombo)
 {
-    Window window;
+    PanelsWindow window;
     window.link().mode = tetraComboMode;
     window.link().currentCombo = 126;
     window.setEditBuffer (30, "Combo Thirty");
@@ -135,7 +135,7 @@ TEST (MainCompPanels, TheWriteDialogInComboModeSelectsTheCurrentCombo)
 
 TEST (MainCompPanels, WhileTheWriteDialogIsOpenNoOtherPanelOpens)
 {
-    Window window;
+    PanelsWindow window;
     window.main->showPanel (writeDialog, true, 0);
 
     window.main->showPanel (aboutBox, true, 2000);
@@ -156,7 +156,7 @@ TEST (MainCompPanels, WhileTheWriteDialogIsOpenNoOtherPanelOpens)
 
 TEST (MainCompPanels, AnUnknownKindDoesNothing)
 {
-    Window window;
+    PanelsWindow window;
     const auto children = window.main->getNumChildComponents();
     for (int kind : { 0, 101, 104, 106, 108, -1 })
         window.main->showPanel (kind, true, 1);
@@ -189,7 +189,7 @@ TEST (MainCompPanels, ASelectedRowScrollsIntoViewButNeverBelowTheTop)
         { "128 rows, none fit, row 5", -1, 10, 5, 5 },
     };
 
-    Window window;
+    PanelsWindow window;
     {
         const juce::ScopedLock guard (window.link().dataLock);
         for (int s : { 3, 40, 77 })
@@ -218,7 +218,7 @@ TEST (MainCompPanels, ASelectedRowScrollsIntoViewButNeverBelowTheTop)
 
 TEST (MainCompPanels, TheAboutBoxCoversTheWindowModallyAndClosesOnItsMessage)
 {
-    Window window (975, 596);
+    PanelsWindow window (975, 596);
     window.main->showPanel (aboutBox, true, 2000);
 
     ASSERT_NE (window.main->aboutPanel, nullptr);
@@ -250,7 +250,7 @@ TEST (MainCompPanels, TheAboutBoxCoversTheWindowModallyAndClosesOnItsMessage)
 
 TEST (MainCompPanels, TheBankBrowserOpensOnTheEditorViewWithTheCurrentProgramSelectingNothing)
 {
-    Window window;
+    PanelsWindow window;
     auto& browser = *window.main->bankBrowser;
     window.link().layerBank.set (0, 3);
     window.link().layerProgram.set (0, 64);
@@ -279,7 +279,7 @@ TEST (MainCompPanels, TheBankBrowserOpensOnTheEditorViewWithTheCurrentProgramSel
 TEST (MainCompPanels, TheBankBrowserInComboModeOrWithoutALayerEntry)
 {
     {
-        Window window;
+        PanelsWindow window;
         auto& browser = *window.main->bankBrowser;
         window.link().mode = tetraComboMode;
         window.link().currentCombo = 90;
@@ -288,7 +288,7 @@ TEST (MainCompPanels, TheBankBrowserInComboModeOrWithoutALayerEntry)
         EXPECT_EQ (browser.comboList.selectedRow, 90);
     }
     {
-        Window window;
+        PanelsWindow window;
         auto& browser = *window.main->bankBrowser;
         window.link().currentLayer = 3;
         window.link().layerBank.resize (2);
@@ -304,7 +304,7 @@ TEST (MainCompPanels, TheBankBrowserInComboModeOrWithoutALayerEntry)
 
 TEST (MainCompPanels, TheHostSlotOverlayNamesTheSlotAndKeepsTheTitleStripInFront)
 {
-    Window window (1148, 702);
+    PanelsWindow window (1148, 702);
     setPresetNameInBank (window.link().presetBank, 4, "Big Pad");
 
     window.main->showPanel (hostSlotOverlay, true, 4);
@@ -338,7 +338,7 @@ TEST (MainCompPanels, TheHostSlotOverlayNamesTheSlotAndKeepsTheTitleStripInFront
 
 TEST (MainCompPanels, ASecondHostClickBringsTheOverlayForwardInsteadOfBuildingAnother)
 {
-    Window window;
+    PanelsWindow window;
     window.main->showPanel (hostSlotOverlay, true, 2);
     auto* first = window.main->hostSlotOverlay.get();
 
@@ -380,7 +380,7 @@ TEST (MainCompPanels, TheOverlaysOKStoresTheEditBufferAndCANCELDoesNot)
 
     for (const auto& row : table)
     {
-        Window window;
+        PanelsWindow window;
         auto& bank = window.link().presetBank;
         const juce::MemoryBlock before (bank.slots);
         bank.editBuffer.clearQuick();
@@ -412,7 +412,7 @@ TEST (MainCompPanels, TheOverlaysOKStoresTheEditBufferAndCANCELDoesNot)
 
 TEST (MainCompPanels, ClosingTheOverlayFlagLeavesTheOverlayToItsButtons)
 {
-    Window window;
+    PanelsWindow window;
     window.main->showPanel (hostSlotOverlay, true, 0);
     window.main->showPanel (hostSlotOverlay, false, 0);
     EXPECT_FALSE (window.link().presetOverlayShown);
@@ -425,7 +425,7 @@ TEST (MainCompPanels, ClosingTheOverlayFlagLeavesTheOverlayToItsButtons)
 
 TEST (MainCompPanels, AMessageBoxShowsOnlyOKAndClosesWithIt)
 {
-    Window window (975, 596);
+    PanelsWindow window (975, 596);
     window.main->showMessage ("The file could not be written.");
 
     ASSERT_NE (window.main->messageBox, nullptr);
@@ -456,7 +456,7 @@ TEST (MainCompPanels, AMessageBoxShowsOnlyOKAndClosesWithIt)
 
 TEST (MainCompPanels, ASecondMessageReplacesTheFirst)
 {
-    Window window;
+    PanelsWindow window;
     window.main->showMessage ("first");
     window.main->showMessage ("second");
     EXPECT_EQ (childrenOfType (*window.main, typeid (MsgCont)), 1);
@@ -468,7 +468,7 @@ TEST (MainCompPanels, ASecondMessageReplacesTheFirst)
 
 TEST (MainCompPanels, TheMessageBoxAndTheOverlayLookFinished)
 {
-    Window window (1148, 702);
+    PanelsWindow window (1148, 702);
     setPresetNameInBank (window.link().presetBank, 11, "Analog Brass");
     window.main->showPanel (hostSlotOverlay, true, 11);
     const auto overlayPicture = testpictures::snapshot (*window.editor);
@@ -494,7 +494,7 @@ TEST (MainCompPanels, TheMessageBoxAndTheOverlayLookFinished)
 
 TEST (MainCompPanels, OnlyTheLibraryWindowsStripHidesMinimisesOrMaximisesIt)
 {
-    Window window;
+    PanelsWindow window;
     juce::Component strip, otherStrip;
     window.main->winToolCommand (&strip, WindowToolCode::hide);   // no library window yet: nothing
 

@@ -26,9 +26,9 @@ using namespace seqtest;
 namespace
 {
 /** A main window on a processor of its own, registered with the link as the editor shell does. */
-struct Window
+struct SequencerWindow
 {
-    explicit Window (int width = 1148)
+    explicit SequencerWindow (int width = 1148)
     {
         main.setSize (width, 702);
         link().addListener (&main);
@@ -104,7 +104,7 @@ TEST (MainCompSequencer, SequencerAndProgramButtonsSwitchThePages)
                            Case { 574, { 0, 23, 574, 342 }, { 340, 123, 228, 132 } } })
     {
         SCOPED_TRACE (c.width);
-        Window w (c.width);
+        SequencerWindow w (c.width);
         auto& page = w.page();
         EXPECT_EQ (page.getParentComponent(), &w.main);
         EXPECT_FALSE (page.isVisible()) << "built hidden";
@@ -140,7 +140,7 @@ TEST (MainCompSequencer, SequencerAndProgramButtonsSwitchThePages)
 
 TEST (MainCompSequencer, EnlargeRequestShowsTheOneTrackViewAndOkLaysTheFourTracksOutAgain)
 {
-    Window w (574);
+    SequencerWindow w (574);
     auto& page = w.page();
     w.main.showView (ViewCommand::sequencer);
 
@@ -186,7 +186,7 @@ TEST (MainCompSequencer, EnlargeRequestShowsTheOneTrackViewAndOkLaysTheFourTrack
 
 TEST (MainCompSequencer, LeavingThePageFromTheOneTrackViewReturnsToFourTracks)
 {
-    Window w;
+    SequencerWindow w;
     auto& page = w.page();
     w.main.showView (ViewCommand::sequencer);
     w.press (*page.editButtons[2]);
@@ -223,7 +223,7 @@ TEST (MainCompSequencer, StepEventsOfTheShownLayerReachTheirTrack)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Window w;
+        SequencerWindow w;
         w.link().layerOffset = c.layerOffset;
         auto expected = w.shownSteps();
         if (c.track >= 0)
@@ -236,7 +236,7 @@ TEST (MainCompSequencer, StepEventsOfTheShownLayerReachTheirTrack)
 
 TEST (MainCompSequencer, SequencerParameterEventsOfTheShownLayerReachTheRows)
 {
-    Window w;
+    SequencerWindow w;
     w.link().layerOffset = 200;
     auto& page = w.page();
 
@@ -266,7 +266,7 @@ TEST (MainCompSequencer, EditBufferLoadedGivesEachTrackAndRowTheShownLayersBytes
     for (const auto& layer : allLayers)
     {
         SCOPED_TRACE (layer.name);
-        Window w;
+        SequencerWindow w;
         auto& link = w.link();
         link.layerOffset = layer.offset;
 
@@ -303,9 +303,9 @@ TEST (MainCompSequencer, EditBufferLoadedGivesEachTrackAndRowTheShownLayersBytes
 }
 
 /** The window on a processor that talks to the simulated Tetra, with a host listening. */
-struct ConnectedWindow
+struct SequencerConnectedWindow
 {
-    ConnectedWindow()
+    SequencerConnectedWindow()
     {
         traffic::connect (link, true);
         link.addListener (&main);
@@ -321,7 +321,7 @@ struct ConnectedWindow
 
 TEST (MainCompSequencer, TetraNrpnEditOfAStepShowsOnTheTrack)
 {
-    ConnectedWindow w;
+    SequencerConnectedWindow w;
     auto& [platform, tetra, processor, main, link, host] = w;
 
     // Track 2, step 5: parameter 140.
@@ -343,7 +343,7 @@ TEST (MainCompSequencer, TetraNrpnEditOfAStepShowsOnTheTrack)
 
 TEST (MainCompSequencer, StepEditShowsOnceItCameBackFromTheLinkAndReachesHostAndTetra)
 {
-    ConnectedWindow w;
+    SequencerConnectedWindow w;
     auto& [platform, tetra, processor, main, link, host] = w;
     main.setSize (1148, 702);
     main.showView (ViewCommand::sequencer);
@@ -377,7 +377,7 @@ TEST (MainCompSequencer, StepEditShowsOnceItCameBackFromTheLinkAndReachesHostAnd
 TEST (MainCompSequencer, FactoryProgramWithASequenceIsDrawnInBothViews)
 {
     const juce::SharedResourcePointer<ArialSubstitute> arial;
-    Window w;
+    SequencerWindow w;
     auto& link = w.link();
 
     // The first factory program whose sequencer is on and whose first track varies most.

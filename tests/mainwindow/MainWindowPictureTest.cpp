@@ -16,7 +16,7 @@ using namespace windowtest;
 
 namespace
 {
-juce::File writePicture (const juce::Image& picture, const juce::String& name)
+juce::File windowWritePicture (const juce::Image& picture, const juce::String& name)
 {
     return testpictures::writeTemporaryPng (picture, "shots-window/" + name + ".png");
 }
@@ -29,7 +29,7 @@ TEST (MainWindowPicture, TheWholeWindowWithAboutBoxThenOnLineAtBothSizes)
 
         // The first opening: the about box over the window, whose state is not shown yet.
         const auto about = testpictures::snapshot (*w.editor);
-        ASSERT_TRUE (writePicture (about, "window-about-" + name).existsAsFile());
+        ASSERT_TRUE (windowWritePicture (about, "window-about-" + name).existsAsFile());
         EXPECT_EQ (about.getWidth(), size.x);
         EXPECT_EQ (about.getPixelAt (383 + 191, 150 + 100).getAlpha(), 255);
         EXPECT_TRUE (testpictures::hasLightInk (about, { 383 + 30, 150 + 5, 120, 20 })) << "the version";
@@ -43,7 +43,7 @@ TEST (MainWindowPicture, TheWholeWindowWithAboutBoxThenOnLineAtBothSizes)
         ASSERT_EQ (main.titleBar->statusLabel->text, "DSI:  TETRA ON-LINE");
 
         const auto window = testpictures::snapshot (*w.editor);
-        ASSERT_TRUE (writePicture (window, "window-online-" + name).existsAsFile());
+        ASSERT_TRUE (windowWritePicture (window, "window-online-" + name).existsAsFile());
 
         // The status in the strip and in the keyboard's bar, both in light text.
         EXPECT_TRUE (testpictures::hasLightInk (window, { 852, 2, size.x - 852, 15 }));
@@ -60,7 +60,7 @@ TEST (MainWindowPicture, TheWholeWindowWithAboutBoxThenOnLineAtBothSizes)
         // The sequencer view: the tracks, with the editor as a thumbnail at their right.
         main.showView (ViewCommand::sequencer);
         const auto sequencer = testpictures::snapshot (*w.editor);
-        ASSERT_TRUE (writePicture (sequencer, "window-sequencer-" + name).existsAsFile());
+        ASSERT_TRUE (windowWritePicture (sequencer, "window-sequencer-" + name).existsAsFile());
         const auto thumbnail = main.editorPanel->getBounds();
         EXPECT_TRUE (testpictures::regionsDiffer (window, sequencer, thumbnail));
         EXPECT_TRUE (testpictures::hasLightInk (sequencer, thumbnail.withHeight (thumbnail.getHeight() / 4)));

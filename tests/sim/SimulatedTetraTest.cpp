@@ -6,31 +6,31 @@
 
 #include <algorithm>
 
-using Bytes = SimulatedTetra::Bytes;
+using TetraBytes = SimulatedTetra::Bytes;
 using Mode = SimulatedTetra::Mode;
 
 namespace
 {
-    Bytes bytesOf (const juce::MidiMessage& message)
+    TetraBytes bytesOf (const juce::MidiMessage& message)
     {
-        return Bytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
+        return TetraBytes (message.getRawData(), message.getRawData() + message.getRawDataSize());
     }
 
-    juce::MidiMessage messageOf (const Bytes& bytes)
+    juce::MidiMessage messageOf (const TetraBytes& bytes)
     {
         return juce::MidiMessage (bytes.data(), (int) bytes.size());
     }
 
-    Bytes concat (Bytes head, const Bytes& tail)
+    TetraBytes concat (TetraBytes head, const TetraBytes& tail)
     {
         head.insert (head.end(), tail.begin(), tail.end());
         return head;
     }
 
     // Distinct bytes over the whole 0-255 range, so top bits and positions both matter.
-    Bytes pattern (int size, int seed)
+    TetraBytes pattern (int size, int seed)
     {
-        Bytes data ((std::size_t) size);
+        TetraBytes data ((std::size_t) size);
         for (int i = 0; i < size; ++i)
             data[(std::size_t) i] = (std::uint8_t) ((i * 37 + seed) & 0xff);
         return data;
@@ -51,13 +51,13 @@ namespace
 
         ~Link() override { input->stop(); }
 
-        void send (const Bytes& bytes)
+        void send (const TetraBytes& bytes)
         {
             output->sendMessageNow (messageOf (bytes));
             EXPECT_TRUE (tetra.waitUntilIdle());
         }
 
-        std::vector<Bytes> received()
+        std::vector<TetraBytes> received()
         {
             EXPECT_TRUE (tetra.waitUntilIdle());
             std::lock_guard<std::mutex> guard (mutex);
@@ -75,7 +75,7 @@ namespace
         }
 
         std::mutex mutex;
-        std::vector<Bytes> receivedBytes;
+        std::vector<TetraBytes> receivedBytes;
         std::unique_ptr<MidiOutputPort> output;
         std::unique_ptr<MidiInputPort> input;
     };
@@ -95,7 +95,7 @@ namespace
 //==============================================================================
 TEST (SimulatedTetraPacking, PacksGroupsOfSevenBehindTheirTopBits)
 {
-    struct Case { const char* what; Bytes data, packed; };
+    struct Case { const char* what; TetraBytes data, packed; };
     const Case cases[] = {
         { "one full group", { 0x80, 0x01, 0xff, 0x7f, 0x00, 0x81, 0x02 }, { 0x25, 0x00, 0x01, 0x7f, 0x7f, 0x00, 0x01, 0x02 } },
         { "a full group and a short one", { 0, 0, 0, 0, 0, 0, 0x80, 0xc0, 0x05 }, { 0x40, 0, 0, 0, 0, 0, 0, 0x00, 0x01, 0x40, 0x05 } },
@@ -133,7 +133,7 @@ TEST (SimulatedTetra, AnswersEachRequestWithADumpOfItsExactSize)
     link.tetra.setCombo (127, pattern (1024, 3));
     link.tetra.setComboEditBuffer (pattern (1024, 4));
 
-    struct Case { const char* what; Bytes request; std::size_t size; Bytes header; Bytes data; };
+    struct Case { const char* what; TetraBytes request; std::size_t size; TetraBytes header; TetraBytes data; };
     const Case cases[] = {
         { "program", { 0xf0, 0x01, 0x26, 0x05, 0x02, 0x05, 0xf7 }, 446, { 0xf0, 0x01, 0x26, 0x02, 0x02, 0x05 }, pattern (384, 1) },
         { "program edit buffer", { 0xf0, 0x01, 0x26, 0x06, 0xf7 }, 444, { 0xf0, 0x01, 0x26, 0x03 }, pattern (384, 2) },
@@ -150,7 +150,7 @@ TEST (SimulatedTetra, AnswersEachRequestWithADumpOfItsExactSize)
 
         const auto& reply = received.back();
         ASSERT_EQ (reply.size(), c.size) << c.what;
-        EXPECT_EQ (Bytes (reply.begin(), reply.begin() + (std::ptrdiff_t) c.header.size()), c.header) << c.what;
+        EXPECT_EQ (TetraBytes (reply.begin(), reply.begin() + (std::ptrdiff_t) c.header.size()), c.header) << c.what;
         EXPECT_EQ (reply.back(), 0xf7) << c.what;
         EXPECT_EQ (TestDsiPacking::unpack (reply.data() + c.header.size(), reply.size() - c.header.size() - 1), c.data) << c.what;
     }
@@ -159,7 +159,7 @@ TEST (SimulatedTetra, AnswersEachRequestWithADumpOfItsExactSize)
 TEST (SimulatedTetra, ProgramDumpMatchesAHandMadeFixture)
 {
     Link link;
-    auto program = Bytes (384);
+    auto program = TetraBytes (384);
     program[0] = 0xc8;
     program[1] = 0x03;
     program[6] = 0x80;
@@ -172,7 +172,7 @@ TEST (SimulatedTetra, ProgramDumpMatchesAHandMadeFixture)
     ASSERT_EQ (received.size(), 1u);
 
     // 384 bytes are 54 full groups and a last group of 6: byte 383 is the last group's sixth.
-    auto expected = Bytes { 0xf0, 0x01, 0x26, 0x02, 0x02, 0x05,
+    auto expected = TetraBytes { 0xf0, 0x01, 0x26, 0x02, 0x02, 0x05,
                             0x41, 0x48, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,
                             0x01, 0x7f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
     expected.resize (446 - 8);
@@ -190,7 +190,7 @@ TEST (SimulatedTetra, GlobalDumpSendsEachValueLowNibbleFirst)
     link.tetra.setGlobal (2, 0xf0);
 
     link.send ({ 0xf0, 0x01, 0x26, 0x0e, 0xf7 });
-    EXPECT_EQ (link.received(), (std::vector<Bytes> { { 0xf0, 0x01, 0x26, 0x0f, 0x05, 0x0a, 0x0f, 0x00, 0x00, 0x0f, 0xf7 } }));
+    EXPECT_EQ (link.received(), (std::vector<TetraBytes> { { 0xf0, 0x01, 0x26, 0x0f, 0x05, 0x0a, 0x0f, 0x00, 0x00, 0x0f, 0xf7 } }));
 
     Link defaultSize;
     defaultSize.send ({ 0xf0, 0x01, 0x26, 0x0e, 0xf7 });
@@ -202,12 +202,12 @@ TEST (SimulatedTetra, AnswersTheUniversalDeviceInquiry)
 {
     Link link;
     link.send ({ 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 });
-    EXPECT_EQ (link.received(), (std::vector<Bytes> { { 0xf0, 0x7e, 0x7f, 0x06, 0x02, 0x01, 0x26, 0x01, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0xf7 } }));
+    EXPECT_EQ (link.received(), (std::vector<TetraBytes> { { 0xf0, 0x7e, 0x7f, 0x06, 0x02, 0x01, 0x26, 0x01, 0x00, 0x00, 0x00, 0x01, 0x03, 0x00, 0xf7 } }));
 }
 
 TEST (SimulatedTetra, IgnoresMalformedAndForeignRequests)
 {
-    const Bytes requests[] = {
+    const TetraBytes requests[] = {
         { 0xf0, 0x01, 0x26, 0x05, 0x04, 0x00, 0xf7 },  // bank 5 does not exist
         { 0xf0, 0x01, 0x26, 0x05, 0x00, 0xf7 },        // program number missing
         { 0xf0, 0x01, 0x26, 0x06, 0x00, 0xf7 },        // an argument too many
@@ -226,9 +226,9 @@ TEST (SimulatedTetra, StoresProgramAndComboDumpsAndLoadsEditBufferDumps)
     struct Case
     {
         const char* what;
-        Bytes header;
+        TetraBytes header;
         int dataBytes;
-        std::function<Bytes (SimulatedTetra&)> landing;
+        std::function<TetraBytes (SimulatedTetra&)> landing;
     };
     const Case cases[] = {
         { "program into bank D slot 128", { 0xf0, 0x01, 0x26, 0x02, 0x03, 0x7f }, 384, [] (SimulatedTetra& t) { return t.getProgram (3, 127); } },
@@ -244,19 +244,19 @@ TEST (SimulatedTetra, StoresProgramAndComboDumpsAndLoadsEditBufferDumps)
         const auto packed = TestDsiPacking::pack (data);
 
         // One packed byte short: not a dump of this kind, so nothing changes.
-        link.send (concat (concat (c.header, Bytes (packed.begin(), packed.end() - 1)), { 0xf7 }));
-        EXPECT_EQ (c.landing (link.tetra), Bytes ((std::size_t) c.dataBytes)) << c.what;
+        link.send (concat (concat (c.header, TetraBytes (packed.begin(), packed.end() - 1)), { 0xf7 }));
+        EXPECT_EQ (c.landing (link.tetra), TetraBytes ((std::size_t) c.dataBytes)) << c.what;
 
         link.send (concat (concat (c.header, packed), { 0xf7 }));
         EXPECT_EQ (c.landing (link.tetra), data) << c.what;
 
         // Edit buffer dumps load without storing; dumps into a slot leave the edit buffers alone.
-        EXPECT_EQ (link.tetra.getProgram (0, 0), Bytes (384)) << c.what;
-        EXPECT_EQ (link.tetra.getCombo (0), Bytes (1024)) << c.what;
+        EXPECT_EQ (link.tetra.getProgram (0, 0), TetraBytes (384)) << c.what;
+        EXPECT_EQ (link.tetra.getCombo (0), TetraBytes (1024)) << c.what;
         if (c.header.size() > 4)
         {
-            EXPECT_EQ (link.tetra.getProgramEditBuffer(), Bytes (384)) << c.what;
-            EXPECT_EQ (link.tetra.getComboEditBuffer(), Bytes (1024)) << c.what;
+            EXPECT_EQ (link.tetra.getProgramEditBuffer(), TetraBytes (384)) << c.what;
+            EXPECT_EQ (link.tetra.getComboEditBuffer(), TetraBytes (1024)) << c.what;
         }
         EXPECT_TRUE (link.received().empty()) << c.what;
     }
@@ -289,7 +289,7 @@ TEST (SimulatedTetra, AppliesNrpnToTheEditBufferOfItsMode)
 
         EXPECT_EQ (link.tetra.nrpnValue (c.nrpn), c.value) << c.what;
 
-        auto expectedProgram = Bytes (384), expectedCombo = Bytes (1024);
+        auto expectedProgram = TetraBytes (384), expectedCombo = TetraBytes (1024);
         if (c.value >= 0)
         {
             if (c.mode == Mode::program)
@@ -313,7 +313,7 @@ TEST (SimulatedTetra, SwitchesModeAndSelectsProgramsOrCombos)
     EXPECT_EQ (link.tetra.getMode(), Mode::combo);
     link.send ({ 0xc0, 0x09 });
     EXPECT_EQ (link.tetra.getComboEditBuffer(), pattern (1024, 7));
-    EXPECT_EQ (link.tetra.getProgramEditBuffer(), Bytes (384));
+    EXPECT_EQ (link.tetra.getProgramEditBuffer(), TetraBytes (384));
 
     link.send ({ 0xf0, 0x01, 0x26, 0x30, 0xf7 });
     EXPECT_EQ (link.tetra.getMode(), Mode::program);
@@ -337,7 +337,7 @@ TEST (SimulatedTetra, SendsItsOwnEditsNotesAndProgramChangesOnItsChannel)
     link.tetra.sendNoteOn (60, 100);
     link.tetra.sendNoteOff (60);
 
-    EXPECT_EQ (link.received(), (std::vector<Bytes> { { 0xb2, 0x20, 0x02 }, { 0xc2, 0x09 },
+    EXPECT_EQ (link.received(), (std::vector<TetraBytes> { { 0xb2, 0x20, 0x02 }, { 0xc2, 0x09 },
                                                       { 0xb2, 0x63, 0x01 }, { 0xb2, 0x62, 0x4d }, { 0xb2, 0x06, 0x01 }, { 0xb2, 0x26, 0x48 },
                                                       { 0x92, 0x3c, 0x64 }, { 0x82, 0x3c, 0x00 } }));
 
@@ -354,14 +354,14 @@ TEST (SimulatedTetra, SendsItsOwnEditsNotesAndProgramChangesOnItsChannel)
 TEST (SimulatedTetra, MisbehavesOnTheNextReplyOnly)
 {
     using M = SimulatedTetra::Misbehaviour;
-    const Bytes request { 0xf0, 0x01, 0x26, 0x05, 0x00, 0x01, 0xf7 };
+    const TetraBytes request { 0xf0, 0x01, 0x26, 0x05, 0x00, 0x01, 0xf7 };
     const auto normal = concat (concat ({ 0xf0, 0x01, 0x26, 0x02, 0x00, 0x01 }, TestDsiPacking::pack (pattern (384, 9))), { 0xf7 });
     auto foreign = normal;
     foreign[1] = 0x02;
     // The reply without its framing is 444 bytes; the first 222 of them go out.
-    const auto truncated = concat (Bytes (normal.begin(), normal.begin() + 223), { 0xf7 });
+    const auto truncated = concat (TetraBytes (normal.begin(), normal.begin() + 223), { 0xf7 });
 
-    struct Case { const char* what; M misbehaviour; std::vector<Bytes> replies; };
+    struct Case { const char* what; M misbehaviour; std::vector<TetraBytes> replies; };
     const Case cases[] = {
         { "drop", M::dropReply, { normal } },
         { "repeat", M::repeatReply, { normal, normal, normal } },

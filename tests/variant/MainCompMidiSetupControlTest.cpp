@@ -13,7 +13,7 @@ static_assert (KERVEX_CONTROL_BUILD == 1, "these tests belong to the control bui
 
 namespace
 {
-constexpr juce::Point<int> inputRow { 200, 72 }, outputRow { 200, 122 }, okButton { 727, 244 };
+constexpr juce::Point<int> controlInputRow { 200, 72 }, controlOutputRow { 200, 122 }, controlOkButton { 727, 244 };
 
 struct ControlWindow : windowtest::ConnectedWindow
 {
@@ -99,20 +99,20 @@ TEST (MainCompMidiSetupControl, PortChoicesAndOkWorkAndTheInstrumentsSettingsSta
     }
     EXPECT_EQ (instrumentOnlySettings (block), kept);
 
-    w.choose (outputRow, 2);
+    w.choose (controlOutputRow, 2);
     EXPECT_TRUE (w.platform.midi.isOutputOpen ("Synth Out"));
     EXPECT_FALSE (w.platform.midi.isOutputOpen ("Tetra"));
-    w.choose (inputRow, 0);
+    w.choose (controlInputRow, 0);
     EXPECT_EQ (w.platform.midi.getNumOpenInputs(), 0);
 
     // "NONE" closes the output here too.
-    w.choose (outputRow, 0);
+    w.choose (controlOutputRow, 0);
     EXPECT_EQ (w.platform.midi.getNumOpenOutputs(), 0);
-    w.choose (outputRow, 2);
+    w.choose (controlOutputRow, 2);
 
     getSettingsFile (w.platform.folder).deleteFile();
     getPortSettingsFile (w.platform.folder).deleteFile();
-    w.click (okButton);
+    w.click (controlOkButton);
     EXPECT_FALSE (w.main->midiSetupShown);
     const auto onDisk = readWholeFile (getSettingsFile (w.platform.folder));
     EXPECT_EQ (onDisk, block.getData());

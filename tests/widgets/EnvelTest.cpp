@@ -6,9 +6,9 @@
 
 namespace
 {
-struct Fixture
+struct EnvelFixture
 {
-    Fixture() { envelope.setBounds (0, 0, 226, 83); }
+    EnvelFixture() { envelope.setBounds (0, 0, 226, 83); }
 
     void setValues (float a, float d, float s, float r)
     {
@@ -48,14 +48,14 @@ TEST (Envel, CornersOfTheDefaultEnvelope)
 
 TEST (Envel, LongestEnvelopeEndsNearTheRightOfThePanel)
 {
-    Fixture f;
+    EnvelFixture f;
     f.setValues (127, 127, 64, 127);
     EXPECT_NEAR (f.envelope.points[4].x, 197.8f, 0.05f);
 }
 
 TEST (Envel, PathIsTheClosedPolygonAtTheUiScale)
 {
-    Fixture f;
+    EnvelFixture f;
     f.envelope.uiScale = 2.0f;
     f.envelope.updatePath();
     const auto bounds = f.envelope.path.getBounds();
@@ -90,7 +90,7 @@ TEST (Envel, HitTestPicksAttackThenReleaseThenDecaySustain)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Fixture f;
+        EnvelFixture f;
         f.setValues (c.a, c.d, c.s, c.r);
         EXPECT_EQ (f.envelope.hitTestHandle ((int) std::lround (c.x), (int) std::lround (c.y)), c.handle);
     }
@@ -98,7 +98,7 @@ TEST (Envel, HitTestPicksAttackThenReleaseThenDecaySustain)
 
 TEST (Envel, HandleZonesAreOpenSevenPixelsEachWayAndFollowTheScale)
 {
-    Fixture f;
+    EnvelFixture f;
     f.setValues (0, 30, 30, 30); // attack peak at (16, 16)
     EXPECT_EQ (f.envelope.hitTestHandle (22, 22), EnvelopeHandle::attack);
     EXPECT_EQ (f.envelope.hitTestHandle (23, 16), EnvelopeHandle::none);
@@ -112,7 +112,7 @@ TEST (Envel, HandleZonesAreOpenSevenPixelsEachWayAndFollowTheScale)
 
 TEST (Envel, PressOnAHandleBeginsAGestureAndTheReleaseEndsIt)
 {
-    Fixture f;
+    EnvelFixture f;
     const auto peak = f.corner (1);
     f.envelope.pressAt (peak.x, peak.y, false);
     EXPECT_EQ (f.deliver(), std::vector<int> { WidgetEventCode::gestureBegin });
@@ -131,7 +131,7 @@ TEST (Envel, PressOnAHandleBeginsAGestureAndTheReleaseEndsIt)
 
 TEST (Envel, PressBesideTheHandlesSendsNothingAndItsReleaseEndsNoGesture)
 {
-    Fixture f;
+    EnvelFixture f;
     f.envelope.pressAt (150, 40, false);
     EXPECT_TRUE (f.deliver().empty());
     EXPECT_FALSE (f.envelope.dragging);
@@ -154,7 +154,7 @@ TEST (Envel, PressBesideTheHandlesSendsNothingAndItsReleaseEndsNoGesture)
 
 TEST (Envel, ContextClickSendsOnlyTheContextCode)
 {
-    Fixture f;
+    EnvelFixture f;
     const auto peak = f.corner (1);
     f.envelope.pressAt (peak.x, peak.y, true);
     EXPECT_EQ (f.deliver(), std::vector<int> { WidgetEventCode::contextRequest });
@@ -189,7 +189,7 @@ TEST (Envel, HorizontalDragMovesTheTimeOfTheHandleAtTwoThirdsOfAUnitAPixel)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "corner " << c.corner << " by " << c.dx);
-        Fixture f;
+        EnvelFixture f;
         const auto at = f.corner (c.corner);
         f.envelope.pressAt (at.x, at.y, false);
         f.deliver();
@@ -207,7 +207,7 @@ TEST (Envel, HorizontalDragMovesTheTimeOfTheHandleAtTwoThirdsOfAUnitAPixel)
 
 TEST (Envel, DragOnlyHandlesNewPointerPositionsAndChanges)
 {
-    Fixture f;
+    EnvelFixture f;
     const auto peak = f.corner (1);
     f.envelope.pressAt (peak.x, peak.y, false);
     f.deliver();
@@ -235,7 +235,7 @@ TEST (Envel, DecaySustainHandleMovesDecayAcrossAndSustainUp)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.dx << ", " << c.dy);
-        Fixture f;
+        EnvelFixture f;
         const auto at = f.corner (2);
         f.envelope.pressAt (at.x + 4, at.y, false);
         ASSERT_EQ (f.envelope.activeHandle, EnvelopeHandle::decaySustain);
@@ -251,7 +251,7 @@ TEST (Envel, DecaySustainHandleMovesDecayAcrossAndSustainUp)
 
 TEST (Envel, DragIgnoresTheUiScale)
 {
-    Fixture f;
+    EnvelFixture f;
     f.envelope.uiScale = 2.0f;
     f.envelope.updatePath();
     const auto peak = (f.envelope.points[1] * 2.0f).roundToInt();
@@ -263,7 +263,7 @@ TEST (Envel, DragIgnoresTheUiScale)
 
 TEST (Envel, DeferredRepaintIsFlushedWhenRepaintingIsSwitchedBackOn)
 {
-    Fixture f;
+    EnvelFixture f;
     f.envelope.repaintPending = true;
     f.envelope.setRepaintOnChange (true);
     EXPECT_FALSE (f.envelope.repaintPending);

@@ -18,7 +18,7 @@ namespace
 {
 const juce::Colour panelColour { 0xff232323 };
 
-void writePicture (const juce::Image& picture, const juce::String& fileName)
+void gridWritePicture (const juce::Image& picture, const juce::String& fileName)
 {
     ASSERT_NE (testpictures::writeTemporaryPng (picture, fileName), juce::File());
 }
@@ -131,7 +131,7 @@ TEST (GridAndKeyboardPicture, TheFactoryBankGridIsDrawnForViewing)
     ASSERT_EQ (panel.programs.selectedRow, 10);
     const auto picture = testpictures::snapshot (panel);
     ASSERT_EQ (picture.getBounds(), panel.getLocalBounds());
-    writePicture (picture, "kervex-program-grid.png");
+    gridWritePicture (picture, "kervex-program-grid.png");
 
     // The highlighted row stands out in its own colour from its neighbours (above their texts).
     const auto blueAt = [&] (int viewRow)
@@ -150,7 +150,7 @@ TEST (GridAndKeyboardPicture, TheStripsAndWheelsAreDrawnForViewing)
     ASSERT_EQ (link->keyboardOctave, 2);
     ASSERT_EQ (link->keyboardVelocity, 100);
     const auto picture = testpictures::snapshot (panel);
-    writePicture (picture, "kervex-keyboard-strips.png");
+    gridWritePicture (picture, "kervex-keyboard-strips.png");
 
     // The two wheels show different frames.
     const auto wheel = [&] (int x) { return picture.getClippedImage ({ x, 45, 24, 112 }); };

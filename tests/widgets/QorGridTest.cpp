@@ -64,9 +64,9 @@ std::vector<Row> rowsOf (const QorGrid& grid)
 
 /** A set-up link with the factory banks and a program grid of 246 x 360 with rows of 20 pixels:
     18 rows fit. */
-struct Fixture
+struct GridFixture
 {
-    explicit Fixture (bool combos = false) : grid (*link, combos)
+    explicit GridFixture (bool combos = false) : grid (*link, combos)
     {
         grid.setColumnWidths ({ 50, 140, 100 });
         grid.rowHeight = 20;
@@ -110,7 +110,7 @@ TEST (QorGrid, StartsEmptyWithTheDefaultSizes)
 
 TEST (QorGrid, BankModeListsTheSlotsOfOneBankInOrder)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 2);
 
     ASSERT_EQ (f.grid.rowCount, 128);
@@ -129,7 +129,7 @@ TEST (QorGrid, BankModeListsTheSlotsOfOneBankInOrder)
 
 TEST (QorGrid, ABankOutsideTheFourShowsNoRows)
 {
-    Fixture f;
+    GridFixture f;
 
     for (auto bank : { -1, 4, 5, 127, -1000 })
     {
@@ -151,7 +151,7 @@ TEST (QorGrid, ABankOutsideTheFourShowsNoRows)
 
 TEST (QorGrid, OtherModesShowNoRows)
 {
-    Fixture f;
+    GridFixture f;
     for (auto mode : { -1, 2, 91 })
     {
         f.grid.showPrograms (mode, 0);
@@ -163,7 +163,7 @@ TEST (QorGrid, OtherModesShowNoRows)
 
 TEST (QorGrid, CategoryModeWithEveryCategoryZero)
 {
-    Fixture f;
+    GridFixture f;
     clearAllCategories (*f.link);
 
     f.grid.showPrograms (GridLayout::categoryMode, 3);
@@ -184,7 +184,7 @@ TEST (QorGrid, CategoryModeWithEveryCategoryZero)
 
 TEST (QorGrid, CategoryModeListsOnlyTheMatchingSlotsBankByBank)
 {
-    Fixture f;
+    GridFixture f;
     clearAllCategories (*f.link);
     setProgramCategory (*f.link, 3, 0, 24);
     setProgramCategory (*f.link, 1, 127, 24);
@@ -208,7 +208,7 @@ TEST (QorGrid, CategoryModeListsOnlyTheMatchingSlotsBankByBank)
 
 TEST (QorGrid, SlotsPastAShortBankCountAsCategoryZero)
 {
-    Fixture f;
+    GridFixture f;
     clearAllCategories (*f.link);
     setProgramCategory (*f.link, 1, 2, 5);
     // Bank B holds three programs only.
@@ -226,7 +226,7 @@ TEST (QorGrid, SlotsPastAShortBankCountAsCategoryZero)
 
 TEST (QorGrid, NumberAndSlotTexts)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 3);
 
     const std::pair<int, const char*> numbers[] { { 0, "001" }, { 8, "009" }, { 9, "010" }, { 99, "100" }, { 127, "128" } };
@@ -242,7 +242,7 @@ TEST (QorGrid, NumberAndSlotTexts)
 
 TEST (QorGrid, ClicksAndContextClicksReportTheirCodes)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 1);
     f.grid.columnCount = 2;
 
@@ -280,7 +280,7 @@ TEST (QorGrid, ClicksAndContextClicksReportTheirCodes)
 
 TEST (QorGrid, APressChoosesTheRowUnderItCountedFromTheFirstShownRow)
 {
-    Fixture f;
+    GridFixture f;
     clearAllCategories (*f.link);
     setProgramCategory (*f.link, 0, 9, 4);
     setProgramCategory (*f.link, 2, 17, 4);
@@ -304,7 +304,7 @@ TEST (QorGrid, APressChoosesTheRowUnderItCountedFromTheFirstShownRow)
 
 TEST (QorGrid, APressOnAnEmptyGridSendsOnlyAContextClick)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::categoryMode, 25);
     ASSERT_EQ (f.grid.rowCount, 0);
 
@@ -318,7 +318,7 @@ TEST (QorGrid, APressOnAnEmptyGridSendsOnlyAContextClick)
 
 TEST (QorGrid, PressesOutsideTheListSendNothing)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 0);
     const auto listWidth = 246 - 18;
 
@@ -339,7 +339,7 @@ TEST (QorGrid, PressesOutsideTheListSendNothing)
 
 TEST (QorGrid, TheWheelScrollsOneRowAStepWithinTheHiddenRows)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 0);
     const auto hidden = 128 - pageRows;
     ASSERT_EQ (f.grid.hiddenRows(), hidden);
@@ -374,7 +374,7 @@ TEST (QorGrid, TheWheelScrollsOneRowAStepWithinTheHiddenRows)
 
 TEST (QorGrid, WithFewerRowsThanFitNothingScrolls)
 {
-    Fixture f;
+    GridFixture f;
     clearAllCategories (*f.link);
     for (int k = 0; k < 5; ++k)
         setProgramCategory (*f.link, 1, k * 3, 9);
@@ -397,7 +397,7 @@ TEST (QorGrid, WithFewerRowsThanFitNothingScrolls)
 
 TEST (QorGrid, TheThumbDragScrollsFromTopToLastPage)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 0);
     const auto hidden = 128 - pageRows;
     const auto travel = 20 * pageRows - 31;
@@ -419,7 +419,7 @@ TEST (QorGrid, TheThumbDragScrollsFromTopToLastPage)
 
 TEST (QorGrid, ADragFromTheListScrollsOneRowPerEventOutsideTheGrid)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 0);
     const auto hidden = 128 - pageRows;
 
@@ -449,7 +449,7 @@ TEST (QorGrid, ADragFromTheListScrollsOneRowPerEventOutsideTheGrid)
 TEST (QorGrid, TheThumbAndItsTrackShowOnlyWhenTheRowsDoNotAllFit)
 {
     // Columns and texts that stay clear of the scroll bar.
-    Fixture f;
+    GridFixture f;
     f.grid.setColumnWidths ({ 40, 80, 60 });
     f.grid.categoryColour = 0;
     f.grid.showPrograms (GridLayout::categoryMode, 25);
@@ -479,7 +479,7 @@ TEST (QorGrid, NoThumbIsDrawnOrDraggedWithoutTravel)
     // Heights up to the thumb's leave it no travel: no thumb, and nothing divides by zero.
     for (auto height : { 31, 30, 20, 5 })
     {
-        Fixture f;
+        GridFixture f;
         f.grid.setSize (246, height);
         f.grid.rowHeight = height;
         f.grid.showPrograms (GridLayout::bankMode, 0);
@@ -498,7 +498,7 @@ TEST (QorGrid, NoThumbIsDrawnOrDraggedWithoutTravel)
 
 TEST (QorGrid, ARowHeightOfZeroDividesByNothing)
 {
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 0);
 
     for (auto rowHeight : { 0, -4 })
@@ -518,7 +518,7 @@ TEST (QorGrid, ACategoryBeyondTheTableShowsNoText)
 {
     // The category column is drawn in a colour that can be switched off: where the text is empty,
     // the colour makes no difference.
-    Fixture f;
+    GridFixture f;
     f.grid.showPrograms (GridLayout::bankMode, 0);
     const juce::Rectangle<int> firstRowCategory (190, 0, 56 - 18, 20);
 
@@ -540,7 +540,7 @@ TEST (QorGrid, ACategoryBeyondTheTableShowsNoText)
 // The factory sounds are filed under categories, so choosing a category lists its factory programs.
 TEST (QorGrid, CategoryModeListsTheFactoryProgramsOfTheCategory)
 {
-    Fixture f;
+    GridFixture f;
     for (int n = 0; n < model::numProgramBanks; ++n)
         ASSERT_EQ (f.link->programBanks[n]->data, linktest::factoryProgramBank (n)) << "the link holds the factory banks";
 

@@ -25,9 +25,9 @@ std::ostream& operator<< (std::ostream& os, const Event& e)
 using Events = std::vector<Event>;
 
 /** A configured control with a recorder that reads the code and proposed value of each message. */
-struct Fixture
+struct ValueControlFixture
 {
-    explicit Fixture (int type, int minimum = 0, int maximum = 127, int w = 65, int h = 64)
+    explicit ValueControlFixture (int type, int minimum = 0, int maximum = 127, int w = 65, int h = 64)
     {
         control.configure (7, "Caption", 100, 50, w, h, minimum, maximum, type, ValueTextKinds::plainNumber, 0);
     }
@@ -67,7 +67,7 @@ TEST (ValueControl, ConfigurePlacesTheControlSixteenPixelsAboveItsCaptionLine)
 
 TEST (ValueControl, KnobPressDragAndReleaseSendBeginValuesAndOneEndAfterTheLastRelease)
 {
-    Fixture f (ControlType::knob);
+    ValueControlFixture f (ControlType::knob);
     f.control.setValue (64, "64");
 
     f.control.pressAt (30, 20, false);
@@ -111,7 +111,7 @@ TEST (ValueControl, KnobDragProposesFromTheValueAtThePress)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.minimum << ".." << c.maximum << " from " << c.start << " by " << c.dx << ", " << c.dy);
-        Fixture f (ControlType::knob, c.minimum, c.maximum);
+        ValueControlFixture f (ControlType::knob, c.minimum, c.maximum);
         f.control.setValue (c.start, {});
         f.control.pressAt (20, 20, false);
         f.deliver();
@@ -130,7 +130,7 @@ TEST (ValueControl, VerticalSliderMapsThePointerHeightFromTheTop)
     for (const auto& c : { Case { 0, 127 }, Case { 15, 127 }, Case { 16, 125 }, Case { 45, 67 }, Case { 200, 0 } })
     {
         SCOPED_TRACE (c.y);
-        Fixture f (ControlType::verticalSlider, 0, 127, 20, 100);
+        ValueControlFixture f (ControlType::verticalSlider, 0, 127, 20, 100);
         f.control.setValue (100, {});
         f.control.pressAt (5, 50, false);
         EXPECT_EQ (f.deliver(), (Events { { gestureBegin, 0 } }));
@@ -142,11 +142,11 @@ TEST (ValueControl, VerticalSliderMapsThePointerHeightFromTheTop)
 
 TEST (ValueControl, DragsDoNothingWithoutAPressOrOnFormsThatDoNotDrag)
 {
-    Fixture knob (ControlType::knob);
+    ValueControlFixture knob (ControlType::knob);
     knob.control.dragTo (100, 0);
     EXPECT_TRUE (knob.deliver().empty());
 
-    Fixture dragOnly (ControlType::dragOnly);
+    ValueControlFixture dragOnly (ControlType::dragOnly);
     dragOnly.control.pressAt (0, 0, false);
     EXPECT_EQ (dragOnly.deliver(), (Events { { gestureBegin, 0 } }));
     dragOnly.control.dragTo (100, -100);
@@ -178,7 +178,7 @@ TEST (ValueControl, PressesOfEachFormSendTheirCodes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Fixture f (c.type, 0, 1, c.w, c.h);
+        ValueControlFixture f (c.type, 0, 1, c.w, c.h);
         f.control.pressAt (c.x, c.y, false);
         EXPECT_EQ (f.deliver(), c.sent);
     }
@@ -189,7 +189,7 @@ TEST (ValueControl, ToggleProposesTheOtherStateFromAnyValue)
     struct Case { int value, proposed; };
     for (const auto& c : { Case { 0, 1 }, Case { 1, 0 }, Case { 5, 0 } })
     {
-        Fixture f (ControlType::toggle, 0, 5);
+        ValueControlFixture f (ControlType::toggle, 0, 5);
         f.control.setValue (c.value, {});
         f.control.pressAt (0, 0, false);
         EXPECT_EQ (f.deliver(), (Events { { toggled, c.proposed } })) << "value " << c.value;
@@ -203,7 +203,7 @@ TEST (ValueControl, EveryFormButTheListEndsItsGestureAfterARelease)
                              ControlType::dragOnly, ControlType::switchButton, 7 })
     {
         SCOPED_TRACE (type);
-        Fixture f (type, 0, 127, 54, 30);
+        ValueControlFixture f (type, 0, 127, 54, 30);
         f.control.pressAt (53, 29, false);
         f.deliver();
         f.control.releaseAt (53, 29, false);
@@ -212,7 +212,7 @@ TEST (ValueControl, EveryFormButTheListEndsItsGestureAfterARelease)
         EXPECT_EQ (f.deliver(), (Events { { gestureEnd, f.control.proposedValue } }));
     }
 
-    Fixture list (ControlType::list, 0, 3, 110, 32);
+    ValueControlFixture list (ControlType::list, 0, 3, 110, 32);
     list.control.pressAt (5, 5, false);
     list.control.releaseAt (5, 5, false);
     EXPECT_FALSE (list.control.isTimerRunning());
@@ -224,7 +224,7 @@ TEST (ValueControl, ListOpensItsValueListOnlyForAPressAndReleaseInsideTheHeader)
     for (const auto& c : { Case { 5, 17, true }, Case { 5, 18, false }, Case { 18, 5, false }, Case { 25, 25, false } })
     {
         SCOPED_TRACE (testing::Message() << c.pressY << " -> " << c.releaseY);
-        Fixture f (ControlType::list, 0, 3, 110, 32);
+        ValueControlFixture f (ControlType::list, 0, 3, 110, 32);
         f.control.pressAt (5, c.pressY, false);
         EXPECT_TRUE (f.deliver().empty());
         f.control.releaseAt (5, c.releaseY, false);
@@ -239,18 +239,18 @@ TEST (ValueControl, ListOpensItsValueListOnlyForAPressAndReleaseInsideTheHeader)
 
 TEST (ValueControl, HitZonesFollowTheUiScale)
 {
-    Fixture list (ControlType::list, 0, 3, 110, 32);
+    ValueControlFixture list (ControlType::list, 0, 3, 110, 32);
     list.control.uiScale = 2.0f;
     list.control.pressAt (5, 35, false);
     list.control.releaseAt (5, 35, false);
     EXPECT_EQ (list.deliver().size(), 1u);
 
-    Fixture check (ControlType::check, 0, 1, 110, 20);
+    ValueControlFixture check (ControlType::check, 0, 1, 110, 20);
     check.control.uiScale = 2.0f;
     check.control.pressAt (49, 5, false);
     EXPECT_EQ (check.deliver(), (Events { { toggled, 1 } }));
 
-    Fixture sw (ControlType::switchButton, 0, 1, 54, 30);
+    ValueControlFixture sw (ControlType::switchButton, 0, 1, 54, 30);
     sw.control.uiScale = 2.0f;
     sw.control.pressAt (35, 5, false);
     EXPECT_EQ (sw.deliver(), (Events { { toggled, 1 } }));
@@ -264,7 +264,7 @@ TEST (ValueControl, ContextClicksSendOnlyTheContextCode)
                              ControlType::toggle, ControlType::dragOnly, ControlType::switchButton })
     {
         SCOPED_TRACE (type);
-        Fixture f (type, 0, 127, 54, 30);
+        ValueControlFixture f (type, 0, 127, 54, 30);
         f.control.pressAt (20, 5, true);
         EXPECT_EQ (f.deliver().size(), 1u);
         EXPECT_EQ (f.control.eventCode, WidgetEventCode::contextRequest);
@@ -291,7 +291,7 @@ TEST (ValueControl, WheelStepsByOneWithinTheRangeAndStartsNoTimer)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.value << " by " << c.delta);
-        Fixture f (ControlType::knob, c.minimum, c.maximum);
+        ValueControlFixture f (ControlType::knob, c.minimum, c.maximum);
         f.control.setValue (c.value, {});
         f.control.wheelMoved (c.delta);
         EXPECT_EQ (f.control.proposedValue, c.proposed);
@@ -300,7 +300,7 @@ TEST (ValueControl, WheelStepsByOneWithinTheRangeAndStartsNoTimer)
         EXPECT_FALSE (f.control.isTimerRunning());
     }
 
-    Fixture still (ControlType::list, 0, 3);
+    ValueControlFixture still (ControlType::list, 0, 3);
     still.control.proposedValue = 42;
     still.control.wheelMoved (0.0f);
     EXPECT_TRUE (still.deliver().empty());
@@ -309,7 +309,7 @@ TEST (ValueControl, WheelStepsByOneWithinTheRangeAndStartsNoTimer)
 
 TEST (ValueControl, SetValueOfTheHeldValueKeepsTheOldTextUntilTheValueIsMarkedUnset)
 {
-    Fixture f (ControlType::knob);
+    ValueControlFixture f (ControlType::knob);
     f.control.setValue (40, "forty");
     f.control.setValue (40, "other");
     EXPECT_EQ (f.control.valueText, "forty");
@@ -325,7 +325,7 @@ TEST (ValueControl, SetValueLimitsToTheRange)
     struct Case { int minimum, maximum, given, stored; };
     for (const auto& c : { Case { 0, 127, 500, 127 }, Case { 0, 127, -5, 0 }, Case { 30, 250, 10, 30 }, Case { 5, 2, 3, 5 } })
     {
-        Fixture f (ControlType::list, c.minimum, c.maximum);
+        ValueControlFixture f (ControlType::list, c.minimum, c.maximum);
         f.control.value = -1;
         f.control.setValue (c.given, "t");
         EXPECT_EQ (f.control.value, c.stored) << c.given;
@@ -339,7 +339,7 @@ TEST (ValueControl, KnobFrameRunsFromTheFirstToTheLastFrameOfTheStrip)
     for (const auto& c : { Case { 0, 127, 0, 0 }, Case { 0, 127, 64, 27 }, Case { 0, 127, 127, 54 },
                            Case { 30, 250, 30, 0 }, Case { 30, 250, 250, 54 }, Case { 0, 1, 1, 54 } })
     {
-        Fixture f (ControlType::knob, c.minimum, c.maximum);
+        ValueControlFixture f (ControlType::knob, c.minimum, c.maximum);
         f.control.value = -1;
         f.control.setValue (c.value, {});
         EXPECT_EQ (f.control.knobFrame, c.frame) << c.minimum << ".." << c.maximum << " at " << c.value;
@@ -357,7 +357,7 @@ TEST (ValueControl, KnobFrameStaysOnTheStripWhateverTheRange)
             << "range " << c.knobRange << " at " << c.value;
 
     // A knob configured with an empty range shows its first frame.
-    Fixture empty (ControlType::knob, 5, 5);
+    ValueControlFixture empty (ControlType::knob, 5, 5);
     empty.control.setValue (9, "5");
     EXPECT_EQ (empty.control.value, 5);
     EXPECT_EQ (empty.control.knobFrame, 0);
@@ -369,7 +369,7 @@ TEST (ValueControl, KnobFrameStaysOnTheStripWhateverTheRange)
 
 TEST (ValueControl, RepaintIsDeferredWhileRepaintOnChangeIsOff)
 {
-    Fixture f (ControlType::knob);
+    ValueControlFixture f (ControlType::knob);
     f.control.repaintOnChange = false;
     f.control.setValue (10, "10");
     EXPECT_TRUE (f.control.repaintPending);
@@ -442,7 +442,7 @@ TEST (ValueControl, AuxContBehavesAsTheValueControlWithMembersSetDirectly)
 
 TEST (ValueControl, MessagesCoalesceToTheLatestCodeAndValue)
 {
-    Fixture f (ControlType::knob);
+    ValueControlFixture f (ControlType::knob);
     f.control.pressAt (0, 0, false);
     f.control.dragTo (5, 0);
     f.control.dragTo (9, 0);

@@ -12,9 +12,9 @@ using traffic::Bytes;
 using traffic::HostValue;
 
 /** A link whose output port is the simulated Tetra's, as a saved port choice reopens it. */
-struct Fixture
+struct WheelFixture
 {
-    Fixture()
+    WheelFixture()
     {
         MidiCntrState previous (platform.services());
         previous.portNames = { "NONE", "Tetra", "NONE" };
@@ -46,7 +46,7 @@ constexpr int modWheelIndex = 802;
 
 TEST (WheelCnt, StartsAtItsInitialValueLimitedToTheRange)
 {
-    Fixture f;
+    WheelFixture f;
     const std::pair<int, int> cases[] { { 64, 17 }, { 0, 0 }, { 127, 34 }, { -20, 0 }, { 300, 34 }, { 100, 26 } };
     for (const auto& [initial, frame] : cases)
     {
@@ -61,7 +61,7 @@ TEST (WheelCnt, StartsAtItsInitialValueLimitedToTheRange)
 
 TEST (WheelCnt, ThePitchWheelDraggedToTheTopBendsFullyAndSpringsBackToTheCentre)
 {
-    Fixture f;
+    WheelFixture f;
     ASSERT_TRUE (f.platform.midi.isOutputOpen ("Tetra"));
     f.link->baseChannel = 3;
     f.link->keyboardChannel = 7;
@@ -91,7 +91,7 @@ TEST (WheelCnt, ThePitchWheelDraggedToTheTopBendsFullyAndSpringsBackToTheCentre)
 
 TEST (WheelCnt, ADragMovesOneStepPerPixelFromThePressPosition)
 {
-    Fixture f;
+    WheelFixture f;
     WheelCnt wheel (*f.link, 64, true);
 
     wheel.pressAt (50);
@@ -124,7 +124,7 @@ TEST (WheelCnt, TheModWheelSendsControllerOneOnTheKeyboardChannelOrElseTheBaseCh
 
     for (const auto& c : cases)
     {
-        Fixture f;
+        WheelFixture f;
         f.link->keyboardChannel = c.keyboardChannel;
         f.link->baseChannel = c.baseChannel;
         WheelCnt wheel (*f.link, 0, false);
@@ -146,7 +146,7 @@ TEST (WheelCnt, TheModWheelSendsControllerOneOnTheKeyboardChannelOrElseTheBaseCh
 
 TEST (WheelCnt, TheMouseWheelStepsOnePositionAndStopsAtTheEnds)
 {
-    Fixture f;
+    WheelFixture f;
     WheelCnt wheel (*f.link, 126, false);
 
     wheel.wheelMoved (0.25f);
@@ -178,7 +178,7 @@ TEST (WheelCnt, TheMouseWheelStepsOnePositionAndStopsAtTheEnds)
 
 TEST (WheelCnt, MovementsFromTheTetraOnlyMoveTheWheel)
 {
-    Fixture f;
+    WheelFixture f;
     WheelCnt pitch (*f.link, 64, true);
     WheelCnt mod (*f.link, 0, false);
 
