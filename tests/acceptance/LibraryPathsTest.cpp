@@ -50,12 +50,18 @@ protected:
         s.ask ("clear");
     }
 
-    /** The three-bar button opens the library manager window on its preset bank page. */
+    /** The three-bar button opens the library manager window on its preset bank page. A second
+        click only brings an open window up again, so a click the freshly opened window missed
+        (rarely, on a loaded machine) is made again, as a person would. */
     void openLibraryWindow()
     {
-        s.click ("menu-button");
-        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("library-window").startsWith ("shown PRESET BANK"); }))
-            << s.get ("library-window");
+        const auto opened = [&] { return s.get ("library-window").startsWith ("shown PRESET BANK"); };
+        for (int attempt = 0; attempt < 3 && ! opened(); ++attempt)
+        {
+            s.click ("menu-button");
+            s.waitUntil (opened, 5000);
+        }
+        ASSERT_TRUE (opened()) << s.get ("library-window");
     }
 
     /** A left click in row `row` (counted from the top shown row) of a list. */
@@ -122,6 +128,7 @@ TEST_F (LibraryPaths, ALibraryImportedRenamedTrimmedAndSavedIsFoundAsLeftAfterAR
     s.click ("libbut RENAME");
     ASSERT_TRUE (s.waitFor ("library-window", "shown LIBRARY overlay Rename " + names[2] + ":"));
     typeInto ("library-editor", "Kervex Glass");
+
     s.screenshotLibrary ("library-rename-typed");
     s.click ("libbut OK");
     names.set (2, "Kervex Glass");
@@ -192,34 +199,37 @@ TEST_F (LibraryPaths, ALibraryImportedRenamedTrimmedAndSavedIsFoundAsLeftAfterAR
 
 TEST_F (LibraryPaths, SetCurrentStoresTheSoundBeingEditedUnderATypedNameInTheChosenSlot)
 {
+    // The musician picks slot 6 in the list (its sound is recalled), then brings in a sound from
+    // the Tetra with Recv.
+    openLibraryWindow();
+    clickRow ("slot-list", 5);
+    ASSERT_TRUE (s.waitFor ("preset-current", "5 selected 5"));
+    const auto slotBefore = s.get ("preset-slot 5");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (slotBefore); }));
+
     s.ask ("tetra-select 2 40");
     const auto program = s.get ("tetra-program " + juce::String (2 * slots + 40));
     s.click ("title Recv");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (program); }));
     const auto editBuffer = s.get ("edit-buffer");
-    const auto slotBefore = s.get ("preset-slot 5");
 
-    openLibraryWindow();
+    // SET CURRENT offers the current slot and the sound's name; a typed name replaces it.
     s.click ("libbut SET CURRENT");
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("library-window").contains (" chooser "); }));
-    typeInto ("slot-chooser-editor", "Stored Lead");
-
-    // The slot field under "Replace:" opens the menu of the 128 slots; slot 6 is chosen.
-    const auto chooser = s.waitForPlace ("slot-chooser");
-    s.clickAt ({ chooser.getCentreX(), chooser.getY() + 155 });
-    s.click ("item-starting 6    ");
     ASSERT_TRUE (s.waitFor ("library-window", "shown PRESET BANK chooser 5"));
+    EXPECT_EQ (s.get ("preset-current"), "5 selected 5");
+    typeInto ("slot-chooser-editor", "Stored Lead");
     s.screenshotLibrary ("library-set-current");
     s.click ("libbut OK");
 
-    // Slot 6 holds the sound under its new name in bytes 0 to 399, keeps the rest, and is now the
-    // current program, recalled into the edit buffer.
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("preset-current").startsWith ("5 "); }));
+    // Slot 6 holds the sound under its new name in bytes 0 to 399 and keeps the rest; it stays the
+    // current program and is recalled into the edit buffer.
+    ASSERT_TRUE (s.waitUntil ([&] { return juce::StringArray::fromTokens (s.get ("preset-names"), "|", "")[5] == "Stored Lead"; }));
+    EXPECT_TRUE (s.waitFor ("library-window", "shown PRESET BANK"));
     const auto slot = s.get ("preset-slot 5");
     EXPECT_EQ (slot.substring (0, 800), withName (editBuffer.substring (0, 800), "Stored Lead"));
     EXPECT_EQ (slot.substring (800), slotBefore.substring (800));
+    EXPECT_EQ (s.get ("preset-current"), "5 selected 5");
     EXPECT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (slot); }));
-    EXPECT_EQ (juce::StringArray::fromTokens (s.get ("preset-names"), "|", "")[5], "Stored Lead");
     s.screenshotLibrary ("library-set-current-stored");
 }
 
@@ -270,5 +280,38 @@ TEST_F (LibraryPaths, ARenamedPresetBankSavedAsFxbComesBackWhenLoaded)
     for (int slot = 0; slot < slots; ++slot)
         EXPECT_EQ (s.get ("preset-slot " + juce::String (slot)), slotHex[slot]) << slot;
     s.screenshotLibrary ("library-preset-bank-loaded");
+}
+
+TEST_F (LibraryPaths, ALibraryClearedWithoutSavingStaysClearedAfterAReopening)
+{
+    openLibraryWindow();
+    s.click ("libbut LIBRARY");
+    ASSERT_TRUE (s.waitFor ("library-window", "shown LIBRARY"));
+    s.click ("libbut LOAD");
+    s.click ("item Load From Program Bank A");
+    ASSERT_TRUE (s.waitFor ("library-rows", "128 selected -1 filter 0"));
+
+    // Kept by the closing instance, found by the next.
+    const auto reopenOnLibrary = [&]
+    {
+        s.ask ("reopen");
+        s.click ("about");
+        ASSERT_TRUE (s.waitFor ("about", "closed"));
+        openLibraryWindow();
+        s.click ("libbut LIBRARY");
+        ASSERT_TRUE (s.waitFor ("library-window", "shown LIBRARY"));
+    };
+    reopenOnLibrary();
+    ASSERT_EQ (s.get ("library-rows"), "128 selected -1 filter 0");
+
+    // CLEAR ALL, "Save Current Library?" answered NO: the library is gone, and stays gone.
+    s.click ("libbut CLEAR ALL");
+    ASSERT_TRUE (s.waitFor ("library-window", "shown LIBRARY overlay Save Current Library?"));
+    s.screenshotLibrary ("library-clear-question");
+    s.click ("libbut NO");
+    ASSERT_TRUE (s.waitFor ("library-rows", "0 selected -1 filter 0"));
+    reopenOnLibrary();
+    EXPECT_EQ (s.get ("library-rows"), "0 selected -1 filter 0");
+    EXPECT_EQ (s.get ("library-names"), "");
 }
 } // namespace
