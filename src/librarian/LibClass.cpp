@@ -152,7 +152,15 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
 
 LibClass::~LibClass()
 {
-    list->writeLibraryFile (getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder));
+    const auto file = getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder);
+
+    // An empty library is never written. One emptied here (cleared, or its last record deleted)
+    // takes the default library with it, so that the next page opens empty, as it was left, and
+    // not on the records the user removed. A page that never held a record leaves the file alone.
+    if (list->recordCount() > 0)
+        list->writeLibraryFile (file);
+    else if (heldRecords && file.existsAsFile())
+        file.deleteFile();
 }
 
 void LibClass::readDefaultLibrary()
@@ -521,6 +529,8 @@ void LibClass::qorFileChanged (int code, int)
 {
     if (code == libraryIndexRebuilt)
     {
+        heldRecords = heldRecords || list->recordCount() > 0;
+
         for (int c = 0; c < numCategories; ++c)
         {
             auto& label = *categories->countLabels.getUnchecked (c);

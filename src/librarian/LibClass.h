@@ -22,7 +22,7 @@ class KervexAudioProcessor;
     through the text-entry overlay.
 
     The page reads "default_Lib.t4l" when it is built and writes the library back there when it is
-    destroyed (nothing is written for an empty library).
+    destroyed; an empty library is never written, and one that the user emptied removes the file.
 
     Message thread only. The MIDI link's program banks, preset slots and edit buffer are read under
     the link's `dataLock`, held for the copy alone; the current program is set through the
@@ -113,6 +113,9 @@ private:
     /** The first 400 bytes of the edit buffer, zeros where it is shorter. */
     juce::MemoryBlock editBufferRecord() const;
     LibBut& button (int index) const { return *buttons.getUnchecked (index); }
+
+    /** The library has held a record since the page was built (set at every rebuild of the list). */
+    bool heldRecords = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
 };

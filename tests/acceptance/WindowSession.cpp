@@ -352,3 +352,11 @@ juce::File WindowSession::screenshot (const juce::String& name)
     std::cout << "picture written to " << file.getFullPathName() << "\n";
     return file;
 }
+
+juce::File WindowSession::screenshotLibrary (const juce::String& name)
+{
+    const auto file = picturesFolder().getChildFile (name + ".png");
+    ask ("screenshot library " + file.getFullPathName());
+    std::cout << "picture written to " << file.getFullPathName() << "\n";
+    return file;
+}

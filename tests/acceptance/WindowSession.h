@@ -79,4 +79,8 @@ private:
     juce::String display;
     juce::String pending;
     juce::Point<int> pointer { -1, -1 };
+
+public:
+    /** Writes a screenshot of the library manager window as <name>.png in the pictures folder. */
+    juce::File screenshotLibrary (const juce::String& name);
 };

@@ -617,17 +617,50 @@ TEST (LibClass, ClearAllAnswersSaveAndClearClearOrKeep)
     }
 }
 
-TEST (LibClass, AClearedLibraryLeavesTheDefaultLibraryAsItWas)
+TEST (LibClass, ALibraryEmptiedByTheUserIsFoundEmptyByTheNextPage)
 {
+    // Cleared without saving, or its records deleted one by one: the next page must not bring back
+    // what was removed.
+    for (const bool clear : { true, false })
+    {
+        Page p;
+        const auto old = libraryFile (someRecords (2, 5));
+        p.defaultLibrary().getParentDirectory().createDirectory();
+        p.defaultLibrary().replaceWithData (old.data(), old.size());
+        p.build();
+        ASSERT_EQ (p.library().size(), 2u);
+
+        if (clear)
+        {
+            p.press ("CLEAR ALL");
+            p.answer ("NO");
+        }
+        else
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                p.pressRow (0);
+                p.press ("DELETE");
+                p.answer ("OK");
+            }
+        }
+        ASSERT_TRUE (p.library().empty()) << clear;
+        p.page.reset();
+        EXPECT_FALSE (p.defaultLibrary().exists()) << clear;
+
+        p.build();
+        EXPECT_TRUE (p.library().empty()) << clear;
+    }
+}
+
+TEST (LibClass, APageThatNeverHeldARecordLeavesTheDefaultLibraryAsItWas)
+{
+    // A default library without a whole record reads as empty; closing the page keeps the file.
     Page p;
-    const auto old = libraryFile (someRecords (2, 5));
+    const Bytes old (200, 3);
     p.defaultLibrary().getParentDirectory().createDirectory();
     p.defaultLibrary().replaceWithData (old.data(), old.size());
     p.build();
-    ASSERT_EQ (p.library().size(), 2u);
-
-    p.press ("CLEAR ALL");
-    p.answer ("NO");
     ASSERT_TRUE (p.library().empty());
     p.page.reset();
     EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), old);

@@ -3,6 +3,11 @@
 #include "editor/EditorPanel.h"
 #include "engine/KervexAudioProcessorEditor.h"
 #include "editor/FlashPanel.h"
+#include "librarian/LibClass.h"
+#include "librarian/Lib_Manager_Comp.h"
+#include "librarian/Lib_Manager_Win.h"
+#include "librarian/Plugin_Bank.h"
+#include "model/VirBank.h"
 #include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
 #include "mainwindow/MainComp.h"
@@ -140,6 +145,21 @@ juce::Component* findByText (juce::Component& c, const juce::String& text, bool 
         if (auto* found = findByText (*child, text, prefix))
             return found;
 
+    return nullptr;
+}
+
+/** The topmost showing library-window button (`LibBut`) with this caption. */
+juce::Component* findLibBut (juce::Component& c, const juce::String& caption)
+{
+    if (! c.isShowing())
+        return nullptr;
+
+    for (int i = c.getNumChildComponents(); --i >= 0;)
+        if (auto* found = findLibBut (*c.getChildComponent (i), caption))
+            return found;
+
+    if (auto* button = dynamic_cast<LibBut*> (&c); button != nullptr && button->caption == caption)
+        return &c;
     return nullptr;
 }
 } // namespace
@@ -316,6 +336,33 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
             if (auto* top = juce::Desktop::getInstance().getComponent (i))
                 if (auto* found = findByText (*top, arg, kind == "item-starting"))
                     return found;
+
+    // The library manager window: its content, buttons, the two lists, the text boxes and the
+    // category grid of the library page.
+    if (auto* libraryWindow = dynamic_cast<Lib_Manager_Win*> (m.libraryWindow.get()))
+    {
+        auto& content = libraryWindow->content();
+        auto* library = content.libraryPage.get();
+        auto* presets = content.presetBankPage.get();
+        if (kind == "library-window")
+            return &content;
+        if (kind == "libbut")
+            return findLibBut (content, arg);
+        if (kind == "library-list" && library != nullptr)
+            return library->list.get();
+        if (kind == "library-category" && library != nullptr && juce::isPositiveAndBelow (arg.getIntValue(), library->categories->buttons.size()))
+            return library->categories->buttons[arg.getIntValue()];
+        if (kind == "library-editor" && library != nullptr && library->overlay != nullptr)
+            return library->overlay->textEditor.get();
+        if (kind == "slot-list" && presets != nullptr)
+            return presets->slotList.get();
+        if (kind == "slot-editor" && presets != nullptr && presets->textBox != nullptr)
+            return presets->textBox->textEditor.get();
+        if (kind == "slot-chooser" && presets != nullptr)
+            return presets->slotChooser.get();
+        if (kind == "slot-chooser-editor" && presets != nullptr && presets->slotChooser != nullptr)
+            return presets->slotChooser->nameEditor.get();
+    }
     return nullptr;
 }
 
@@ -421,6 +468,58 @@ juce::String WindowHost::get (const juce::String& key)
     }
     if (name == "control-value")
         return "ok " + juce::String (main().editorPanel->controls[arg]->value);
+
+    // The library manager window: which page shows, the library's records and rows, the host
+    // preset slots.
+    if (name == "library-window")
+    {
+        auto* libraryWindow = dynamic_cast<Lib_Manager_Win*> (main().libraryWindow.get());
+        if (libraryWindow == nullptr)
+            return "ok none";
+        auto& content = libraryWindow->content();
+        const auto* overlay = content.libraryPage != nullptr ? content.libraryPage->overlay.get() : nullptr;
+        const auto* box = content.presetBankPage != nullptr ? content.presetBankPage->textBox.get() : nullptr;
+        const auto* chooser = content.presetBankPage != nullptr ? content.presetBankPage->slotChooser.get() : nullptr;
+        return juce::String ("ok ") + (libraryWindow->isVisible() ? "shown " : "hidden ") + content.caption
+             + (overlay != nullptr && overlay->isVisible() ? " overlay " + overlay->titleLabel->getText() : juce::String())
+             + (box != nullptr && box->isVisible() ? " box " + box->titleLabel->getText() : juce::String())
+             + (chooser != nullptr && chooser->isVisible() ? " chooser " + juce::String (chooser->chosenSlot) : juce::String());
+    }
+    if (name == "library-names" || name == "library-rows")
+    {
+        auto* libraryWindow = dynamic_cast<Lib_Manager_Win*> (main().libraryWindow.get());
+        if (libraryWindow == nullptr || libraryWindow->content().libraryPage == nullptr)
+            return "error no library page";
+        const auto& list = *libraryWindow->content().libraryPage->list;
+        if (name == "library-rows")
+            return "ok " + juce::String (list.rowCount) + " selected " + juce::String (list.selectedRecord) + " filter "
+                 + juce::String (list.filterMode);
+        juce::StringArray names;
+        for (int r = 0; r < list.recordCount(); ++r)
+            names.add (libraryRecordName (list.records, r).trimEnd());
+        return "ok " + names.joinIntoString ("|");
+    }
+    if (name == "preset-names")
+    {
+        juce::StringArray names;
+        const juce::ScopedLock guard (link.dataLock);
+        for (int s = 0; s < kervex::host::numPrograms; ++s)
+            names.add (presetNameInBank (link.presetBank, s).trimEnd());
+        return "ok " + names.joinIntoString ("|");
+    }
+    if (name == "preset-slot")
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        const auto* slot = link.presetBank.slot (arg);
+        return slot == nullptr ? "error no slot " + juce::String (arg) : "ok " + hexOf (slot, kervex::model::presetSlotSize);
+    }
+    if (name == "preset-current")
+    {
+        auto* libraryWindow = dynamic_cast<Lib_Manager_Win*> (main().libraryWindow.get());
+        const auto* page = libraryWindow != nullptr ? libraryWindow->content().presetBankPage.get() : nullptr;
+        return "ok " + juce::String (link.currentPresetSlot.load()) + " selected "
+             + juce::String (page != nullptr ? page->slotList->selectedSlot : -1);
+    }
     return "error unknown state " + name;
 }
 
@@ -454,6 +553,8 @@ juce::String WindowHost::screenshot (const juce::File& file, const juce::String&
         target = editor.get();
     else if (what == "screen")
         target = nullptr;
+    else if (auto* libraryWindow = dynamic_cast<Lib_Manager_Win*> (main().libraryWindow.get()); what == "library" && libraryWindow != nullptr)
+        target = &libraryWindow->content();
     else
         return "error unknown screenshot " + what;
 

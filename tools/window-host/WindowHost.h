@@ -30,6 +30,12 @@ class MainComp;
       answer), "tetra-select <bank> <program>" and "tetra-select-combo <combo>" (the musician picks a
       sound on the instrument), "clear" (empties the logs), "size <w> <h>", "reopen" (the instance
       is closed and a new one opened on the same settings folder), "settle", "quit".
+    - The library manager window: places "library-window", "libbut <caption>" (its topmost button
+      with that caption), "library-list", "library-category <i>", "library-editor" (the library
+      page's text box), "slot-list", "slot-editor" (the rename box), "slot-chooser" and
+      "slot-chooser-editor" (SET CURRENT); state "library-window", "library-names", "library-rows",
+      "preset-names", "preset-slot <n>", "preset-current"; "screenshot library <file.png>" takes
+      the window's content.
 
     Threads: the commands, the window and the prompts run on the message thread. The host listener
     is called on the message thread (the processor's queue drain) or the audio thread (none here);
