@@ -657,7 +657,7 @@ TEST (LibClass, APageThatNeverHeldARecordLeavesTheDefaultLibraryAsItWas)
 {
     // A default library without a whole record reads as empty; closing the page keeps the file.
     Page p;
-    const Bytes old (200, 3);
+    const FileBytes old (200, 3);
     p.defaultLibrary().getParentDirectory().createDirectory();
     p.defaultLibrary().replaceWithData (old.data(), old.size());
     p.build();

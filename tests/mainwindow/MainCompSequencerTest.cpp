@@ -302,6 +302,8 @@ TEST (MainCompSequencer, EditBufferLoadedGivesEachTrackAndRowTheShownLayersBytes
     }
 }
 
+namespace
+{
 /** The window on a processor that talks to the simulated Tetra, with a host listening. */
 struct SequencerConnectedWindow
 {
@@ -318,6 +320,7 @@ struct SequencerConnectedWindow
     MidiCntrState& link = processor.midiState;
     HostListener host { processor };
 };
+} // namespace
 
 TEST (MainCompSequencer, TetraNrpnEditOfAStepShowsOnTheTrack)
 {
