@@ -3,6 +3,7 @@
 // the simulated Tetra hold.
 
 #include "WindowSession.h"
+#include "support/DsiPacking.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ constexpr int programBytes = 384;      // the bytes of a program as the Tetra ho
 constexpr int categoryByte = 117;
 constexpr int nameByte = 184;
 constexpr int nameLength = 16;
+constexpr int storedDumpSize = 446;   // F0 01 26 02, bank, slot, 439 packed bytes, F7
 
 /** A session with the window open as at a later opening, its opening traffic done. */
 class BankPaths : public testing::Test
@@ -159,5 +161,94 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
     EXPECT_LE (lastRequested, received);
     EXPECT_EQ (s.get ("progress"), "closed kind -1 active 0");
     s.screenshot ("banks-cancelled");
+}
+TEST_F (BankPaths, ABankSavedToAFileLoadsBackIntoAnotherBank)
+{
+    openBanks();
+    const auto bankB = s.get ("bank-bytes 1");
+    ASSERT_NE (s.get ("bank-bytes 3"), bankB);
+
+    // FILE › Save Program Bank B: the file holds the bank's 128 stored program dumps in slot order.
+    const auto file = s.scratch.getChildFile ("bank-b.syx");
+    s.ask ("choose-file " + file.getFullPathName());
+    s.click ("button FILE");
+    s.click ("item Save Program Bank B");
+    ASSERT_TRUE (s.waitUntil ([&] { return file.getSize() == storedDumpSize * slotsPerBank; })) << s.get ("file-requests");
+
+    std::vector<std::uint8_t> expected;
+    for (int slot = 0; slot < slotsPerBank; ++slot)
+    {
+        juce::MemoryBlock program;
+        program.loadFromHexString (slotOf (bankB, slot));
+        const auto packed = TestDsiPacking::pack (static_cast<const std::uint8_t*> (program.getData()), program.getSize());
+        expected.insert (expected.end(), { 0xf0, 0x01, 0x26, 0x02, 0x01, (std::uint8_t) slot });
+        expected.insert (expected.end(), packed.begin(), packed.end());
+        expected.push_back (0xf7);
+    }
+    juce::MemoryBlock written;
+    ASSERT_TRUE (file.loadFileAsData (written));
+    EXPECT_TRUE (std::vector<std::uint8_t> (static_cast<const std::uint8_t*> (written.getData()),
+                                            static_cast<const std::uint8_t*> (written.getData()) + written.getSize())
+                 == expected);
+
+    // FILE › Load Program Bank To Bank D brings the same 128 programs into bank D.
+    s.ask ("choose-file " + file.getFullPathName());
+    s.click ("button FILE");
+    s.click ("item Load Program Bank To Bank D");
+    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("bank-bytes 3") == bankB; }));
+    EXPECT_EQ (s.get ("bank-names 3"), s.get ("bank-names 1"));
+    s.click ("button BANK D");
+    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view 0 3 rows 384 385 "); }));
+    s.screenshot ("banks-file-loaded");
+}
+
+TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
+{
+    s.ask ("tetra-select 0 20");
+    const auto sound = s.get ("tetra-program 20");
+    s.click ("title Recv");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (sound); }));
+
+    s.click ("title WRITE");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display") != "closed"; }));
+
+    // Bank C, its sixth row: the destination C:006.
+    s.click ("button BANK C");
+    ASSERT_FALSE (s.waitForPlace ("write-row 5").isEmpty());
+    s.click ("write-row 5");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|"); })) << s.get ("write-display");
+
+    // The category from the display's menu, the name typed into the rename box.
+    s.click ("write-zone info");
+    s.click ("item Sound FX");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|23|Sound FX|"); })) << s.get ("write-display");
+
+    s.click ("write-zone name");
+    s.click ("rename-editor");
+    s.xdotool ({ "key", "ctrl+a" });
+    s.type ("Night Rain Pad");
+    s.click ("rename-ok");
+    const auto name = juce::String ("Night Rain Pad").paddedRight (' ', nameLength);
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display") == "C:006|23|Sound FX|" + name + "|rename 0"; }))
+        << s.get ("write-display");
+    s.screenshot ("banks-write-dialog");
+
+    s.click ("button WRITE");
+    ASSERT_TRUE (s.waitFor ("write-display", "closed"));
+
+    // The Tetra's slot C:006 holds the sound with the new category and name, and nothing else changed.
+    auto expected = sound;
+    expected = expected.replaceSection (2 * categoryByte, 2, juce::String::toHexString (23).paddedLeft ('0', 2));
+    expected = expected.replaceSection (2 * nameByte, 2 * nameLength,
+                                        juce::String::toHexString (name.toRawUTF8(), nameLength, 0));
+    EXPECT_TRUE (s.waitFor ("tetra-program " + juce::String (2 * slotsPerBank + 5), expected));
+    EXPECT_EQ (slotOf (s.get ("bank-bytes 2"), 5), expected);
+
+    // And the bank list of bank C names it.
+    openBanks();
+    s.click ("button BANK C");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view 0 2 rows "); }));
+    EXPECT_EQ (juce::StringArray::fromTokens (s.get ("bank-names 2"), "|", "")[5], "Night Rain Pad");
+    s.screenshot ("banks-written");
 }
 } // namespace
