@@ -135,7 +135,13 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
     s.click ("item-starting Receive Program Bank");
     clickSubmenuItem ("Bank B");
 
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("progress").startsWith ("shown B:6 "); }, 20000)) << s.get ("progress");
+    // "shown B:<slot + 1> <slot> kind 0 active 1" once a few slots have come in.
+    const auto slotsIn = [&]
+    {
+        const auto words = juce::StringArray::fromTokens (s.get ("progress"), " ", "");
+        return words[0] == "shown" && words[1].startsWith ("B:") ? words[2].getIntValue() + 1 : 0;
+    };
+    ASSERT_TRUE (s.waitUntil ([&] { return slotsIn() >= 6; }, 20000)) << s.get ("progress");
     s.screenshot ("banks-receiving");
     s.click ("progress-cancel");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("progress") == "closed kind -1 active 0"; }));
