@@ -127,6 +127,7 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
     s.ask ("tetra-copy-bank 3 1");
     const auto tetraBank = s.get ("tetra-bank 1");
     const auto before = s.get ("bank-bytes 1");
+    const auto editBuffer = s.get ("edit-buffer");
     // At the MIDI wire's speed a program dump takes about 140 ms: a person can cancel halfway.
     s.ask ("tetra-wire-speed on");
 
@@ -145,11 +146,14 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
     s.screenshot ("banks-receiving");
     s.click ("progress-cancel");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("progress") == "closed kind -1 active 0"; }));
+    const auto atCancel = s.get ("bank-bytes 1");
 
-    // Whatever was still on the wire arrives and changes nothing.
+    // The reply still on the wire arrives and changes nothing.
     ASSERT_TRUE (s.waitFor ("tetra-wire-left", "0"));
     ASSERT_TRUE (s.waitUntil ([&] { return s.ask ("settle").isEmpty(); }));
     const auto after = s.get ("bank-bytes 1");
+    EXPECT_TRUE (after == atCancel);
+    EXPECT_EQ (s.get ("edit-buffer"), editBuffer);
     int received = 0;
     while (received < slotsPerBank && slotOf (after, received) == slotOf (tetraBank, received))
         ++received;
