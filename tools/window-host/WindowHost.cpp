@@ -304,7 +304,8 @@ juce::String WindowHost::handle (const juce::String& line)
     {
         // The instrument's bank `to` gets the programs of bank `from`, as after a load on its panel.
         const int from = words[1].getIntValue(), to = words[2].getIntValue();
-        if (! juce::isPositiveAndBelow (from, SimulatedTetra::numProgramBanks) || ! juce::isPositiveAndBelow (to, SimulatedTetra::numProgramBanks))
+        if (! juce::isPositiveAndBelow (from, SimulatedTetra::numProgramBanks)
+            || ! juce::isPositiveAndBelow (to, SimulatedTetra::numProgramBanks))
             return "error no bank " + rest;
         for (int p = 0; p < SimulatedTetra::programsPerBank; ++p)
             tetra.setProgram (to, p, tetra.getProgram (from, p));
@@ -411,14 +412,18 @@ juce::String WindowHost::where (const juce::String& place)
             return "error not showing: " + place;
         const auto& display = *m.writeDialog->display;
         const auto zone = place.fromFirstOccurrenceOf (" ", false, false);
-        const int zoneNumber = zone == "slot" ? LcdZone::slot : zone == "name" ? LcdZone::name : zone == "info" ? LcdZone::info : 0;
+        const int zoneNumber = zone == "slot" ? LcdZone::slot
+                             : zone == "name" ? LcdZone::name
+                             : zone == "info" ? LcdZone::info : 0;
         // The middle of the zone's part of the display, found by asking the display itself.
         juce::Rectangle<int> area;
         for (int y = 0; y < display.getHeight(); y += 2)
             for (int x = 0; x < display.getWidth(); x += 2)
                 if (display.zoneAt (x, y) == zoneNumber)
                     area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
-        return area.isEmpty() ? "error not showing: " + place : boundsText (area.reduced (area.getWidth() / 4, area.getHeight() / 4) + display.getScreenPosition());
+        if (area.isEmpty())
+            return "error not showing: " + place;
+        return boundsText (area.reduced (area.getWidth() / 4, area.getHeight() / 4) + display.getScreenPosition());
     }
 
     auto* c = findPlace (place);
@@ -549,7 +554,8 @@ juce::String WindowHost::get (const juce::String& key)
     if (name == "progress")
     {
         auto& m = main();
-        const auto state = " kind " + juce::String (link.transfer.kind.load()) + " active " + juce::String ((int) link.transfer.active.load());
+        const auto state = " kind " + juce::String (link.transfer.kind.load()) + " active "
+                         + juce::String ((int) link.transfer.active.load());
         if (m.progressWindow == nullptr)
             return "ok closed" + state;
         return "ok shown " + m.progressWindow->text + " " + juce::String (m.progressWindow->value) + state;

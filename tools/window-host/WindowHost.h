@@ -39,9 +39,10 @@ class MainComp;
       (the 384 program bytes of each slot, the plug-in's and the Tetra's), "progress" (the progress
       window's text and value, the transfer's kind and flag), "tetra-wire-left" (ms until what the
       Tetra sent has all arrived), "item-age <text>" (ms since this key first saw the popup
-      holding that item, a lower bound of its age; -1 when none shows), "write-display" (slot|category|
-      category text|name|rename flag); commands "tetra-copy-bank <from> <to>" (the Tetra's bank
-      `to` gets bank `from`'s programs) and "tetra-wire-speed on|off".
+      holding that item, a lower bound of its age; -1 when none shows), "write-display"
+      ("slot|category|category text|name|rename <0|1>", or "closed"); commands
+      "tetra-copy-bank <from> <to>" (the Tetra's bank `to` gets bank `from`'s programs) and
+      "tetra-wire-speed on|off".
 
     Threads: the commands, the window and the prompts run on the message thread. The host listener
     is called on the message thread (the processor's queue drain) or the audio thread (none here);
