@@ -34,13 +34,23 @@ protected:
         ASSERT_TRUE (s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view "); }));
     }
 
-    /** Clicks an item of a submenu once the submenu takes clicks (a popup ignores its first
-        quarter second). */
-    void clickSubmenuItem (const juce::String& text)
+    /** Rests the pointer on the submenu `parent` until it opens, then clicks its item `text` once
+        the submenu takes clicks (a popup ignores its first quarter second). */
+    void clickSubmenuItem (const juce::String& parent, const juce::String& text)
     {
+        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("menu-age").getIntValue() > 300; }));
+        ASSERT_TRUE (s.hover ("item-starting " + parent));
         ASSERT_FALSE (s.waitForPlace ("item " + text).isEmpty()) << text;
         ASSERT_TRUE (s.waitUntil ([&] { return s.get ("item-age " + text).getIntValue() > 300; }));
         s.click ("item " + text);
+    }
+
+    /** The slots of `bank` that the progress window counts as received ("shown B:7 6 kind 0
+        active 1" counts 7); 0 while it is closed or on another bank. */
+    int slotsShown (const juce::String& bank)
+    {
+        const auto words = juce::StringArray::fromTokens (s.get ("progress"), " ", "");
+        return words[0] == "shown" && words[1].startsWith (bank + ":") ? words[2].getIntValue() + 1 : 0;
     }
 
     /** Program `slot` of a bank hex string (384 bytes a slot), and byte n of a program's hex. */
@@ -102,10 +112,14 @@ TEST_F (BankPaths, ReceivingABankBringsTheTetrasProgramsWithTheProgressWindow)
     const auto tetraBank = s.get ("tetra-bank 2");
     ASSERT_NE (s.get ("bank-bytes 2"), tetraBank);
 
+    // At the wire's speed for its first slots, so that the progress window can be seen.
+    s.ask ("tetra-wire-speed on");
     openBanks();
     s.click ("button MIDI");
-    s.click ("item-starting Receive Program Bank");
-    clickSubmenuItem ("Bank C");
+    clickSubmenuItem ("Receive Program Bank", "Bank C");
+    ASSERT_TRUE (s.waitUntil ([&] { return slotsShown ("C") >= 2; }, 20000)) << s.get ("progress");
+    s.screenshot ("banks-receiving-whole");
+    s.ask ("tetra-wire-speed off");
 
     EXPECT_TRUE (s.waitUntil ([&] { return s.get ("bank-bytes 2") == tetraBank; }, 30000));
     EXPECT_TRUE (s.waitUntil ([&] { return s.get ("progress") == "closed kind -1 active 0"; }));
@@ -133,16 +147,9 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
 
     openBanks();
     s.click ("button MIDI");
-    s.click ("item-starting Receive Program Bank");
-    clickSubmenuItem ("Bank B");
+    clickSubmenuItem ("Receive Program Bank", "Bank B");
 
-    // "shown B:<slot + 1> <slot> kind 0 active 1" once a few slots have come in.
-    const auto slotsIn = [&]
-    {
-        const auto words = juce::StringArray::fromTokens (s.get ("progress"), " ", "");
-        return words[0] == "shown" && words[1].startsWith ("B:") ? words[2].getIntValue() + 1 : 0;
-    };
-    ASSERT_TRUE (s.waitUntil ([&] { return slotsIn() >= 6; }, 20000)) << s.get ("progress");
+    ASSERT_TRUE (s.waitUntil ([&] { return slotsShown ("B") >= 6; }, 20000)) << s.get ("progress");
     s.screenshot ("banks-receiving");
     s.click ("progress-cancel");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("progress") == "closed kind -1 active 0"; }));
