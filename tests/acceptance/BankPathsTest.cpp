@@ -34,15 +34,22 @@ protected:
         ASSERT_TRUE (s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view "); }));
     }
 
-    /** Rests the pointer on the submenu `parent` until it opens, then clicks its item `text` once
-        the submenu takes clicks (a popup ignores its first quarter second). */
-    void clickSubmenuItem (const juce::String& parent, const juce::String& text)
+    /** Clicks the menu item `text` once its popup takes clicks: a popup ignores its first quarter
+        second, and on a busy machine it shows well after the menu was asked for. */
+    void clickMenuItem (const juce::String& text)
     {
-        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("menu-age").getIntValue() > 300; }));
-        ASSERT_TRUE (s.hover ("item-starting " + parent));
         ASSERT_FALSE (s.waitForPlace ("item " + text).isEmpty()) << text;
         ASSERT_TRUE (s.waitUntil ([&] { return s.get ("item-age " + text).getIntValue() > 300; }));
         s.click ("item " + text);
+    }
+
+    /** Rests the pointer on the submenu `parent` until it opens, then clicks its item `text`. */
+    void clickSubmenuItem (const juce::String& parent, const juce::String& text)
+    {
+        ASSERT_FALSE (s.waitForPlace ("item-starting " + parent).isEmpty()) << parent;
+        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("item-age " + parent).getIntValue() > 300; }));
+        ASSERT_TRUE (s.hover ("item-starting " + parent));
+        clickMenuItem (text);
     }
 
     /** The slots of `bank` that the progress window counts as received ("shown B:7 6 kind 0
@@ -189,7 +196,7 @@ TEST_F (BankPaths, ABankSavedToAFileLoadsBackIntoAnotherBank)
     const auto file = s.scratch.getChildFile ("bank-b.syx");
     s.ask ("choose-file " + file.getFullPathName());
     s.click ("button FILE");
-    s.click ("item Save Program Bank B");
+    clickMenuItem ("Save Program Bank B");
     ASSERT_TRUE (s.waitUntil ([&] { return file.getSize() == storedDumpSize * slotsPerBank; })) << s.get ("file-requests");
 
     std::vector<std::uint8_t> expected;
@@ -211,7 +218,7 @@ TEST_F (BankPaths, ABankSavedToAFileLoadsBackIntoAnotherBank)
     // FILE › Load Program Bank To Bank D brings the same 128 programs into bank D.
     s.ask ("choose-file " + file.getFullPathName());
     s.click ("button FILE");
-    s.click ("item Load Program Bank To Bank D");
+    clickMenuItem ("Load Program Bank To Bank D");
     EXPECT_TRUE (s.waitUntil ([&] { return s.get ("bank-bytes 3") == bankB; }));
     EXPECT_EQ (s.get ("bank-names 3"), s.get ("bank-names 1"));
     s.click ("button BANK D");
@@ -237,7 +244,7 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
 
     // The category from the display's menu, the name typed into the rename box.
     s.click ("write-zone info");
-    s.click ("item Sound FX");
+    clickMenuItem ("Sound FX");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|23|Sound FX|"); })) << s.get ("write-display");
 
     s.click ("write-zone name");

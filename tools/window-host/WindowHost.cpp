@@ -584,7 +584,7 @@ juce::String WindowHost::get (const juce::String& key)
     return "error unknown state " + name;
 }
 
-juce::uint32 WindowHost::popupAge (const juce::String& itemText)
+juce::uint32 WindowHost::popupAge (const juce::String& itemStart)
 {
     const auto now = juce::Time::getMillisecondCounter();
     auto& desktop = juce::Desktop::getInstance();
@@ -604,7 +604,7 @@ juce::uint32 WindowHost::popupAge (const juce::String& itemText)
             popupsSeen.emplace (top, now);
 
     for (int i = desktop.getNumComponents(); --i >= 0;)
-        if (auto* top = desktop.getComponent (i); top != nullptr && findByText (*top, itemText, false) != nullptr)
+        if (auto* top = desktop.getComponent (i); top != nullptr && findByText (*top, itemStart, true) != nullptr)
             return juce::jmax ((juce::uint32) 1, now - popupsSeen[top]);
     return 0;
 }

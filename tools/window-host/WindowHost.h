@@ -39,7 +39,7 @@ class MainComp;
       (the 384 program bytes of each slot, the plug-in's and the Tetra's), "progress" (the progress
       window's text and value, the transfer's kind and flag), "tetra-wire-left" (ms until what the
       Tetra sent has all arrived), "item-age <text>" (ms since this key first saw the popup
-      holding that item, a lower bound of its age; -1 when none shows), "write-display"
+      holding an item that starts with the text, a lower bound of its age; -1 when none shows), "write-display"
       ("slot|category|category text|name|rename <0|1>", or "closed"); commands
       "tetra-copy-bank <from> <to>" (the Tetra's bank `to` gets bank `from`'s programs) and
       "tetra-wire-speed on|off".
@@ -95,7 +95,7 @@ private:
     /** Each showing popup window (a menu or submenu) with the time it was first seen; a menu
         takes no click in its first quarter second. Message thread only. */
     std::map<juce::Component*, juce::uint32> popupsSeen;
-    juce::uint32 popupAge (const juce::String& itemText);
+    juce::uint32 popupAge (const juce::String& itemStart);
 
     std::mutex hostLock;
     juce::StringArray hostChanges;  ///< "index=value" as the host was told, oldest first
