@@ -15,6 +15,7 @@ constexpr int categoryByte = 117;
 constexpr int nameByte = 184;
 constexpr int nameLength = 16;
 constexpr int storedDumpSize = 446;   // F0 01 26 02, bank, slot, 439 packed bytes, F7
+constexpr int soundFxCategory = 23;   // "Sound FX" in the category menu
 
 /** A session with the window open as at a later opening, its opening traffic done. */
 class BankPaths : public testing::Test
@@ -31,7 +32,10 @@ protected:
     void openBanks()
     {
         s.click ("title BANKS");
-        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view "); }));
+        const bool shown = s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view "); });
+        if (! shown)
+            s.screenshot ("banks-did-not-open");
+        ASSERT_TRUE (shown) << s.get ("panels") << " / " << s.get ("notices") << " / " << s.get ("about");
     }
 
     /** Clicks the menu item `text` once its popup takes clicks: a popup ignores its first quarter
@@ -119,10 +123,10 @@ TEST_F (BankPaths, ReceivingABankBringsTheTetrasProgramsWithTheProgressWindow)
     const auto tetraBank = s.get ("tetra-bank 2");
     ASSERT_NE (s.get ("bank-bytes 2"), tetraBank);
 
-    // At the wire's speed for its first slots, so that the progress window can be seen.
-    s.ask ("tetra-wire-speed on");
     openBanks();
     s.click ("button MIDI");
+    // At the wire's speed for its first slots, so that the progress window can be seen.
+    s.ask ("tetra-wire-speed on");
     clickSubmenuItem ("Receive Program Bank", "Bank C");
     ASSERT_TRUE (s.waitUntil ([&] { return slotsShown ("C") >= 2; }, 20000)) << s.get ("progress");
     s.screenshot ("banks-receiving-whole");
@@ -149,11 +153,10 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
     const auto tetraBank = s.get ("tetra-bank 1");
     const auto before = s.get ("bank-bytes 1");
     const auto editBuffer = s.get ("edit-buffer");
-    // At the MIDI wire's speed a program dump takes about 140 ms: a person can cancel halfway.
-    s.ask ("tetra-wire-speed on");
-
     openBanks();
     s.click ("button MIDI");
+    // At the MIDI wire's speed a program dump takes about 140 ms: a person can cancel halfway.
+    s.ask ("tetra-wire-speed on");
     clickSubmenuItem ("Receive Program Bank", "Bank B");
 
     ASSERT_TRUE (s.waitUntil ([&] { return slotsShown ("B") >= 6; }, 20000)) << s.get ("progress");
@@ -245,7 +248,7 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
     // The category from the display's menu, the name typed into the rename box.
     s.click ("write-zone info");
     clickMenuItem ("Sound FX");
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|23|Sound FX|"); })) << s.get ("write-display");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|" + juce::String (soundFxCategory) + "|Sound FX|"); })) << s.get ("write-display");
 
     s.click ("write-zone name");
     s.click ("rename-editor");
@@ -253,7 +256,7 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
     s.type ("Night Rain Pad");
     s.click ("rename-ok");
     const auto name = juce::String ("Night Rain Pad").paddedRight (' ', nameLength);
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display") == "C:006|23|Sound FX|" + name + "|rename 0"; }))
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display") == "C:006|" + juce::String (soundFxCategory) + "|Sound FX|" + name + "|rename 0"; }))
         << s.get ("write-display");
     s.screenshot ("banks-write-dialog");
 
@@ -262,7 +265,7 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
 
     // The Tetra's slot C:006 holds the sound with the new category and name, and nothing else changed.
     auto expected = sound;
-    expected = expected.replaceSection (2 * categoryByte, 2, juce::String::toHexString (23).paddedLeft ('0', 2));
+    expected = expected.replaceSection (2 * categoryByte, 2, juce::String::toHexString (soundFxCategory).paddedLeft ('0', 2));
     expected = expected.replaceSection (2 * nameByte, 2 * nameLength,
                                         juce::String::toHexString (name.toRawUTF8(), nameLength, 0));
     EXPECT_TRUE (s.waitFor ("tetra-program " + juce::String (2 * slotsPerBank + 5), expected));
