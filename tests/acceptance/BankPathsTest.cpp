@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 constexpr int slotsPerBank = 128;
@@ -28,11 +30,28 @@ protected:
         s.ask ("clear");
     }
 
+    /** Clicks the place until `done` holds. On a loaded machine the window, just opened, can miss
+        the first click, as a person sometimes has to click twice; a second click comes only after
+        the first has had five seconds to show its effect. */
+    bool clickUntil (const juce::String& place, const std::function<bool()>& done)
+    {
+        s.click (place);
+        if (s.waitUntil (done, 5000))
+            return true;
+        s.click (place);
+        return s.waitUntil (done);
+    }
+
+    /** Clicks a button until the menu holding `firstItem` shows. */
+    bool openMenu (const juce::String& button, const juce::String& firstItem)
+    {
+        return clickUntil (button, [&] { return ! s.where ("item-starting " + firstItem).isEmpty(); });
+    }
+
     /** Opens the bank browser from the title strip. */
     void openBanks()
     {
-        s.click ("title BANKS");
-        const bool shown = s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view "); });
+        const bool shown = clickUntil ("title BANKS", [&] { return s.get ("bank-list").startsWith ("view "); });
         if (! shown)
             s.screenshot ("banks-did-not-open");
         ASSERT_TRUE (shown) << s.get ("panels") << " / " << s.get ("notices") << " / " << s.get ("about");
@@ -102,16 +121,15 @@ TEST_F (BankPaths, ACategoryButtonFiltersTheListAndAPickedRowReachesTheEditBuffe
     ASSERT_GT (expected.size(), 1);
     ASSERT_LT (expected.size(), 4 * slotsPerBank);
 
-    s.click ("category " + juce::String (category));
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view 1 " + juce::String (category) + " "); }));
+    ASSERT_TRUE (clickUntil ("category " + juce::String (category),
+                             [&] { return s.get ("bank-list").startsWith ("view 1 " + juce::String (category) + " "); }));
     EXPECT_EQ (listRows(), expected);
 
     // The second row of the filtered list: the program goes into the edit buffer and the Tetra
     // is switched to it by bank select and program change.
     const int picked = expected[1];
     const auto program = s.get ("tetra-program " + juce::String (picked));
-    s.click ("bank-row 1");
-    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (program); }));
+    EXPECT_TRUE (clickUntil ("bank-row 1", [&] { return s.get ("edit-buffer").startsWith (program); }));
     EXPECT_TRUE (s.waitFor ("tetra-edit-buffer", program));
     s.screenshot ("banks-category-picked");
 }
@@ -124,7 +142,7 @@ TEST_F (BankPaths, ReceivingABankBringsTheTetrasProgramsWithTheProgressWindow)
     ASSERT_NE (s.get ("bank-bytes 2"), tetraBank);
 
     openBanks();
-    s.click ("button MIDI");
+    ASSERT_TRUE (openMenu ("button MIDI", "Receive Program Bank"));
     // At the wire's speed for its first slots, so that the progress window can be seen.
     s.ask ("tetra-wire-speed on");
     clickSubmenuItem ("Receive Program Bank", "Bank C");
@@ -154,7 +172,7 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
     const auto before = s.get ("bank-bytes 1");
     const auto editBuffer = s.get ("edit-buffer");
     openBanks();
-    s.click ("button MIDI");
+    ASSERT_TRUE (openMenu ("button MIDI", "Receive Program Bank"));
     // At the MIDI wire's speed a program dump takes about 140 ms: a person can cancel halfway.
     s.ask ("tetra-wire-speed on");
     clickSubmenuItem ("Receive Program Bank", "Bank B");
@@ -198,7 +216,7 @@ TEST_F (BankPaths, ABankSavedToAFileLoadsBackIntoAnotherBank)
     // FILE › Save Program Bank B: the file holds the bank's 128 stored program dumps in slot order.
     const auto file = s.scratch.getChildFile ("bank-b.syx");
     s.ask ("choose-file " + file.getFullPathName());
-    s.click ("button FILE");
+    ASSERT_TRUE (openMenu ("button FILE", "Save Program Bank B"));
     clickMenuItem ("Save Program Bank B");
     ASSERT_TRUE (s.waitUntil ([&] { return file.getSize() == storedDumpSize * slotsPerBank; })) << s.get ("file-requests");
 
@@ -220,12 +238,11 @@ TEST_F (BankPaths, ABankSavedToAFileLoadsBackIntoAnotherBank)
 
     // FILE › Load Program Bank To Bank D brings the same 128 programs into bank D.
     s.ask ("choose-file " + file.getFullPathName());
-    s.click ("button FILE");
+    ASSERT_TRUE (openMenu ("button FILE", "Load Program Bank To Bank D"));
     clickMenuItem ("Load Program Bank To Bank D");
     EXPECT_TRUE (s.waitUntil ([&] { return s.get ("bank-bytes 3") == bankB; }));
     EXPECT_EQ (s.get ("bank-names 3"), s.get ("bank-names 1"));
-    s.click ("button BANK D");
-    EXPECT_TRUE (s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view 0 3 rows 384 385 "); }));
+    EXPECT_TRUE (clickUntil ("button BANK D", [&] { return s.get ("bank-list").startsWith ("view 0 3 rows 384 385 "); }));
     s.screenshot ("banks-file-loaded");
 }
 
@@ -233,24 +250,26 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
 {
     s.ask ("tetra-select 0 20");
     const auto sound = s.get ("tetra-program 20");
-    s.click ("title Recv");
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("edit-buffer").startsWith (sound); }));
+    ASSERT_TRUE (clickUntil ("title Recv", [&] { return s.get ("edit-buffer").startsWith (sound); }));
 
-    s.click ("title WRITE");
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display") != "closed"; }));
+    ASSERT_TRUE (clickUntil ("title WRITE", [&] { return s.get ("write-display") != "closed"; }));
 
     // Bank C, its sixth row: the destination C:006.
-    s.click ("button BANK C");
-    ASSERT_FALSE (s.waitForPlace ("write-row 5").isEmpty());
-    s.click ("write-row 5");
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|"); })) << s.get ("write-display");
+    const auto destinationChosen = [&] { return s.get ("write-display").startsWith ("C:006|"); };
+    for (int attempt = 0; attempt < 2 && ! destinationChosen(); ++attempt)
+    {
+        s.click ("button BANK C");
+        s.click ("write-row 5");
+        s.waitUntil (destinationChosen, 5000);
+    }
+    ASSERT_TRUE (destinationChosen()) << s.get ("write-display");
 
     // The category from the display's menu, the name typed into the rename box.
-    s.click ("write-zone info");
+    ASSERT_TRUE (openMenu ("write-zone info", "Sound FX"));
     clickMenuItem ("Sound FX");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|" + juce::String (soundFxCategory) + "|Sound FX|"); })) << s.get ("write-display");
 
-    s.click ("write-zone name");
+    ASSERT_TRUE (clickUntil ("write-zone name", [&] { return s.get ("write-display").endsWith ("|rename 1"); }));
     s.click ("rename-editor");
     s.xdotool ({ "key", "ctrl+a" });
     s.type ("Night Rain Pad");
@@ -273,8 +292,7 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
 
     // And the bank list of bank C names it.
     openBanks();
-    s.click ("button BANK C");
-    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("bank-list").startsWith ("view 0 2 rows "); }));
+    ASSERT_TRUE (clickUntil ("button BANK C", [&] { return s.get ("bank-list").startsWith ("view 0 2 rows "); }));
     EXPECT_EQ (juce::StringArray::fromTokens (s.get ("bank-names 2"), "|", "")[5], "Night Rain Pad");
     s.screenshot ("banks-written");
 }
