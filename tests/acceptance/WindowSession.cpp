@@ -360,3 +360,15 @@ juce::File WindowSession::screenshotLibrary (const juce::String& name)
     std::cout << "picture written to " << file.getFullPathName() << "\n";
     return file;
 }
+
+bool WindowSession::hover (const juce::String& place)
+{
+    const auto area = waitForPlace (place);
+    if (area.isEmpty())
+    {
+        ADD_FAILURE() << "not showing: " << place;
+        return false;
+    }
+    const auto args = moveTo (area.getCentre());
+    return args.isEmpty() || xdotool (args);
+}

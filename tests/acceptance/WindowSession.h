@@ -66,6 +66,11 @@ public:
 
     static juce::File picturesFolder();
 
+    // Menus with submenus.
+    /** Moves the pointer to the middle of the place without clicking, as a person rests it on a
+        submenu's item to open the submenu. False when the place does not show. */
+    bool hover (const juce::String& place);
+
 private:
     bool startDisplay();
     bool startHost (int width, int height, bool aboutBox);

@@ -8,6 +8,8 @@
 #include "librarian/Lib_Manager_Win.h"
 #include "librarian/Plugin_Bank.h"
 #include "model/VirBank.h"
+#include "librarian/BankComp.h"
+#include "librarian/WriteWIN.h"
 #include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
 #include "mainwindow/MainComp.h"
@@ -15,6 +17,10 @@
 #include "model/Bank_Program.h"
 #include "model/ModelConstants.h"
 #include "model/ParameterTables.h"
+#include "widgets/LCD_Comp.h"
+#include "widgets/ProgBar.h"
+#include "widgets/QorGrid.h"
+#include "widgets/RenameCnt.h"
 
 #include <X11/Xlib.h>
 
@@ -162,6 +168,27 @@ juce::Component* findLibBut (juce::Component& c, const juce::String& caption)
         return &c;
     return nullptr;
 }
+
+/** Row n of a shown list as its own small component-free area: the name column of the row, in
+    screen pixels; empty when the row is scrolled out of sight or past the rows. */
+juce::Rectangle<int> gridRowArea (const QorGrid& grid, int n)
+{
+    const int row = n - grid.firstRow;
+    const int step = juce::jmax (1, grid.rowHeight);
+    if (! grid.isShowing() || n < 0 || n >= grid.rowCount || row < 0 || (row + 1) * step > grid.height)
+        return {};
+    const int nameLeft = grid.columnWidths[0], nameWidth = juce::jmax (1, grid.columnWidths[1]);
+    return juce::Rectangle<int> (nameLeft, row * step, nameWidth, step).reduced (2) + grid.getScreenPosition();
+}
+
+/** The rows a list shows, as "bank*128+slot" numbers. */
+juce::String gridRows (const QorGrid& grid)
+{
+    juce::StringArray rows;
+    for (int r = 0; r < grid.rowCount; ++r)
+        rows.add (juce::String (grid.rowBanks[r] * kervex::model::slotsPerBank + grid.rowSlots[r]));
+    return rows.joinIntoString (" ");
+}
 } // namespace
 
 /** A plain top-level window holding the editor at its own size. */
@@ -292,6 +319,23 @@ juce::String WindowHost::handle (const juce::String& line)
         juce::JUCEApplicationBase::quit();
         return "ok";
     }
+    // The bank browser, the bank transfers and the write dialog.
+    if (command == "tetra-copy-bank")
+    {
+        // The instrument's bank `to` gets the programs of bank `from`, as after a load on its panel.
+        const int from = words[1].getIntValue(), to = words[2].getIntValue();
+        if (! juce::isPositiveAndBelow (from, SimulatedTetra::numProgramBanks)
+            || ! juce::isPositiveAndBelow (to, SimulatedTetra::numProgramBanks))
+            return "error no bank " + rest;
+        for (int p = 0; p < SimulatedTetra::programsPerBank; ++p)
+            tetra.setProgram (to, p, tetra.getProgram (from, p));
+        return "ok";
+    }
+    if (command == "tetra-wire-speed")
+    {
+        tetra.setWireSpeed (words[1] == "on");
+        return "ok";
+    }
     return "error unknown command " + command;
 }
 
@@ -363,6 +407,20 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
         if (kind == "slot-chooser-editor" && presets != nullptr && presets->slotChooser != nullptr)
             return presets->slotChooser->nameEditor.get();
     }
+
+    // The bank browser, the progress window and the write dialog.
+    if (kind == "category" && m.bankBrowser != nullptr && juce::isPositiveAndBelow (arg.getIntValue(), BankComp::shownCategoryButtons))
+        return m.bankBrowser->categoryButtons[(size_t) arg.getIntValue()].get();
+    if (kind == "progress-cancel" && m.progressWindow != nullptr)
+        return m.progressWindow->cancelButton.get();
+    if (kind == "write-display" && m.writeDialog != nullptr)
+        return m.writeDialog->display.get();
+    if (kind == "rename-editor" && m.writeDialog != nullptr && m.writeDialog->renameBox != nullptr)
+        for (auto* child : m.writeDialog->renameBox->getChildren())
+            if (dynamic_cast<juce::TextEditor*> (child) != nullptr)
+                return child;
+    if (kind == "rename-ok" && m.writeDialog != nullptr && m.writeDialog->renameBox != nullptr)
+        return findQorBut (*m.writeDialog->renameBox, "OK", nullptr);
     return nullptr;
 }
 
@@ -379,6 +437,41 @@ juce::String WindowHost::where (const juce::String& place)
         const auto box = juce::Rectangle<float> ((float) panel.sectionX[i], (float) panel.sectionY[i],
                                                  (float) panel.sectionWidth[i], (float) panel.sectionHeight[i]) * scale;
         return boundsText (box.toNearestInt() + panel.getScreenPosition());
+    }
+
+    // A row of the bank browser's program or combo list, or of the write dialog's list, by its
+    // index among the rows shown; and a zone of the write dialog's display.
+    if (place.startsWith ("bank-row ") || place.startsWith ("write-row "))
+    {
+        auto& m = main();
+        const QorGrid* grid = nullptr;
+        const bool combo = processor->midiState.mode == tetraComboMode;
+        if (place.startsWith ("bank-row ") && m.bankBrowserShown && m.bankBrowser != nullptr)
+            grid = combo ? &m.bankBrowser->comboList : &m.bankBrowser->programList;
+        else if (place.startsWith ("write-row ") && m.writeDialog != nullptr)
+            grid = combo ? m.writeDialog->comboList.get() : m.writeDialog->programList.get();
+        const auto area = grid != nullptr ? gridRowArea (*grid, place.getTrailingIntValue()) : juce::Rectangle<int>();
+        return area.isEmpty() ? "error not showing: " + place : boundsText (area);
+    }
+    if (place.startsWith ("write-zone "))
+    {
+        auto& m = main();
+        if (m.writeDialog == nullptr || m.writeDialog->display == nullptr || ! m.writeDialog->display->isShowing())
+            return "error not showing: " + place;
+        const auto& display = *m.writeDialog->display;
+        const auto zone = place.fromFirstOccurrenceOf (" ", false, false);
+        const int zoneNumber = zone == "slot" ? LcdZone::slot
+                             : zone == "name" ? LcdZone::name
+                             : zone == "info" ? LcdZone::info : 0;
+        // The middle of the zone's part of the display, found by asking the display itself.
+        juce::Rectangle<int> area;
+        for (int y = 0; y < display.getHeight(); y += 2)
+            for (int x = 0; x < display.getWidth(); x += 2)
+                if (display.zoneAt (x, y) == zoneNumber)
+                    area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
+        if (area.isEmpty())
+            return "error not showing: " + place;
+        return boundsText (area.reduced (area.getWidth() / 4, area.getHeight() / 4) + display.getScreenPosition());
     }
 
     auto* c = findPlace (place);
@@ -520,7 +613,101 @@ juce::String WindowHost::get (const juce::String& key)
         return "ok " + juce::String (link.currentPresetSlot.load()) + " selected "
              + juce::String (page != nullptr ? page->slotList->selectedSlot : -1);
     }
+
+    // The bank browser, the progress window and the write dialog.
+    if (name == "bank-list")
+    {
+        auto& m = main();
+        if (! m.bankBrowserShown || m.bankBrowser == nullptr)
+            return "ok closed";
+        const bool combo = link.mode == tetraComboMode;
+        const auto& grid = combo ? m.bankBrowser->comboList : m.bankBrowser->programList;
+        return "ok view " + juce::String (combo ? grid.comboMode : grid.programMode) + " "
+             + juce::String (combo ? grid.comboValue : grid.programValue) + " rows " + gridRows (grid);
+    }
+    if (name == "bank-bytes")
+    {
+        // The first 384 bytes of each of the bank's 128 records, as the Tetra holds a program.
+        if (arg < 0 || arg >= kervex::model::numProgramBanks)
+            return "error no bank " + juce::String (arg);
+        juce::String hex;
+        const juce::ScopedLock guard (link.dataLock);
+        const auto& data = link.programBanks[arg]->data;
+        for (int p = 0; p < kervex::model::slotsPerBank; ++p)
+        {
+            std::vector<std::uint8_t> record ((size_t) kervex::model::programDataBytes, 0);
+            const int start = p * kervex::model::programRecordSize;
+            for (int i = 0; i < kervex::model::programDataBytes && start + i < data.size(); ++i)
+                record[(size_t) i] = data[start + i];
+            hex << hexOf (record);
+        }
+        return "ok " + hex;
+    }
+    if (name == "tetra-bank")
+    {
+        if (arg < 0 || arg >= SimulatedTetra::numProgramBanks)
+            return "error no bank " + juce::String (arg);
+        juce::String hex;
+        for (int p = 0; p < SimulatedTetra::programsPerBank; ++p)
+            hex << hexOf (tetra.getProgram (arg, p));
+        return "ok " + hex;
+    }
+    if (name == "progress")
+    {
+        auto& m = main();
+        const auto state = " kind " + juce::String (link.transfer.kind.load()) + " active "
+                         + juce::String ((int) link.transfer.active.load());
+        if (m.progressWindow == nullptr)
+            return "ok closed" + state;
+        return "ok shown " + m.progressWindow->text + " " + juce::String (m.progressWindow->value) + state;
+    }
+    if (name == "item-age")
+    {
+        const auto age = popupAge (key.fromFirstOccurrenceOf (" ", false, false));
+        return "ok " + juce::String (age == 0 ? -1 : (int) age);
+    }
+    if (name == "tetra-wire-left")
+    {
+        // Milliseconds until the last message the Tetra sent has arrived (0 when all have).
+        const auto log = tetra.sent();
+        const double left = log.empty() ? 0.0 : log.back().timeMs - platform.clock.getMillisecondCounterHiRes();
+        return "ok " + juce::String (juce::jmax (0, (int) std::ceil (left)));
+    }
+    if (name == "write-display")
+    {
+        auto& m = main();
+        if (m.writeDialog == nullptr || m.writeDialog->display == nullptr)
+            return "ok closed";
+        const auto& display = *m.writeDialog->display;
+        return "ok " + display.slotText + "|" + juce::String (display.extraValue) + "|" + display.infoText + "|" + display.nameText
+             + "|rename " + juce::String ((int) m.writeDialog->renameOpen);
+    }
     return "error unknown state " + name;
+}
+
+juce::uint32 WindowHost::popupAge (const juce::String& itemStart)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    auto& desktop = juce::Desktop::getInstance();
+
+    // Forget the popups that have gone, note the new ones.
+    const auto onDesktop = [&desktop] (juce::Component* c)
+    {
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (desktop.getComponent (i) == c)
+                return true;
+        return false;
+    };
+    for (auto it = popupsSeen.begin(); it != popupsSeen.end();)
+        it = onDesktop (it->first) ? std::next (it) : popupsSeen.erase (it);
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* top = desktop.getComponent (i); top != nullptr && top->isShowing())
+            popupsSeen.emplace (top, now);
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* top = desktop.getComponent (i); top != nullptr && findByText (*top, itemStart, true) != nullptr)
+            return juce::jmax ((juce::uint32) 1, now - popupsSeen[top]);
+    return 0;
 }
 
 juce::String WindowHost::writeState (const juce::File& folder)

@@ -7,6 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -36,6 +37,18 @@ class MainComp;
       "slot-chooser-editor" (SET CURRENT); state "library-window", "library-names", "library-rows",
       "preset-names", "preset-slot <n>", "preset-current"; "screenshot library <file.png>" takes
       the window's content.
+    - Bank browser, transfers and write dialog: places "category <i>" (category button i),
+      "bank-row <n>" / "write-row <n>" (row n of the browser's or the write dialog's list of the
+      current mode, while in sight), "progress-cancel", "write-display", "write-zone slot|name|info"
+      (a zone of the write dialog's display), "rename-editor", "rename-ok"; state "bank-list" (the
+      browser list's view and rows as bank*128+slot), "bank-bytes <bank>" and "tetra-bank <bank>"
+      (the 384 program bytes of each slot, the plug-in's and the Tetra's), "progress" (the progress
+      window's text and value, the transfer's kind and flag), "tetra-wire-left" (ms until what the
+      Tetra sent has all arrived), "item-age <text>" (ms since this key first saw the popup
+      holding an item that starts with the text, a lower bound of its age; -1 when none shows), "write-display"
+      ("slot|category|category text|name|rename <0|1>", or "closed"); commands
+      "tetra-copy-bank <from> <to>" (the Tetra's bank `to` gets bank `from`'s programs) and
+      "tetra-wire-speed on|off".
 
     Threads: the commands, the window and the prompts run on the message thread. The host listener
     is called on the message thread (the processor's queue drain) or the audio thread (none here);
@@ -84,6 +97,11 @@ private:
     std::unique_ptr<KervexAudioProcessor> processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<HostWindow> window;
+
+    /** Each showing popup window (a menu or submenu) with the time it was first seen; a menu
+        takes no click in its first quarter second. Message thread only. */
+    std::map<juce::Component*, juce::uint32> popupsSeen;
+    juce::uint32 popupAge (const juce::String& itemStart);
 
     std::mutex hostLock;
     juce::StringArray hostChanges;  ///< "index=value" as the host was told, oldest first
