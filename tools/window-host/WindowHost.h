@@ -30,6 +30,11 @@ class MainComp;
       answer), "tetra-select <bank> <program>" and "tetra-select-combo <combo>" (the musician picks a
       sound on the instrument), "clear" (empties the logs), "size <w> <h>", "reopen" (the instance
       is closed and a new one opened on the same settings folder), "settle", "quit".
+    - The MIDI setup window: places "midi-setup", "midi-check clock|host-thru|port-thru", "midi-ok",
+      "latency-slider", "latency-mode"; state "midi-setup" (what the window shows), "midi-link"
+      (port names and open flags, switches, latency), "tetra-ports", "online", "menus-shown" (menus
+      opened so far); "host-blocks <n>"
+      plays n blocks of the host's audio callback and answers what reached the Tetra (hex@ms).
 
     Threads: the commands, the window and the prompts run on the message thread. The host listener
     is called on the message thread (the processor's queue drain) or the audio thread (none here);
