@@ -235,3 +235,59 @@ TEST_F (MidiSetupPaths, PortsSwitchesAndLatencyTakeEffectAndOutliveAReopening)
     EXPECT_TRUE (s.waitFor ("midi-setup", "closed"));
 }
 } // namespace
+
+namespace
+{
+struct WindowSize
+{
+    int width, height;
+};
+
+std::ostream& operator<< (std::ostream& out, const WindowSize& size)
+{
+    return out << size.width << " x " << size.height;
+}
+
+/** The windows over the editor that the main views' pictures leave out: the MIDI setup window and
+    the library manager window with its two pages, opened and closed with clicks at each size. */
+class SetupAndLibraryViews : public testing::TestWithParam<WindowSize>
+{
+protected:
+    WindowSession s { GetParam().width, GetParam().height };
+
+    juce::String name (const juce::String& view) const { return "view-" + juce::String (GetParam().width) + "-" + view; }
+
+    void libraryPicture (const juce::String& view)
+    {
+        const auto file = WindowSession::picturesFolder().getChildFile (name (view) + ".png");
+        s.ask ("screenshot library " + file.getFullPathName());
+        std::cout << "picture written to " << file.getFullPathName() << "\n";
+    }
+};
+
+TEST_P (SetupAndLibraryViews, OpenAndCloseWithClicks)
+{
+    ASSERT_TRUE (s.isReady()) << s.failure;
+
+    s.click ("title MIDI");
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("midi-setup").endsWith (online); }));
+    s.screenshot (name ("midi-setup"));
+    s.click ("midi-ok");
+    ASSERT_TRUE (s.waitFor ("midi-setup", "closed"));
+
+    s.click ("menu-button");
+    ASSERT_FALSE (s.waitForPlace ("library-window").isEmpty());
+    ASSERT_TRUE (s.waitFor ("library-page", "PRESET BANK"));
+    libraryPicture ("library-preset-bank");
+
+    s.click ("library-button LIBRARY");
+    ASSERT_TRUE (s.waitFor ("library-page", "LIBRARY"));
+    libraryPicture ("library-page");
+
+    s.click ("library-button DONE");
+    EXPECT_TRUE (s.waitFor ("library-page", "closed"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, SetupAndLibraryViews, testing::Values (WindowSize { 975, 596 }, WindowSize { 1148, 702 }),
+                          [] (const auto& info) { return "Width" + std::to_string (info.param.width); });
+} // namespace

@@ -3,6 +3,9 @@
 #include "editor/EditorPanel.h"
 #include "engine/KervexAudioProcessorEditor.h"
 #include "engine/MIDI_Setup.h"
+#include "librarian/LibBut.h"
+#include "librarian/Lib_Manager_Comp.h"
+#include "librarian/Lib_Manager_Win.h"
 #include "editor/FlashPanel.h"
 #include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
@@ -388,6 +391,28 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
         if (kind == "latency-mode")
             return &setup.syncPanel.presetLabel;
     }
+
+    // The library manager window, for the view pictures: "library-window" (its content) and
+    // "library-button <caption>" (its topmost showing button with that caption).
+    if (kind == "library-window" || kind == "library-button")
+    {
+        auto* window = dynamic_cast<Lib_Manager_Win*> (m.libraryWindow.get());
+        if (window == nullptr || ! window->isShowing())
+            return nullptr;
+        if (kind == "library-window")
+            return &window->content();
+        std::function<juce::Component* (juce::Component&)> findLibBut = [&] (juce::Component& c) -> juce::Component*
+        {
+            if (! c.isShowing())
+                return nullptr;
+            for (int i = c.getNumChildComponents(); --i >= 0;)
+                if (auto* found = findLibBut (*c.getChildComponent (i)))
+                    return found;
+            auto* button = dynamic_cast<LibBut*> (&c);
+            return button != nullptr && button->caption == arg ? &c : nullptr;
+        };
+        return findLibBut (window->content());
+    }
     return nullptr;
 }
 
@@ -532,6 +557,11 @@ juce::String WindowHost::get (const juce::String& key)
         return "ok " + main().titleBar->statusLabel->text;
     if (name == "menus-shown")
         return "ok " + juce::String (prompts.menusShown);
+    if (name == "library-page")
+    {
+        auto* window = dynamic_cast<Lib_Manager_Win*> (main().libraryWindow.get());
+        return "ok " + (window != nullptr && window->isShowing() ? window->content().caption : juce::String ("closed"));
+    }
     return "error unknown state " + name;
 }
 
@@ -565,6 +595,9 @@ juce::String WindowHost::screenshot (const juce::File& file, const juce::String&
         target = editor.get();
     else if (what == "screen")
         target = nullptr;
+    // The library manager window's content.
+    else if (what == "library")
+        target = findPlace ("library-window");
     else
         return "error unknown screenshot " + what;
 

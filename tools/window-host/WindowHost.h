@@ -35,6 +35,8 @@ class MainComp;
       (port names and open flags, switches, latency), "tetra-ports", "online", "menus-shown" (menus
       opened so far); "host-blocks <n>"
       plays n blocks of the host's audio callback and answers what reached the Tetra (hex@ms).
+    - The library manager window's pictures: places "library-window", "library-button <caption>";
+      state "library-page" (the page's caption, "closed"); "screenshot library <file.png>".
 
     Threads: the commands, the window and the prompts run on the message thread. The host listener
     is called on the message thread (the processor's queue drain) or the audio thread (none here);
