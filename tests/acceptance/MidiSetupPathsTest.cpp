@@ -6,15 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+
 namespace
 {
 // The window's painted port rows (window pixels): a click in a row opens its port menu.
 const juce::Point<int> inputRow { 200, 72 };
 const juce::Point<int> outputRow { 200, 122 };
-// The delay slider's bar starts 18 pixels in and shows 1000 ms over 164 pixels.
-constexpr int sliderBarLeft = 18;
-constexpr int sliderTargetX = 60;               // a drag that ends here ...
-constexpr int sliderTargetMs = 256;             // ... sets trunc (42 / 0.164) ms
+// The delay slider's bar starts 18 pixels in and shows 1000 ms over 164 pixels: a drag that ends
+// 60 pixels in sets trunc ((60 - 18) / 0.164) = 256 ms.
+constexpr int sliderTargetX = 60;
+constexpr int sliderTargetMs = 256;
 // Settings file bytes: the switches, then the latency of sample-rate class 0 (44100 Hz).
 constexpr int hostThruByte = 4, clockByte = 7, portThruByte = 10;
 constexpr int latencyMarkPosition = 68, firstDelayPosition = 172, latencyModePosition = 196;
@@ -167,7 +170,6 @@ TEST_F (MidiSetupPaths, PortsSwitchesAndLatencyTakeEffectAndOutliveAReopening)
     const auto slider = s.waitForPlace ("latency-slider");
     ASSERT_FALSE (slider.isEmpty());
     ASSERT_TRUE (s.drag ("latency-slider", sliderTargetX - slider.getWidth() / 2, 0));
-    ASSERT_EQ (sliderBarLeft + 42, sliderTargetX);
     EXPECT_TRUE (s.waitFor ("midi-setup", "in 1 1 out 1 1 clock 1 host-thru 1 port-thru 1 delay " + juce::String (sliderTargetMs)
                                               + " status " + online));
     EXPECT_TRUE (s.waitFor ("midi-link", "in Tetra 1 out Tetra 1 clock 1 host-thru 1 port-thru 1 mode 0 delays "
