@@ -233,7 +233,8 @@ TEST_F (MidiSetupPaths, PortsSwitchesAndLatencyTakeEffectAndOutliveAReopening)
                                               + " status " + online));
     s.screenshot ("midi-setup-reopened");
 
-    s.click ("midi-ok");
+    // The MIDI button, seen through the window's dimmed layer, closes it again.
+    s.click ("title MIDI");
     EXPECT_TRUE (s.waitFor ("midi-setup", "closed"));
 }
 } // namespace
