@@ -118,6 +118,11 @@ void MIDI_Setup::pressAt (int x, int y)
         showPortMenu (MidiSetupCommand::outputPortChosen);
 }
 
+bool MIDI_Setup::hitTest (int x, int y)
+{
+    return ! passThroughArea.contains (x, y);
+}
+
 void MIDI_Setup::mouseDown (const juce::MouseEvent& e)
 {
     pressAt (e.x, e.y);

@@ -43,6 +43,8 @@ public:
         that entry and is reported with its position. A list holding only "NONE" offers nothing. */
     void showPortMenu (int code);
 
+    /** Presses inside `passThroughArea` are not the panel's: they reach what lies below it. */
+    bool hitTest (int x, int y) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -70,6 +72,9 @@ public:
     Check_But portThruCheck;
    #endif
     QorBut okButton;
+    /** Panel pixels that let presses through to what lies below; empty unless the owner sets it
+        (the main window lets its MIDI button, which closes the window again, be pressed). */
+    juce::Rectangle<int> passThroughArea;
 
 private:
     void paintPortRow (juce::Graphics& g, int rowY, const juce::String& caption,

@@ -6,6 +6,8 @@
 #include "engine/KervexAudioProcessor.h"
 #include "engine/MIDI_Setup.h"
 #include "engine/MidiSetupShared.h"
+#include "mainwindow/AppBar.h"
+#include "mainwindow/MainWindowLayout.h"
 
 namespace
 {
@@ -46,6 +48,10 @@ void MainComp::showMidiSetup()
     midiSetupWindow = std::make_unique<MIDI_Setup>();
     auto& window = *midiSetupWindow;
     window.setBounds (getLocalBounds());
+    // The window covers the title strip with its dimmed layer; the MIDI button, seen through it,
+    // still takes its click, which closes the window again.
+    if (auto* midiButton = titleBar->buttonWithId (MainWindowLayout::TitleCommand::midi))
+        window.passThroughArea = getLocalArea (midiButton, midiButton->getLocalBounds());
     addAndMakeVisible (window);
     window.addChangeListener (this);
 

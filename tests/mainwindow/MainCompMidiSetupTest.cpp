@@ -5,7 +5,9 @@
 #include "engine/MidiSetupShared.h"
 #include "engine/MidiSetupTestSupport.h"
 #include "engine/SettingsFiles.h"
+#include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
+#include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/MainWindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,32 @@ TEST (MainCompMidiSetup, TheMidiButtonOpensTheWindowOverEverythingAndClosesItWri
     w.pressMidiButton();
     ASSERT_NE (w.main->midiSetupWindow, nullptr);
     EXPECT_EQ (w.window().inputNames, (juce::StringArray { "NONE", "Tetra", "Pad In" }));
+}
+
+TEST (MainCompMidiSetup, OverTheTitleStripOnlyTheMidiButtonTakesClicksThroughTheWindow)
+{
+    using namespace MainWindowLayout;
+    SetupWindow w;
+    // The about box of the first opening, which lies over everything, is closed by its click.
+    if (w.main->aboutPanel != nullptr)
+        w.main->changeListenerCallback (w.main->aboutPanel.get());
+    ASSERT_EQ (w.main->aboutPanel, nullptr);
+    w.pressMidiButton();
+    ASSERT_NE (w.main->midiSetupWindow, nullptr);
+
+    // What a click at the middle of a title-strip button lands on, the window being open.
+    const auto landsOn = [&w] (int id)
+    {
+        auto& button = *w.main->titleBar->buttonWithId (id);
+        return w.main->getComponentAt (w.main->getLocalPoint (&button, button.getLocalBounds().getCentre()));
+    };
+
+    auto& midi = *w.main->titleBar->buttonWithId (TitleCommand::midi);
+    auto* atMidi = landsOn (TitleCommand::midi);
+    EXPECT_TRUE (atMidi == &midi || midi.isParentOf (atMidi));
+    for (const int other : { TitleCommand::program, TitleCommand::combo, TitleCommand::banks, TitleCommand::file })
+        EXPECT_EQ (landsOn (other), &w.window()) << other;
+    EXPECT_EQ (w.main->getComponentAt (inputRow), &w.window());
 }
 
 TEST (MainCompMidiSetup, TheWindowsChildrenHaveTheirTextsLooksAndPlaces)

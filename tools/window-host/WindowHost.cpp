@@ -2,10 +2,12 @@
 
 #include "editor/EditorPanel.h"
 #include "engine/KervexAudioProcessorEditor.h"
-#include "editor/FlashPanel.h"
-#include "librarian/LibClass.h"
+#include "engine/MIDI_Setup.h"
+#include "librarian/LibBut.h"
 #include "librarian/Lib_Manager_Comp.h"
 #include "librarian/Lib_Manager_Win.h"
+#include "editor/FlashPanel.h"
+#include "librarian/LibClass.h"
 #include "librarian/Plugin_Bank.h"
 #include "model/VirBank.h"
 #include "librarian/BankComp.h"
@@ -336,6 +338,56 @@ juce::String WindowHost::handle (const juce::String& line)
         tetra.setWireSpeed (words[1] == "on");
         return "ok";
     }
+
+    // The MIDI setup window's effects: "host-blocks <n>" plays n blocks of the host's audio callback
+    // (4410 samples at 44100 Hz, transport running at 120 BPM from bar 1, as after the host's
+    // prepareToPlay), the first carrying a note-on from the host's track 1 ms into it. It answers
+    // what reached the Tetra's port meanwhile, each message as hex@ms: its due time after the call.
+    if (command == "host-blocks")
+    {
+        struct RunningTransport final : juce::AudioPlayHead
+        {
+            juce::Optional<PositionInfo> getPosition() const override
+            {
+                PositionInfo position;
+                position.setIsPlaying (true);
+                position.setBpm (120.0);
+                position.setTimeSignature (TimeSignature { 4, 4 });
+                position.setTimeInSamples (samples);
+                position.setTimeInSeconds ((double) samples / sampleRate);
+                position.setPpqPosition ((double) samples / sampleRate * 2.0);
+                return position;
+            }
+            double sampleRate = 44100.0;
+            juce::int64 samples = 0;
+        };
+        constexpr int blockSize = 4410;
+        const int blocks = juce::jlimit (1, 100, words[1].getIntValue());
+
+        const auto sentBefore = platform.midi.sentTo ("Tetra").size();
+        const double start = platform.clock.getMillisecondCounterHiRes();
+        RunningTransport transport;
+        processor->setPlayHead (&transport);
+        processor->prepareToPlay (transport.sampleRate, blockSize);
+        juce::AudioBuffer<float> audio (juce::jmax (1, processor->getTotalNumOutputChannels()), blockSize);
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 44);
+            audio.clear();
+            processor->processBlock (audio, midi);
+            transport.samples += blockSize;
+        }
+        processor->setPlayHead (nullptr);
+
+        juce::StringArray reached;
+        const auto sent = platform.midi.sentTo ("Tetra");
+        for (auto i = sentBefore; i < sent.size(); ++i)
+            reached.add (hexOf (sent[i].message.getRawData(), sent[i].message.getRawDataSize()) + "@"
+                         + juce::String (juce::roundToInt (sent[i].timeMs - start)));
+        return "ok " + reached.joinIntoString (" ");
+    }
     return "error unknown command " + command;
 }
 
@@ -421,6 +473,27 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
                 return child;
     if (kind == "rename-ok" && m.writeDialog != nullptr && m.writeDialog->renameBox != nullptr)
         return findQorBut (*m.writeDialog->renameBox, "OK", nullptr);
+
+    // The MIDI setup window: "midi-setup" (the whole window; its port rows are painted, so a
+    // driver finds them by their place in it), "midi-check clock|host-thru|port-thru", "midi-ok",
+    // "latency-slider" and "latency-mode".
+    if (kind.startsWith ("midi-") || kind.startsWith ("latency-"))
+    {
+        if (! m.midiSetupShown || m.midiSetupWindow == nullptr)
+            return nullptr;
+        auto& setup = *m.midiSetupWindow;
+        if (kind == "midi-setup")
+            return &setup;
+        if (kind == "midi-ok")
+            return &setup.okButton;
+        if (kind == "midi-check")
+            return arg == "clock" ? &setup.clockCheck : arg == "host-thru" ? &setup.hostThruCheck
+                 : arg == "port-thru" ? &setup.portThruCheck : nullptr;
+        if (kind == "latency-slider")
+            return &setup.syncPanel.delaySlider;
+        if (kind == "latency-mode")
+            return &setup.syncPanel.presetLabel;
+    }
     return nullptr;
 }
 
@@ -681,6 +754,50 @@ juce::String WindowHost::get (const juce::String& key)
         const auto& display = *m.writeDialog->display;
         return "ok " + display.slotText + "|" + juce::String (display.extraValue) + "|" + display.infoText + "|" + display.nameText
              + "|rename " + juce::String ((int) m.writeDialog->renameOpen);
+    }
+
+    // The MIDI setup window and what it sets.
+    if (name == "midi-setup")
+    {
+        // What the window shows: each row's list position and lamp, the switches, the delay on
+        // the slider and the on-line text.
+        auto& m = main();
+        if (! m.midiSetupShown || m.midiSetupWindow == nullptr)
+            return "ok closed";
+        auto& w = *m.midiSetupWindow;
+        return "ok in " + juce::String (w.inputIndex) + " " + juce::String ((int) w.inputPortOpen) + " out "
+             + juce::String (w.outputIndex) + " " + juce::String ((int) w.outputPortOpen) + " clock "
+             + juce::String ((int) w.clockCheck.ticked) + " host-thru " + juce::String ((int) w.hostThruCheck.ticked)
+             + " port-thru " + juce::String ((int) w.portThruCheck.ticked) + " delay "
+             + juce::String ((int) w.syncPanel.delaySlider.value) + " status " + w.statusLabel.text;
+    }
+    if (name == "midi-link")
+    {
+        // What the MIDI link holds: port names and open flags, the switches, the latency.
+        juce::StringArray delays;
+        {
+            const juce::ScopedLock guard (link.latencyLock);
+            for (auto d : link.sampleRateDelays)
+                delays.add (juce::String (d));
+        }
+        const auto& ports = *link.ports;
+        return "ok in " + link.portNames[0] + " " + juce::String ((int) ports.inputOpen.load()) + " out "
+             + link.portNames[1] + " " + juce::String ((int) ports.outputOpen.load()) + " clock "
+             + juce::String ((int) link.clockEnabled.load()) + " host-thru " + juce::String ((int) link.hostToPortThru.load())
+             + " port-thru " + juce::String ((int) link.portToHostThru.load()) + " mode " + juce::String (link.delayMode.load())
+             + " delays " + delays.joinIntoString (",");
+    }
+    if (name == "tetra-ports")
+        return juce::String ("ok in ") + (platform.midi.isInputOpen ("Tetra") ? "open" : "closed") + " out "
+             + (platform.midi.isOutputOpen ("Tetra") ? "open" : "closed");
+    if (name == "online")
+        return "ok " + main().titleBar->statusLabel->text;
+    if (name == "menus-shown")
+        return "ok " + juce::String (prompts.menusShown);
+    if (name == "library-page")
+    {
+        auto* window = dynamic_cast<Lib_Manager_Win*> (main().libraryWindow.get());
+        return "ok " + (window != nullptr && window->isShowing() ? window->content().caption : juce::String ("closed"));
     }
     return "error unknown state " + name;
 }

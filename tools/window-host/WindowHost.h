@@ -49,6 +49,12 @@ class MainComp;
       ("slot|category|category text|name|rename <0|1>", or "closed"); commands
       "tetra-copy-bank <from> <to>" (the Tetra's bank `to` gets bank `from`'s programs) and
       "tetra-wire-speed on|off".
+    - The MIDI setup window: places "midi-setup", "midi-check clock|host-thru|port-thru", "midi-ok",
+      "latency-slider", "latency-mode"; state "midi-setup" (what the window shows), "midi-link"
+      (port names and open flags, switches, latency), "tetra-ports", "online", "menus-shown" (menus
+      opened so far); "host-blocks <n>"
+      plays n blocks of the host's audio callback and answers what reached the Tetra (hex@ms).
+    - The library manager window's pictures: state "library-page" (the page's caption, "closed").
 
     Threads: the commands, the window and the prompts run on the message thread. The host listener
     is called on the message thread (the processor's queue drain) or the audio thread (none here);
