@@ -43,6 +43,12 @@ function(kervex_add_juce_library name)
     add_library(${name} STATIC ${ARGN})
     target_link_libraries(${name} PUBLIC ${KERVEX_JUCE_MODULES} juce::juce_recommended_config_flags)
     target_compile_definitions(${name} PUBLIC ${KERVEX_JUCE_DEFINITIONS})
+    if(KERVEX_SANITIZE)
+        # The sanitized pass checks our code and the tests; JUCE's modules build without the
+        # sanitizers, which would make them several times slower to compile. The C library calls
+        # they make on our behalf (memcpy and the like) are still checked by AddressSanitizer.
+        set_property(TARGET ${name} PROPERTY COMPILE_OPTIONS -fno-omit-frame-pointer)
+    endif()
     # The objects end up in the plug-ins' shared objects, which export nothing but their entry points.
     set_target_properties(${name} PROPERTIES
         POSITION_INDEPENDENT_CODE ON
