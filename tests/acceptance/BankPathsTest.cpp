@@ -15,7 +15,7 @@ constexpr int slotsPerBank = 128;
 constexpr int programBytes = 384;      // the bytes of a program as the Tetra holds it
 constexpr int categoryByte = 117;
 constexpr int nameByte = 184;
-constexpr int nameLength = 16;
+constexpr int writtenNameLength = 16;
 constexpr int storedDumpSize = 446;   // F0 01 26 02, bank, slot, 439 packed bytes, F7
 constexpr int soundFxCategory = 23;   // "Sound FX" in the category menu
 
@@ -274,7 +274,7 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
     s.xdotool ({ "key", "ctrl+a" });
     s.type ("Night Rain Pad");
     s.click ("rename-ok");
-    const auto name = juce::String ("Night Rain Pad").paddedRight (' ', nameLength);
+    const auto name = juce::String ("Night Rain Pad").paddedRight (' ', writtenNameLength);
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display") == "C:006|" + juce::String (soundFxCategory) + "|Sound FX|" + name + "|rename 0"; }))
         << s.get ("write-display");
     s.screenshot ("banks-write-dialog");
@@ -285,8 +285,8 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
     // The Tetra's slot C:006 holds the sound with the new category and name, and nothing else changed.
     auto expected = sound;
     expected = expected.replaceSection (2 * categoryByte, 2, juce::String::toHexString (soundFxCategory).paddedLeft ('0', 2));
-    expected = expected.replaceSection (2 * nameByte, 2 * nameLength,
-                                        juce::String::toHexString (name.toRawUTF8(), nameLength, 0));
+    expected = expected.replaceSection (2 * nameByte, 2 * writtenNameLength,
+                                        juce::String::toHexString (name.toRawUTF8(), writtenNameLength, 0));
     EXPECT_TRUE (s.waitFor ("tetra-program " + juce::String (2 * slotsPerBank + 5), expected));
     EXPECT_EQ (slotOf (s.get ("bank-bytes 2"), 5), expected);
 

@@ -11,7 +11,7 @@ namespace
 {
 constexpr int rowHeight = 34;          // both lists draw rows of this height
 constexpr int nameOffset = 184;        // a program's 16-character name
-constexpr int nameLength = 16;
+constexpr int libraryNameLength = 16;
 constexpr int presetSlotBytes = 1000;
 constexpr int presetBankHeaderBytes = 26;  // "Tetra4PluginBank" and "Version100"
 constexpr int slots = 128;
@@ -27,16 +27,16 @@ juce::MemoryBlock bytesOfHex (const juce::String& hex)
 
 juce::String nameInHex (const juce::String& hex)
 {
-    const auto bytes = bytesOfHex (hex.substring (2 * nameOffset, 2 * (nameOffset + nameLength)));
+    const auto bytes = bytesOfHex (hex.substring (2 * nameOffset, 2 * (nameOffset + libraryNameLength)));
     return juce::String (static_cast<const char*> (bytes.getData()), bytes.getSize()).trimEnd();
 }
 
 /** The hex of a program record with its name replaced, as the window stores a named program. */
 juce::String withName (const juce::String& hex, const juce::String& name)
 {
-    const auto padded = name.paddedRight (' ', nameLength).substring (0, nameLength);
-    return hex.substring (0, 2 * nameOffset) + juce::String::toHexString (padded.toRawUTF8(), nameLength, 0)
-         + hex.substring (2 * (nameOffset + nameLength));
+    const auto padded = name.paddedRight (' ', libraryNameLength).substring (0, libraryNameLength);
+    return hex.substring (0, 2 * nameOffset) + juce::String::toHexString (padded.toRawUTF8(), libraryNameLength, 0)
+         + hex.substring (2 * (nameOffset + libraryNameLength));
 }
 
 /** A session with the window open as at a later opening, its opening traffic done. */
@@ -173,7 +173,7 @@ TEST_F (LibraryPaths, ALibraryImportedRenamedTrimmedAndSavedIsFoundAsLeftAfterAR
     EXPECT_EQ (juce::String (bytes, libraryMarkerBytes), "PX______Libr>");
     EXPECT_EQ (juce::String (bytes + saved.getSize() - libraryMarkerBytes, libraryMarkerBytes), "<PX______Libr");
     for (int r = 0; r < names.size(); ++r)
-        EXPECT_EQ (juce::String (bytes + libraryMarkerBytes + r * libraryRecordBytes + nameOffset, nameLength).trimEnd(), names[r]) << r;
+        EXPECT_EQ (juce::String (bytes + libraryMarkerBytes + r * libraryRecordBytes + nameOffset, libraryNameLength).trimEnd(), names[r]) << r;
     // The added program is the received one under its new name.
     EXPECT_EQ (juce::String::toHexString (bytes + libraryMarkerBytes + 127 * libraryRecordBytes, 384, 0),
                withName (program, "Received Bass"));

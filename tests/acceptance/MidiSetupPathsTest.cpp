@@ -241,16 +241,6 @@ TEST_F (MidiSetupPaths, PortsSwitchesAndLatencyTakeEffectAndOutliveAReopening)
 
 namespace
 {
-struct WindowSize
-{
-    int width, height;
-};
-
-std::ostream& operator<< (std::ostream& out, const WindowSize& size)
-{
-    return out << size.width << " x " << size.height;
-}
-
 /** The windows over the editor that the main views' pictures leave out: the MIDI setup window and
     the library manager window with its two pages, opened and closed with clicks at each size. */
 class SetupAndLibraryViews : public testing::TestWithParam<WindowSize>

@@ -3,6 +3,18 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
+#include <ostream>
+
+/** A window size the views are shown at; printed as "w x h" in the parameterised tests' names. */
+struct WindowSize
+{
+    int width, height;
+};
+
+inline std::ostream& operator<< (std::ostream& out, const WindowSize& size)
+{
+    return out << size.width << " x " << size.height;
+}
 
 /** One acceptance test's world: a virtual X display of its own, the window host on it (one
     instrument instance in a real window, wired to the simulated Tetra) and real X input through

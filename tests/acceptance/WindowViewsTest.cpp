@@ -7,16 +7,6 @@
 
 namespace
 {
-struct WindowSize
-{
-    int width, height;
-};
-
-std::ostream& operator<< (std::ostream& out, const WindowSize& size)
-{
-    return out << size.width << " x " << size.height;
-}
-
 class WindowViews : public testing::TestWithParam<WindowSize>
 {
 protected:
