@@ -158,6 +158,22 @@ bool WindowSession::startHost (int width, int height, bool aboutBox)
         failure = "the window did not show";
         return false;
     }
+
+    // A click that arrives before the window handles pointer events at all can be lost on a busy
+    // machine. The pointer rests on the status text until the window has seen it there, as a
+    // person's hand reaches the window before the first click.
+    const auto rest = waitForPlace ("status").getCentre();
+    if (rest.isOrigin() || ! xdotool (moveTo (rest)))
+    {
+        failure = "the pointer did not reach the window";
+        return false;
+    }
+    const auto restText = juce::String (rest.x) + " " + juce::String (rest.y);
+    if (! waitUntil ([&] { return get ("pointer") == restText; }))
+    {
+        failure = "the window did not see the pointer";
+        return false;
+    }
     return true;
 }
 

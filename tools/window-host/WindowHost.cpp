@@ -632,6 +632,12 @@ juce::String WindowHost::get (const juce::String& key)
             names.add (programNameInBank (*link.programBanks[arg], p).trimEnd());
         return "ok " + names.joinIntoString ("|");
     }
+    if (name == "pointer")
+    {
+        // Where the window last saw the mouse, from the pointer events it has handled.
+        const auto p = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+        return "ok " + juce::String (p.x) + " " + juce::String (p.y);
+    }
     if (name == "control-value")
         return "ok " + juce::String (main().editorPanel->controls[arg]->value);
 

@@ -26,7 +26,8 @@ class MainComp;
       "button <caption>" (the topmost button with that caption outside the title strip), and
       "item <text>" / "item-starting <text>" (popup menu items and alert buttons anywhere on screen).
       A new panel adds its places to `findPlace`.
-    - "get <key>": one piece of state (see `get`); "state <folder>" writes the main ones to files.
+    - "get <key>": one piece of state (see `get`; "pointer" is where the window last saw the
+      mouse); "state <folder>" writes the main ones to files.
     - "screenshot window <file.png>", "choose-file <path>", "choose-cancel" (the next file chooser's
       answer), "tetra-select <bank> <program>" and "tetra-select-combo <combo>" (the musician picks a
       sound on the instrument), "clear" (empties the logs), "size <w> <h>", "reopen" (the instance
