@@ -2,7 +2,7 @@
 // clicks and typing on the window host's instrument window, then what the banks, the files and
 // the simulated Tetra hold.
 
-#include "WindowSession.h"
+#include "SettledWindow.h"
 #include "support/DsiPacking.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +20,9 @@ constexpr int storedDumpSize = 446;   // F0 01 26 02, bank, slot, 439 packed byt
 constexpr int soundFxCategory = 23;   // "Sound FX" in the category menu
 
 /** A session with the window open as at a later opening, its opening traffic done. */
-class BankPaths : public testing::Test
+class BankPaths : public SettledWindow
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (s.isReady()) << s.failure;
-        ASSERT_TRUE (s.waitUntil ([&] { return s.ask ("settle").isEmpty(); }));
-        s.ask ("clear");
-    }
-
     /** Clicks the place until `done` holds. On a loaded machine the window, just opened, can miss
         the first click, as a person sometimes has to click twice; a second click comes only after
         the first has had five seconds to show its effect. */
@@ -57,12 +50,10 @@ protected:
         ASSERT_TRUE (shown) << s.get ("panels") << " / " << s.get ("notices") << " / " << s.get ("about");
     }
 
-    /** Clicks the menu item `text` once its popup takes clicks: a popup ignores its first quarter
-        second, and on a busy machine it shows well after the menu was asked for. */
+    /** Clicks the menu item `text` once its popup shows and takes clicks. */
     void clickMenuItem (const juce::String& text)
     {
         ASSERT_FALSE (s.waitForPlace ("item " + text).isEmpty()) << text;
-        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("item-age " + text).getIntValue() > 300; }));
         s.click ("item " + text);
     }
 
@@ -98,8 +89,6 @@ protected:
             rows.add (r.getIntValue());
         return rows;
     }
-
-    WindowSession s;
 };
 
 TEST_F (BankPaths, ACategoryButtonFiltersTheListAndAPickedRowReachesTheEditBufferAndTheTetra)

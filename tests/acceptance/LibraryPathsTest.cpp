@@ -2,7 +2,7 @@
 // rename, delete, add the current sound, save, reopen) and the preset bank page (SET CURRENT,
 // RENAME, an .fxb saved and loaded back), driven by real X input on the window host.
 
-#include "WindowSession.h"
+#include "SettledWindow.h"
 #include "support/DsiPacking.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +40,9 @@ juce::String withName (const juce::String& hex, const juce::String& name)
 }
 
 /** A session with the window open as at a later opening, its opening traffic done. */
-class LibraryPaths : public testing::Test
+class LibraryPaths : public SettledWindow
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (s.isReady()) << s.failure;
-        ASSERT_TRUE (s.waitUntil ([&] { return s.ask ("settle").isEmpty(); }));
-        s.ask ("clear");
-    }
-
     /** The three-bar button opens the library manager window on its preset bank page. A second
         click only brings an open window up again, so a click the freshly opened window missed
         (rarely, on a loaded machine) is made again, as a person would. */
@@ -62,6 +55,18 @@ protected:
             s.waitUntil (opened, 5000);
         }
         ASSERT_TRUE (opened()) << s.get ("library-window");
+    }
+
+    /** The instance is closed and opened again on the same settings folder, and the library
+        window shown on its library page, as a musician reloading the plug-in finds it. */
+    void reopenOnLibraryPage()
+    {
+        s.ask ("reopen");
+        s.click ("about");
+        ASSERT_TRUE (s.waitFor ("about", "closed"));
+        openLibraryWindow();
+        s.click ("libbut LIBRARY");
+        ASSERT_TRUE (s.waitFor ("library-window", "shown LIBRARY"));
     }
 
     /** A left click in row `row` (counted from the top shown row) of a list. */
@@ -99,8 +104,6 @@ protected:
         bankFile.replaceWithData (file.getData(), file.getSize());
         return bankFile;
     }
-
-    WindowSession s;
 };
 
 TEST_F (LibraryPaths, ALibraryImportedRenamedTrimmedAndSavedIsFoundAsLeftAfterAReopening)
@@ -179,12 +182,7 @@ TEST_F (LibraryPaths, ALibraryImportedRenamedTrimmedAndSavedIsFoundAsLeftAfterAR
                withName (program, "Received Bass"));
 
     // Closed and opened again on the same settings folder: the library is as it was left.
-    s.ask ("reopen");
-    s.click ("about");
-    ASSERT_TRUE (s.waitFor ("about", "closed"));
-    openLibraryWindow();
-    s.click ("libbut LIBRARY");
-    ASSERT_TRUE (s.waitFor ("library-window", "shown LIBRARY"));
+    reopenOnLibraryPage();
     EXPECT_EQ (s.get ("library-rows"), "128 selected -1 filter 0");
     EXPECT_EQ (s.get ("library-names"), names.joinIntoString ("|"));
     s.screenshotLibrary ("library-reopened");
@@ -292,16 +290,7 @@ TEST_F (LibraryPaths, ALibraryClearedWithoutSavingStaysClearedAfterAReopening)
     ASSERT_TRUE (s.waitFor ("library-rows", "128 selected -1 filter 0"));
 
     // Kept by the closing instance, found by the next.
-    const auto reopenOnLibrary = [&]
-    {
-        s.ask ("reopen");
-        s.click ("about");
-        ASSERT_TRUE (s.waitFor ("about", "closed"));
-        openLibraryWindow();
-        s.click ("libbut LIBRARY");
-        ASSERT_TRUE (s.waitFor ("library-window", "shown LIBRARY"));
-    };
-    reopenOnLibrary();
+    reopenOnLibraryPage();
     ASSERT_EQ (s.get ("library-rows"), "128 selected -1 filter 0");
 
     // CLEAR ALL, "Save Current Library?" answered NO: the library is gone, and stays gone.
@@ -310,7 +299,7 @@ TEST_F (LibraryPaths, ALibraryClearedWithoutSavingStaysClearedAfterAReopening)
     s.screenshotLibrary ("library-clear-question");
     s.click ("libbut NO");
     ASSERT_TRUE (s.waitFor ("library-rows", "0 selected -1 filter 0"));
-    reopenOnLibrary();
+    reopenOnLibraryPage();
     EXPECT_EQ (s.get ("library-rows"), "0 selected -1 filter 0");
     EXPECT_EQ (s.get ("library-names"), "");
 }

@@ -1,7 +1,7 @@
 // The window as a musician meets it: real X clicks, wheel turns and drags on the window host's
 // instrument window, then what reached the Tetra, the host and the files.
 
-#include "WindowSession.h"
+#include "SettledWindow.h"
 #include "support/DsiPacking.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +13,11 @@ constexpr int filterFrequencyNrpn = 15;  // the Tetra's number for it; layer B a
 constexpr int filterFrequencyMaximum = 164;
 
 /** A session with the window open as at a later opening (no about box), its opening traffic done. */
-class WindowPaths : public testing::Test
+class WindowPaths : public SettledWindow
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (s.isReady()) << s.failure;
-        ASSERT_EQ (s.get ("about"), "closed");
-        ASSERT_TRUE (s.waitUntil ([&] { return s.ask ("settle").isEmpty(); }));
-        s.ask ("clear");
-    }
-
     /** Byte n of a hex answer. */
     static int byteOf (const juce::String& hex, int n) { return hex.substring (2 * n, 2 * n + 2).getHexValue32(); }
-
-    WindowSession s;
 };
 
 TEST (WindowOpening, OpensOnTheTetraWithTheAboutBoxThatAClickCloses)

@@ -163,13 +163,7 @@ bool WindowSession::startHost (int width, int height, bool aboutBox)
     // machine. The pointer rests on the status text until the window has seen it there, as a
     // person's hand reaches the window before the first click.
     const auto rest = waitForPlace ("status").getCentre();
-    if (rest.isOrigin() || ! xdotool (moveTo (rest)))
-    {
-        failure = "the pointer did not reach the window";
-        return false;
-    }
-    const auto restText = juce::String (rest.x) + " " + juce::String (rest.y);
-    if (! waitUntil ([&] { return get ("pointer") == restText; }))
+    if (rest.isOrigin() || ! pointAt (rest))
     {
         failure = "the window did not see the pointer";
         return false;
@@ -260,18 +254,38 @@ juce::StringArray WindowSession::moveTo (juce::Point<int> p)
     return { "mousemove", "--sync", juce::String (p.x), juce::String (p.y) };
 }
 
+bool WindowSession::pointAt (juce::Point<int> p)
+{
+    // A press goes to what the window takes to be under the pointer. A window that has just opened
+    // (or a busy one) may not yet have handled the pointer's move there, and would send the click
+    // elsewhere: the pointer rests until the window has seen it at this point, as a hand settles
+    // before it clicks.
+    const auto seen = juce::String (p.x) + " " + juce::String (p.y);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (pointer == p && get ("pointer") == seen)
+            return true;
+        // Already there but unseen (a window opened under it): off by a pixel and back is a move.
+        if (pointer == p)
+            xdotool (moveTo (p + juce::Point<int> (1, 0)));
+        xdotool (moveTo (p));
+        if (waitUntil ([&] { return get ("pointer") == seen; }, 5000))
+            return true;
+    }
+    ADD_FAILURE() << "the window did not see the pointer at " << seen << " (it saw " << get ("pointer") << ")";
+    return false;
+}
+
 void WindowSession::clickAt (juce::Point<int> p)
 {
-    auto args = moveTo (p);
-    args.addArray ({ "click", "1" });
-    EXPECT_TRUE (xdotool (args));
+    pointAt (p);
+    EXPECT_TRUE (xdotool ({ "click", "1" }));
 }
 
 void WindowSession::rightClickAt (juce::Point<int> p)
 {
-    auto args = moveTo (p);
-    args.addArray ({ "click", "3" });
-    EXPECT_TRUE (xdotool (args));
+    pointAt (p);
+    EXPECT_TRUE (xdotool ({ "click", "3" }));
 }
 
 bool WindowSession::click (const juce::String& place)
@@ -282,9 +296,14 @@ bool WindowSession::click (const juce::String& place)
         ADD_FAILURE() << "not showing: " << place;
         return false;
     }
-    // A popup menu takes no click in its first quarter second, and no person clicks that fast.
+    // A popup menu takes no click in its first quarter second, and no person clicks that fast. On
+    // a busy machine the popup shows well after the menu was asked for, so its age is counted from
+    // when the host first saw the popup holding the item.
     if (place.startsWith ("item"))
-        waitUntil ([&] { const int age = get ("menu-age").getIntValue(); return age < 0 || age > 300; });
+    {
+        const auto text = place.fromFirstOccurrenceOf (" ", false, false);
+        waitUntil ([&] { return get ("item-age " + text).getIntValue() > 300; });
+    }
     clickAt (area.getCentre());
     return true;
 }
@@ -297,10 +316,8 @@ bool WindowSession::wheel (const juce::String& place, int steps)
         ADD_FAILURE() << "not showing: " << place;
         return false;
     }
-    const auto c = area.getCentre();
-    auto args = moveTo (c);
-    args.addArray ({ "click", "--repeat", juce::String (std::abs (steps)), "--delay", "30", steps > 0 ? "4" : "5" });
-    return xdotool (args);
+    pointAt (area.getCentre());
+    return xdotool ({ "click", "--repeat", juce::String (std::abs (steps)), "--delay", "30", steps > 0 ? "4" : "5" });
 }
 
 bool WindowSession::drag (const juce::String& place, int dx, int dy)
@@ -312,8 +329,8 @@ bool WindowSession::drag (const juce::String& place, int dx, int dy)
         return false;
     }
     const auto c = area.getCentre();
-    auto args = moveTo (c);
-    args.addArray ({ "mousedown", "1" });
+    pointAt (c);
+    juce::StringArray args { "mousedown", "1" };
     constexpr int moves = 8;
     for (int i = 1; i <= moves; ++i)
     {
@@ -385,6 +402,5 @@ bool WindowSession::hover (const juce::String& place)
         ADD_FAILURE() << "not showing: " << place;
         return false;
     }
-    const auto args = moveTo (area.getCentre());
-    return args.isEmpty() || xdotool (args);
+    return pointAt (area.getCentre());
 }

@@ -51,6 +51,8 @@ public:
     /** A left click in the middle of the place. False when the place does not show. */
     bool click (const juce::String& place);
     void clickAt (juce::Point<int> screenPoint);
+    /** Moves the pointer to a point of the screen and waits until the window has seen it there. */
+    bool pointAt (juce::Point<int> screenPoint);
     /** A right click (a context click) at a point of the screen. */
     void rightClickAt (juce::Point<int> screenPoint);
     /** Wheel steps over the middle of the place: up (positive) or down. */

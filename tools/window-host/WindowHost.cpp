@@ -26,6 +26,8 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
+
 namespace
 {
 /** Without a window manager some of the window properties JUCE sets name atoms that the server
@@ -813,23 +815,26 @@ juce::uint32 WindowHost::popupAge (const juce::String& itemStart)
     const auto now = juce::Time::getMillisecondCounter();
     auto& desktop = juce::Desktop::getInstance();
 
-    // Forget the popups that have gone, note the new ones.
-    const auto onDesktop = [&desktop] (juce::Component* c)
+    // Forget the popups that have gone (a new popup can take a gone one's address, so they are
+    // held by weak reference), note the new ones.
+    popupsSeen.erase (std::remove_if (popupsSeen.begin(), popupsSeen.end(),
+                                      [] (const SeenPopup& seen) { return seen.popup == nullptr; }),
+                      popupsSeen.end());
+    const auto seenAt = [this] (juce::Component* c) -> juce::uint32*
     {
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (desktop.getComponent (i) == c)
-                return true;
-        return false;
+        for (auto& seen : popupsSeen)
+            if (seen.popup == c)
+                return &seen.at;
+        return nullptr;
     };
-    for (auto it = popupsSeen.begin(); it != popupsSeen.end();)
-        it = onDesktop (it->first) ? std::next (it) : popupsSeen.erase (it);
     for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* top = desktop.getComponent (i); top != nullptr && top->isShowing())
-            popupsSeen.emplace (top, now);
+        if (auto* top = desktop.getComponent (i); top != nullptr && top->isShowing() && seenAt (top) == nullptr)
+            popupsSeen.push_back ({ top, now });
 
     for (int i = desktop.getNumComponents(); --i >= 0;)
         if (auto* top = desktop.getComponent (i); top != nullptr && findByText (*top, itemStart, true) != nullptr)
-            return juce::jmax ((juce::uint32) 1, now - popupsSeen[top]);
+            if (auto* at = seenAt (top))
+                return juce::jmax ((juce::uint32) 1, now - *at);
     return 0;
 }
 

@@ -7,7 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <map>
+#include <vector>
 #include <memory>
 #include <mutex>
 
@@ -107,7 +107,12 @@ private:
 
     /** Each showing popup window (a menu or submenu) with the time it was first seen; a menu
         takes no click in its first quarter second. Message thread only. */
-    std::map<juce::Component*, juce::uint32> popupsSeen;
+    struct SeenPopup
+    {
+        juce::WeakReference<juce::Component> popup;
+        juce::uint32 at;
+    };
+    std::vector<SeenPopup> popupsSeen;
     juce::uint32 popupAge (const juce::String& itemStart);
 
     std::mutex hostLock;
