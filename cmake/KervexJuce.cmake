@@ -93,9 +93,15 @@ set(KERVEX_JUCE_PRECOMPILED_HEADERS
 
 function(kervex_precompile_juce_headers target)
     cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
+    # A target whose sources make a single unity unit parses the headers once anyway: a header of
+    # its own would only add a step.
+    get_target_property(own_sources ${target} SOURCES)
+    list(FILTER own_sources INCLUDE REGEX "\\.cpp$")
+    list(FILTER own_sources EXCLUDE REGEX "^${JUCE_MODULES_DIR}/")
+    list(LENGTH own_sources source_count)
     if(ARG_REUSE_FROM)
         target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
-    else()
+    elseif(source_count GREATER KERVEX_UNITY_BATCH)
         target_precompile_headers(${target} PRIVATE ${KERVEX_JUCE_PRECOMPILED_HEADERS})
     endif()
     # The plug-in client's sources come into a plug-in target through JUCE's module library.
