@@ -303,6 +303,17 @@ bool WindowSession::click (const juce::String& place)
     {
         const auto text = place.fromFirstOccurrenceOf (" ", false, false);
         waitUntil ([&] { return get ("item-age " + text).getIntValue() > 300; });
+
+        // A chosen item closes its menu or alert. On a loaded machine a menu now and then takes
+        // the click for none of its items and stays open: a person clicks again, and so does this.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            clickAt (area.getCentre());
+            if (waitUntil ([&] { return where (place).isEmpty(); }, 2000))
+                return true;
+            std::cout << "clicked again: " << place << "\n";
+        }
+        return true;
     }
     clickAt (area.getCentre());
     return true;

@@ -212,11 +212,13 @@ WindowHost::WindowHost (int w, int h, bool openedBefore) : width (w), height (h)
     loadFactorySounds (tetra);
     XSetErrorHandler (ignoreXError);
     window = std::make_unique<HostWindow>();
+    juce::Desktop::getInstance().addGlobalMouseListener (&pressLog);
     openInstance (openedBefore, true);
 }
 
 WindowHost::~WindowHost()
 {
+    juce::Desktop::getInstance().removeGlobalMouseListener (&pressLog);
     closeInstance();
     window.reset();
 }
@@ -634,6 +636,8 @@ juce::String WindowHost::get (const juce::String& key)
             names.add (programNameInBank (*link.programBanks[arg], p).trimEnd());
         return "ok " + names.joinIntoString ("|");
     }
+    if (name == "presses")
+        return "ok " + pressLog.entries.joinIntoString ("; ");
     if (name == "pointer")
     {
         // Where the window last saw the mouse, from the pointer events it has handled.
@@ -914,4 +918,17 @@ void WindowHost::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*,
 {
     std::lock_guard<std::mutex> guard (hostLock);
     gestures.add ("end " + juce::String (index));
+}
+
+void WindowHost::PressLog::add (const char* what, const juce::MouseEvent& e)
+{
+    auto* c = e.eventComponent;
+    juce::String which = c == nullptr ? juce::String ("none") : juce::String (typeid (*c).name());
+    if (auto* button = dynamic_cast<QorBut*> (c))
+        which << " \"" << button->text << "\"";
+    const auto at = e.getScreenPosition();
+    entries.add (juce::String (what) + " " + which + " at " + juce::String (at.x) + " " + juce::String (at.y) + " t "
+                 + juce::String (juce::Time::getMillisecondCounter()));
+    if (entries.size() > 20)
+        entries.remove (0);
 }

@@ -27,7 +27,8 @@ class MainComp;
       "item <text>" / "item-starting <text>" (popup menu items and alert buttons anywhere on screen).
       A new panel adds its places to `findPlace`.
     - "get <key>": one piece of state (see `get`; "pointer" is where the window last saw the
-      mouse); "state <folder>" writes the main ones to files.
+      mouse, "presses" the last presses and releases it handled and what took them);
+      "state <folder>" writes the main ones to files.
     - "screenshot window <file.png>", "choose-file <path>", "choose-cancel" (the next file chooser's
       answer), "tetra-select <bank> <program>" and "tetra-select-combo <combo>" (the musician picks a
       sound on the instrument), "clear" (empties the logs), "size <w> <h>", "reopen" (the instance
@@ -114,6 +115,17 @@ private:
     };
     std::vector<SeenPopup> popupsSeen;
     juce::uint32 popupAge (const juce::String& itemStart);
+
+    /** The presses and releases the window handled, newest last (at most 20), each with the
+        component that took it: what a test that saw no effect from a click can print. */
+    struct PressLog final : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent& e) override { add ("down", e); }
+        void mouseUp (const juce::MouseEvent& e) override { add ("up", e); }
+        void add (const char* what, const juce::MouseEvent& e);
+        juce::StringArray entries;
+    };
+    PressLog pressLog;
 
     std::mutex hostLock;
     juce::StringArray hostChanges;  ///< "index=value" as the host was told, oldest first
