@@ -196,6 +196,7 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
     EXPECT_EQ (s.get ("progress"), "closed kind -1 active 0");
     s.screenshot ("banks-cancelled");
 }
+
 TEST_F (BankPaths, ABankSavedToAFileLoadsBackIntoAnotherBank)
 {
     openBanks();
