@@ -16,8 +16,6 @@ constexpr int commandButtonId = 6;
 /** Category 0 ("- Not Assigned -") is offered as this caption. */
 constexpr const char* unassignedCaption = "-----";
 
-constexpr const char* browserBankCaptions[4] = { "BANK A", "BANK B", "BANK C", "BANK D" };
-
 const juce::Colour switchCaptionColour { 0xfffefefe };
 constexpr float switchCaptionHeight = 10.0f;
 constexpr int switchX = 54, switchY = 21, switchWidth = 100, switchHeight = 15;
@@ -35,7 +33,7 @@ BankComp::BankComp (MidiCntrState& link)
     // Each button is configured once here (for its size); the main window's layout places it.
     for (int n = 0; n < (int) bankButtons.size(); ++n)
     {
-        bankButtons[(size_t) n] = std::make_unique<QorBut> (browserBankCaptions[n], n, ButtonStyle::panelButton);
+        bankButtons[(size_t) n] = std::make_unique<QorBut> (BankListLook::bankCaptions[n], n, ButtonStyle::panelButton);
         auto& button = *bankButtons[(size_t) n];
         button.configure (0, 0, 0, 0, false);
         addChildComponent (button);

@@ -15,4 +15,6 @@ inline constexpr int scrollStripWidth = 32;
 
 /** Gives a bank list the widths, rows, sizes and colours above. */
 void apply (QorGrid& list);
+/** The captions of the four bank buttons beside the list. */
+inline constexpr const char* bankCaptions[4] = { "BANK A", "BANK B", "BANK C", "BANK D" };
 } // namespace BankListLook

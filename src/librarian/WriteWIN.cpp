@@ -19,7 +19,6 @@ const juce::Colour writeHeadingColour { 0xfff0e8e8 };
 constexpr float writeFrameCorner = 10.0f;
 constexpr float writeFrameThickness = 2.0f;
 
-constexpr const char* writeBankCaptions[4] = { "BANK A", "BANK B", "BANK C", "BANK D" };
 constexpr int dialogButtonId = 999;
 
 // Layout, in the dialog's pixels: the block of display, list and buttons is centred on a list of
@@ -52,7 +51,7 @@ WriteWIN::WriteWIN (MidiCntrState& link)
 {
     for (int n = 0; n < (int) bankButtons.size(); ++n)
     {
-        bankButtons[(size_t) n] = std::make_unique<QorBut> (writeBankCaptions[n], n, ButtonStyle::panelButton);
+        bankButtons[(size_t) n] = std::make_unique<QorBut> (BankListLook::bankCaptions[n], n, ButtonStyle::panelButton);
         auto& button = *bankButtons[(size_t) n];
         button.configure (0, 0, writeButtonWidth, writeButtonHeight, false);
         addChildComponent (button);
