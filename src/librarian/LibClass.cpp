@@ -2,6 +2,7 @@
 
 #include "FileMan.h"
 #include "LibrarianConstants.h"
+#include "LibraryPageLayout.h"
 #include "PageStatusLine.h"
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
@@ -53,41 +54,21 @@ const LibButtonEntry libButtonEntries[] {
     { "DONE", libraryDoneId, "" },
 };
 
-constexpr int libInitialWidth = 500;
-constexpr int libInitialHeight = 600;
-
-// Layout in page pixels.
-constexpr int libListX = 20;
-constexpr int libListY = 10;
-constexpr int libListWidth = 334;
-constexpr int libListRowAreaWidth = 302;
-constexpr int libListShownRows = 15;
-constexpr int libButtonWidth = 100;
-constexpr int libButtonHeight = 34;
-/** Buttons stand this far from the page's right edge; APPLY lies off the page on the left. */
-constexpr int libButtonColumnInset = 120;
-constexpr int libLoadY = 10;
-constexpr int libSaveY = 50;
+// Layout in page pixels, beside the pages' shared layout (LibraryPageLayout.h); APPLY lies off the
+// page on the left.
 constexpr int clearAllY = 90;
-constexpr int libDoneFromBottom = 40;
 constexpr int applyFromBottom = 90;
-constexpr int libRenameFromBottom = 130;
 constexpr int deleteFromBottom = 170;
 constexpr int addCurrentFromBottom = 210;
 const juce::Rectangle<int> categoryGridBounds { 400, 140, 440, 380 };
 const juce::Rectangle<int> categoryLabelBounds { 400, 16, 200, 20 };
 constexpr int categoryLabelFirstWidth = 100;
 constexpr int categoryLabelFirstHeight = 20;
-/** The hidden overlay waits off the page at this size. */
-const juce::Rectangle<int> libOverlayParking { -100, -100, 50, 50 };
-
 constexpr float categoryLabelTextHeight = 16.0f;
-const juce::Colour libSeparatorColour { 0xff0a0a0a };
 constexpr int libSeparatorY = 4;
 constexpr int libSeparatorHeight = 2;
 
 constexpr const char* libSizeCaption = "Size: ";
-constexpr const char* libLoadFromCaption = "Load From ";
 
 /** True when the bytes begin with the library file's head, as every library this system writes. */
 bool startsWithLibraryHead (const juce::Array<juce::uint8>& bytes)
@@ -133,7 +114,7 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
 
     button (applyIndex).setVisible (false);
 
-    setSize (libInitialWidth, libInitialHeight);
+    setSize (LibraryPageLayout::initialWidth, LibraryPageLayout::initialHeight);
     updateButtons();
 
     categories = std::make_unique<CatContainer>();
@@ -192,27 +173,27 @@ void LibClass::resized()
 
     if (list != nullptr)
     {
-        list->listWidth = libListRowAreaWidth;
-        list->setBounds (libListX, libListY, libListWidth, list->rowHeight * libListShownRows);
+        list->listWidth = LibraryPageLayout::listRowAreaWidth;
+        list->setBounds (LibraryPageLayout::listX, LibraryPageLayout::listY, LibraryPageLayout::listWidth, list->rowHeight * LibraryPageLayout::listShownRows);
     }
 
     if (buttons.size() == (int) std::size (libButtonEntries))
     {
-        const int x = w - libButtonColumnInset;
+        const int x = w - LibraryPageLayout::buttonColumnInset;
         const std::pair<int, juce::Point<int>> places[] {
-            { loadIndex, { x, libLoadY } },
-            { saveIndex, { x, libSaveY } },
+            { loadIndex, { x, LibraryPageLayout::loadY } },
+            { saveIndex, { x, LibraryPageLayout::saveY } },
             { clearAllIndex, { x, clearAllY } },
-            { doneIndex, { x, h - libDoneFromBottom } },
-            { renameIndex, { x, h - libRenameFromBottom } },
+            { doneIndex, { x, h - LibraryPageLayout::doneFromBottom } },
+            { renameIndex, { x, h - LibraryPageLayout::renameFromBottom } },
             { deleteIndex, { x, h - deleteFromBottom } },
             { addCurrentIndex, { x, h - addCurrentFromBottom } },
-            { applyIndex, { libButtonColumnInset - w, h - applyFromBottom } },
+            { applyIndex, { LibraryPageLayout::buttonColumnInset - w, h - applyFromBottom } },
         };
 
         for (const auto& [index, at] : places)
         {
-            button (index).setBounds (at.x, at.y, libButtonWidth, libButtonHeight);
+            button (index).setBounds (at.x, at.y, LibraryPageLayout::buttonWidth, LibraryPageLayout::buttonHeight);
             button (index).repaint();
         }
 
@@ -226,7 +207,7 @@ void LibClass::resized()
 void LibClass::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
-    g.setColour (libSeparatorColour);
+    g.setColour (LibraryPageLayout::separatorColour);
     g.fillRect (0, libSeparatorY, getWidth(), libSeparatorHeight);
 }
 
@@ -321,7 +302,7 @@ void LibClass::showLoadMenu()
 
     for (int b = 0; b < numProgramBanks; ++b)
         if (const auto* bank = processor.midiState.programBanks[b])
-            items.add (libLoadFromCaption + bank->name, loadFromLinkBankItem + b);
+            items.add (LibraryPageLayout::loadFromCaption + bank->name, loadFromLinkBankItem + b);
 
     items.add ({}, 0);
     items.add ("Import from FX Preset Bank", loadFromPresetBankItem);
@@ -608,7 +589,7 @@ void LibClass::hideOverlay()
         return;
 
     overlay->setVisible (false);
-    overlay->setBounds (libOverlayParking);
+    overlay->setBounds (LibraryPageLayout::overlayParking);
 }
 
 void LibClass::textMsgOk (int request, int extra)

@@ -2,6 +2,7 @@
 
 #include "FileMan.h"
 #include "LibrarianConstants.h"
+#include "LibraryPageLayout.h"
 #include "PageStatusLine.h"
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
@@ -36,33 +37,12 @@ const PresetPageButtonEntry presetPageButtonEntries[] {
     { "DONE", presetDoneId, "" },
 };
 
-constexpr int presetPageInitialWidth = 500;
-constexpr int presetPageInitialHeight = 600;
-constexpr int presetPageNumSlots = 128;
-
-// Layout in page pixels.
-constexpr int presetPageListX = 20;
-constexpr int presetPageListY = 10;
-constexpr int presetPageListWidth = 334;
-constexpr int presetPageListShownRows = 15;
-constexpr int presetPageListRowAreaWidth = 302;
-constexpr int presetPageButtonWidth = 100;
-constexpr int presetPageButtonHeight = 34;
-constexpr int presetPageButtonColumnInset = 120;
-constexpr int presetPageLoadY = 10;
-constexpr int presetPageSaveY = 50;
+// Layout in page pixels, beside the pages' shared layout (LibraryPageLayout.h).
 constexpr int presetPageSetCurrentFromBottom = 170;
-constexpr int presetPageRenameFromBottom = 130;
-constexpr int presetPageDoneFromBottom = 40;
-/** Hidden overlays wait off the page at this size. */
-const juce::Rectangle<int> presetPageOverlayParking { -100, -100, 50, 50 };
-
 const juce::Colour presetPageBackgroundColour { 0xff373535 };
-const juce::Colour presetPageSeparatorColour { 0xff0a0a0a };
 constexpr float presetPageSeparatorY = 4.0f;
 constexpr float presetPageSeparatorThickness = 2.0f;
 
-constexpr const char* presetPageLoadFromCaption = "Load From ";
 /** An edit buffer name beginning so is the default name, not worth proposing. */
 constexpr const char* presetPageDefaultNamePrefix = "---";
 } // namespace
@@ -127,7 +107,7 @@ Plugin_Bank::Plugin_Bank (KervexAudioProcessor& owner) : processor (owner)
         b->addListener (this);
     }
 
-    setSize (presetPageInitialWidth, presetPageInitialHeight);
+    setSize (LibraryPageLayout::initialWidth, LibraryPageLayout::initialHeight);
     updateButtons();
 
     statusLabel = pagestatus::createLine();
@@ -148,7 +128,7 @@ LibBut* Plugin_Bank::buttonWithId (int id) const
 void Plugin_Bank::paint (juce::Graphics& g)
 {
     g.fillAll (presetPageBackgroundColour);
-    g.setColour (presetPageSeparatorColour);
+    g.setColour (LibraryPageLayout::separatorColour);
     g.fillRect (0.0f, presetPageSeparatorY - presetPageSeparatorThickness / 2.0f, (float) getWidth(), presetPageSeparatorThickness);
 }
 
@@ -159,19 +139,19 @@ void Plugin_Bank::resized()
 
     if (slotList != nullptr)
     {
-        slotList->rowAreaWidth = presetPageListRowAreaWidth;
-        slotList->setBounds (presetPageListX, presetPageListY, presetPageListWidth, slotList->rowHeight * presetPageListShownRows);
+        slotList->rowAreaWidth = LibraryPageLayout::listRowAreaWidth;
+        slotList->setBounds (LibraryPageLayout::listX, LibraryPageLayout::listY, LibraryPageLayout::listWidth, slotList->rowHeight * LibraryPageLayout::listShownRows);
     }
 
-    const int x = w - presetPageButtonColumnInset;
+    const int x = w - LibraryPageLayout::buttonColumnInset;
     const std::pair<int, int> places[] {
-        { presetLoadId, presetPageLoadY }, { presetSaveId, presetPageSaveY }, { presetSetCurrentId, h - presetPageSetCurrentFromBottom },
-        { presetRenameId, h - presetPageRenameFromBottom }, { presetDoneId, h - presetPageDoneFromBottom },
+        { presetLoadId, LibraryPageLayout::loadY }, { presetSaveId, LibraryPageLayout::saveY }, { presetSetCurrentId, h - presetPageSetCurrentFromBottom },
+        { presetRenameId, h - LibraryPageLayout::renameFromBottom }, { presetDoneId, h - LibraryPageLayout::doneFromBottom },
     };
 
     for (const auto& [id, y] : places)
         if (auto* b = buttonWithId (id))
-            b->setBounds (x, y, presetPageButtonWidth, presetPageButtonHeight);
+            b->setBounds (x, y, LibraryPageLayout::buttonWidth, LibraryPageLayout::buttonHeight);
 
     updateButtons();
 
@@ -239,7 +219,7 @@ void Plugin_Bank::showLoadMenu()
 
     for (int k = 0; k < numProgramBanks; ++k)
         if (const auto* bank = processor.midiState.programBanks[k])
-            items.add (presetPageLoadFromCaption + bank->name, loadLinkBankIntoSlotsItem + k);
+            items.add (LibraryPageLayout::loadFromCaption + bank->name, loadLinkBankIntoSlotsItem + k);
 
     const int choice = showListMenu (items, *buttonWithId (presetLoadId));
 
@@ -301,12 +281,12 @@ void Plugin_Bank::loadLinkBank (int k)
         data = processor.midiState.programBanks[k]->data;
     }
 
-    programsIntoSlots (data, presetPageNumSlots);
+    programsIntoSlots (data, kervex::host::numPrograms);
 }
 
 void Plugin_Bank::programsIntoSlots (const juce::Array<juce::uint8>& bankData, int count)
 {
-    count = juce::jmin (count, presetPageNumSlots);
+    count = juce::jmin (count, kervex::host::numPrograms);
     auto& link = processor.midiState;
     const juce::ScopedLock guard (link.dataLock);
 
@@ -417,7 +397,7 @@ void Plugin_Bank::textMsgOk (int request, int extra)
     if (textBox != nullptr)
     {
         textBox->setVisible (false);
-        textBox->setBounds (presetPageOverlayParking);
+        textBox->setBounds (LibraryPageLayout::overlayParking);
     }
 
     if (request == presetRenameRequest)
@@ -427,13 +407,13 @@ void Plugin_Bank::textMsgOk (int request, int extra)
 void Plugin_Bank::textMsgNo (int, int)
 {
     textBox->setVisible (false);
-    textBox->setBounds (presetPageOverlayParking);
+    textBox->setBounds (LibraryPageLayout::overlayParking);
 }
 
 void Plugin_Bank::textMsgCancel (int, int)
 {
     textBox->setVisible (false);
-    textBox->setBounds (presetPageOverlayParking);
+    textBox->setBounds (LibraryPageLayout::overlayParking);
 }
 
 void Plugin_Bank::renameSlot (int s)
@@ -482,7 +462,7 @@ void Plugin_Bank::openSlotChooser()
         name = untitledProgramName;
 
     slotChooser->nameEditor->setText (name, false);
-    slotChooser->chooseSlot (juce::jlimit (0, presetPageNumSlots - 1, processor.midiState.currentPresetSlot.load()));
+    slotChooser->chooseSlot (juce::jlimit (0, kervex::host::numPrograms - 1, processor.midiState.currentPresetSlot.load()));
     slotChooser->resized();
 }
 
@@ -490,7 +470,7 @@ void Plugin_Bank::textSetCurChanged (int n)
 {
     const auto text = slotChooser->nameEditor->getText();
     slotChooser->setVisible (false);
-    slotChooser->setBounds (presetPageOverlayParking);
+    slotChooser->setBounds (LibraryPageLayout::overlayParking);
 
     auto& link = processor.midiState;
     {
@@ -521,7 +501,7 @@ void Plugin_Bank::textSetCurChanged (int n)
 void Plugin_Bank::textSetCurCancelled()
 {
     slotChooser->setVisible (false);
-    slotChooser->setBounds (presetPageOverlayParking);
+    slotChooser->setBounds (LibraryPageLayout::overlayParking);
 }
 
 // The slot list --------------------------------------------------------------------------------
