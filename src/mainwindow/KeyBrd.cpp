@@ -58,7 +58,7 @@ KeyBrd::KeyBrd (KervexAudioProcessor& processor)
     selector.designHeight = (int) selector.designBounds.getHeight();
     selector.setBounds (selector.designBounds.toNearestInt());
     selector.minimum = 0;
-    selector.maximum = highestChannel;
+    selector.maximum = kervex::link::highestChannel;
     selector.type = ControlType::list;
     selector.formatId = channelFormat;
     selector.listWidth = 0;
@@ -158,7 +158,7 @@ void KeyBrd::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void KeyBrd::chooseChannel (int c)
 {
-    c = juce::jlimit (0, highestChannel, c);
+    c = juce::jlimit (0, kervex::link::highestChannel, c);
     channelSelector->proposedValue = c;
     channelSelector->setValue (c, channelText (c));
     owner->midiState.keyboardChannel = c;
@@ -167,7 +167,7 @@ void KeyBrd::chooseChannel (int c)
 int KeyBrd::showChannelMenu()
 {
     juce::PopupMenu menu;
-    for (int c = 0; c <= highestChannel; ++c)
+    for (int c = 0; c <= kervex::link::highestChannel; ++c)
         menu.addItem (c + channelItemOffset, channelText (c));
 
     return showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition());

@@ -43,8 +43,8 @@ inline constexpr int openTop = 530;
 inline constexpr int highestTop = 23;
 inline constexpr float snapReach = 0.5f;
 
-// The channel selector: the channel of the modulation wheel's controller, 0 for the base channel.
-inline constexpr int highestChannel = 16;
+// The channel selector: the channel of the modulation wheel's controller, 0 for the base channel,
+// up to the link's highest channel.
 inline constexpr int channelFormat = 8888;
 inline constexpr const char* globalChannelText = "Global";
 inline constexpr const char* channelPrefix = "Chn: ";

@@ -291,11 +291,11 @@ void MainComp::showChannelMenu()
     auto& link = owner.midiState;
 
     juce::PopupMenu menu;
-    for (int channel = lowestChannel; channel <= kervex::link::highestChannel; ++channel)
+    for (int channel = lowestChannel; channel <= highestChannel; ++channel)
         menu.addItem (channel, channelItemPrefix + juce::String (channel));
 
     const int channel = showMenuAt (menu, titleBar->channelLabel.get());
-    if (channel < lowestChannel || channel > kervex::link::highestChannel)
+    if (channel < lowestChannel || channel > highestChannel)
         return;
 
     link.baseChannel = channel;
