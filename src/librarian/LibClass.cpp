@@ -65,8 +65,6 @@ const juce::Rectangle<int> categoryLabelBounds { 400, 16, 200, 20 };
 constexpr int categoryLabelFirstWidth = 100;
 constexpr int categoryLabelFirstHeight = 20;
 constexpr float categoryLabelTextHeight = 16.0f;
-constexpr int libSeparatorY = 4;
-constexpr int libSeparatorHeight = 2;
 
 constexpr const char* libSizeCaption = "Size: ";
 
@@ -208,7 +206,7 @@ void LibClass::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);
     g.setColour (LibraryPageLayout::separatorColour);
-    g.fillRect (0, libSeparatorY, getWidth(), libSeparatorHeight);
+    g.fillRect (0, LibraryPageLayout::separatorY, getWidth(), LibraryPageLayout::separatorHeight);
 }
 
 void LibClass::mouseDown (const juce::MouseEvent& e)

@@ -26,6 +26,9 @@ inline constexpr int doneFromBottom = 40;
 
 /** Hidden overlays wait off the page at this size. */
 inline const juce::Rectangle<int> overlayParking { -100, -100, 50, 50 };
+/** The line across the top of each page. */
 inline const juce::Colour separatorColour { 0xff0a0a0a };
+inline constexpr int separatorY = 4;
+inline constexpr int separatorHeight = 2;
 inline constexpr const char* loadFromCaption = "Load From ";
 } // namespace LibraryPageLayout

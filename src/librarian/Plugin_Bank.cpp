@@ -40,8 +40,6 @@ const PresetPageButtonEntry presetPageButtonEntries[] {
 // Layout in page pixels, beside the pages' shared layout (LibraryPageLayout.h).
 constexpr int presetPageSetCurrentFromBottom = 170;
 const juce::Colour presetPageBackgroundColour { 0xff373535 };
-constexpr float presetPageSeparatorY = 4.0f;
-constexpr float presetPageSeparatorThickness = 2.0f;
 
 /** An edit buffer name beginning so is the default name, not worth proposing. */
 constexpr const char* presetPageDefaultNamePrefix = "---";
@@ -129,7 +127,7 @@ void Plugin_Bank::paint (juce::Graphics& g)
 {
     g.fillAll (presetPageBackgroundColour);
     g.setColour (LibraryPageLayout::separatorColour);
-    g.fillRect (0.0f, presetPageSeparatorY - presetPageSeparatorThickness / 2.0f, (float) getWidth(), presetPageSeparatorThickness);
+    g.fillRect (0, LibraryPageLayout::separatorY, getWidth(), LibraryPageLayout::separatorHeight);
 }
 
 void Plugin_Bank::resized()

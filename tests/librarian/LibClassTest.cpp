@@ -889,7 +889,9 @@ TEST (LibClass, DrawsThePageWithALongLibraryAndTheCategoryGrid)
     auto picture = testpictures::snapshot (*p.page);
     testpictures::writeTemporaryPng (picture, "library-page.png");
     EXPECT_EQ (picture.getPixelAt (500, 100).getARGB(), 0xff373535u) << "the page's background";
-    EXPECT_EQ (picture.getPixelAt (500, 5).getARGB(), 0xff0a0a0au) << "the line along the top";
+    for (int y = 3; y <= 6; ++y)
+        EXPECT_EQ (picture.getPixelAt (500, y).getARGB(), y == 4 || y == 5 ? 0xff0a0a0au : 0xff373535u)
+            << "the line along the top, row " << y;
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 400, 158, 100, 18 })) << "a count under a category button";
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 730, 434, 100, 18 })) << "the library's size";
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 880, 10, 100, 34 })) << "LOAD";

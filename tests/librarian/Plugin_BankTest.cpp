@@ -631,6 +631,16 @@ TEST (Plugin_Bank, SetCurrentCancelledChangesNothing)
     EXPECT_EQ (p.bank(), bank);
 }
 
+TEST (Plugin_Bank, DrawsTheLineAlongTheTopOnTheLibraryPagesRows)
+{
+    // Both pages of the library manager window show the line on rows 4 and 5: switching pages
+    // moves nothing.
+    PresetPage p;
+    const auto picture = testpictures::snapshot (p.page);
+    for (int y = 3; y <= 6; ++y)
+        EXPECT_EQ (picture.getPixelAt (500, y).getARGB(), y == 4 || y == 5 ? 0xff0a0a0au : 0xff373535u) << "row " << y;
+}
+
 TEST (Plugin_Bank, PictureOfTheSlotChooser)
 {
     PresetPage p;
