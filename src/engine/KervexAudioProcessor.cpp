@@ -159,17 +159,39 @@ void KervexAudioProcessor::changeProgramName (int index, const juce::String& new
 
 // State -----------------------------------------------------------------------------------------
 
+void KervexAudioProcessor::forgetWhatPrecedesARestore()
+{
+    ++restoreGeneration;
+    pendingLayerValues.forgetAll();
+
+    // Host values the link queued for the host (a program loaded, an edit from the Tetra) describe
+    // the sound being replaced.
+    juce::Array<int> indices;
+    juce::Array<float> values;
+    midiState.valueQueue->takeValues (indices, values);
+}
+
 void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     destData.append (chunk::bankMarker, (size_t) chunk::bankMarkerLength);
     destData.append (chunk::version, (size_t) chunk::versionLength);
 
+    // The room is made before the lock is taken, so only the copy happens under it.
+    const auto bankOffset = destData.getSize();
+    destData.setSize (bankOffset + (size_t) model::presetSlotsBytes);
+
     juce::uint8 editBytes[model::presetSlotSize] = {};
     {
         const juce::ScopedLock guard (midiState.dataLock);
-        destData.append (midiState.presetBank.slots.getData(), midiState.presetBank.slots.getSize());
+        destData.copyFrom (midiState.presetBank.slots.getData(), (int) bankOffset,
+                           juce::jmin (midiState.presetBank.slots.getSize(), (size_t) model::presetSlotsBytes));
         copyEditBufferAsSlot (midiState.presetBank, editBytes);
     }
+
+    // Layer values the audio thread set that the edit buffer has not taken yet belong to the sound.
+    for (int index = 0; index < link::numLayerHostParameters && index < model::presetSlotSize; ++index)
+        if (const int pending = pendingLayerValues.get (index); pending >= 0)
+            editBytes[index] = (juce::uint8) pending;
 
     appendEditTrailer (destData, midiState.currentPresetSlot, editBytes);
 }
@@ -186,6 +208,11 @@ void KervexAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     int slot = 0;
     const auto* editBytes = editTrailerOf (data, sizeInBytes, slot);
+
+    // What was set or queued before the restore is older than the restored sound: it is dropped,
+    // so nothing of it lands after this returns.
+    forgetWhatPrecedesARestore();
+
     {
         const juce::ScopedLock guard (midiState.dataLock);
         midiState.presetBank.slots.copyFrom (static_cast<const char*> (data) + chunk::bankHeaderSize, 0,

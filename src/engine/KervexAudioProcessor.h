@@ -2,6 +2,7 @@
 
 #include "EngineConstants.h"
 #include "MidiCntrState.h"
+#include "PendingLayerValues.h"
 #include "PlatformServices.h"
 
 #if ! KERVEX_CONTROL_BUILD
@@ -19,13 +20,26 @@ class ArialSubstitute;
     host's programs, saves and restores them as state, answers the 1059 host parameters and, in the
     instrument build, turns the host's transport into MIDI clock and forwards the track's MIDI.
 
-    Threads: construction, destruction, the editor, programs and state run on the message thread;
-    `processBlock` and (usually) `setParameter` on the audio thread; the queue drain on the message
-    thread. The preset slots and the edit buffer are read and written only under the MIDI link's
-    `dataLock`, held for the copy alone. Host values are atomics. The gesture flags are used by the
-    queue drain alone (message thread). `clockLock` (instrument build) guards the clock state and
-    its buffer and is never held together with the MIDI link's `lock`; the control build's audio
-    callback takes the link's `lock` alone. */
+    Threads: construction, destruction, the editor, programs and state run on the message thread
+    (state may also come on a host's worker thread); `processBlock` and (usually) `setParameter` on
+    the audio thread; the queue drain on the message thread. The audio thread never waits for
+    another thread and allocates nothing once `prepareToPlay` has returned:
+    - every processBlock tells the port holder which thread is the audio thread; its sends there
+      only queue (see `MIDI_PORTS_Control`);
+    - a layer parameter set on the audio thread goes into `pendingLayerValues` (atomics, written by
+      the audio thread, taken by whoever holds `dataLock`); the next audio callback takes them into
+      the edit buffer if it gets `dataLock` without waiting, and sends and announces the changed
+      ones; otherwise they wait for the next callback. Reads of a layer value look at
+      `pendingLayerValues` first, and the state functions save them with the edit buffer;
+    - a program or bank chosen on the audio thread (a host parameter, or a program change in the
+      track's MIDI in combo mode) is loaded from the banks by the message thread, through
+      `deferredSelections` (a fixed ring the audio thread writes and the message thread reads);
+    - host values from 800 on are atomics.
+    The preset slots and the edit buffer are otherwise read and written under the MIDI link's
+    `dataLock`, held for the copy alone. A state restored on any thread drops what was waiting
+    from before it (pending layer values, deferred selections, queued host values). The gesture
+    flags are used by the queue drain alone (message thread). `clockLock` (instrument build) guards
+    the clock state and its buffer; the message thread holds it for one flag. */
 class KervexAudioProcessor final : public juce::AudioProcessor,
                                    public juce::Timer,
                                    public juce::ChangeBroadcaster,
@@ -90,6 +104,10 @@ public:
     /** The same as `copyProgram`. */
     void copyCombo();
 
+    /** Loads the programs and banks the host chose on the audio thread since the last call, in
+        the order chosen (message thread; the processor's own message does it too). */
+    void loadDeferredSelections() { deferredSelections.handleUpdateNowIfNeeded(); }
+
     /** The integer value of a host parameter from 800 on (the layer parameters live in the edit
         buffer); 0 outside. */
     int getHostValue (int index) const noexcept;
@@ -125,7 +143,54 @@ private:
     juce::MidiBuffer forwardBuffer;
    #endif
 
+    /** Layer values set on the audio thread, waiting for the edit buffer (see the class notes). */
+    PendingLayerValues pendingLayerValues;
+
+    /** Program and bank choices made on the audio thread, loaded on the message thread. Each is
+        packed with the restore generation it was made in; one made before a restore is dropped. */
+    class DeferredSelections final : public juce::AsyncUpdater
+    {
+    public:
+        explicit DeferredSelections (KervexAudioProcessor& o) : owner (o) {}
+        ~DeferredSelections() override { cancelPendingUpdate(); }
+
+        enum Kind { hostProgram = 1, hostBank = 2, comboProgramChange = 3 };
+
+        /** The audio thread: queues a choice and asks the message thread to load it. A choice
+            that finds the ring full (the message thread has taken none of the last 256) is dropped. */
+        void add (Kind kind, int value) noexcept;
+        void handleAsyncUpdate() override;
+
+    private:
+        static constexpr int capacity = 256;
+        KervexAudioProcessor& owner;
+        juce::AbstractFifo fifo { capacity };
+        std::array<juce::uint64, capacity> choices {};
+    };
+
+    DeferredSelections deferredSelections { *this };
+    /** Counts restored states; a deferred choice made before the latest restore is dropped. */
+    std::atomic<juce::uint32> restoreGeneration { 0 };
+    /** The changes the audio callback takes from `pendingLayerValues` (audio thread). */
+    std::array<std::pair<int, int>, kervex::link::numLayerHostParameters> takenLayerValues;
+    std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
+
+    bool onAudioThread() const noexcept;
+    /** Drops what was set or queued before a restore (any thread). */
+    void forgetWhatPrecedesARestore();
+    /** The audio callback's start: takes the pending layer values into the edit buffer when
+        `dataLock` is free, then sends and announces the changed ones. */
+    void applyPendingLayerValues();
+    void chooseHostProgram (int program);
+    void chooseHostBank (int bank);
+    void applyComboProgramChange (int program);
+
     void setLayerParameter (int index, float newValue);
+    /** Stores a layer value in the edit buffer (the caller holds `dataLock`); true when it changed
+        and is to be sent. */
+    bool storeLayerValue (int index, int value);
+    /** The layer value's NRPN for the Tetra; returns the index it is announced under. */
+    int sendLayerValue (int index, int value);
     void setHostParameter (int index, float newValue);
     float hostScale (int index) const noexcept;
     juce::String programText() const;

@@ -13,15 +13,19 @@ void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     const int numSamples = buffer.getNumSamples();
 
+    // From here on this thread's sends only queue; see the class notes for what else it leaves.
+    midiState.ports->setAudioThread();
+    applyPendingLayerValues();
+
     updateSampleRate (getSampleRate());
     midiState.blockSize = numSamples;
 
     runClock (numSamples);
+    handleHostMidi (midi);
 
     {
+        // The input thread holds the link's lock only to add a note or swap the queue's buffers.
         const juce::ScopedLock guard (midiState.lock);
-
-        handleHostMidi (midi);
 
         // None of the host's own MIDI goes back to the host.
         midi.clear();
@@ -146,8 +150,12 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
         }
         else if (message.isProgramChange())
         {
-            if (midiState.mode == tetraComboMode)
-                midiState.selectProgram (0, message.getProgramChangeNumber(), false, true);
+            // Loading the combo copies it from the bank: on the audio thread the message thread
+            // does it.
+            if (onAudioThread())
+                deferredSelections.add (DeferredSelections::comboProgramChange, message.getProgramChangeNumber());
+            else
+                applyComboProgramChange (message.getProgramChangeNumber());
         }
         else if (message.isNoteOn())
         {

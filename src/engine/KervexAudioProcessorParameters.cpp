@@ -91,6 +91,10 @@ float KervexAudioProcessor::getParameter (int index)
         if (maximum < 1)
             return 0.0f;
 
+        // A value the audio thread set and the edit buffer has not taken yet is the current one.
+        if (const int pending = pendingLayerValues.get (index); pending >= 0)
+            return (float) pending / (float) maximum;
+
         const juce::ScopedLock guard (midiState.dataLock);
         const auto& buffer = midiState.presetBank.editBuffer;
         return index < buffer.size() ? (float) buffer.getUnchecked (index) / (float) maximum : 0.0f;
@@ -124,7 +128,9 @@ const juce::String KervexAudioProcessor::getParameterText (int index)
     if (isLayerIndex (index))
     {
         const auto kind = midiState.displayKinds[index % model::numParameters];
-        int value = 0;
+        int value = pendingLayerValues.get (index);
+
+        if (value < 0)
         {
             const juce::ScopedLock guard (midiState.dataLock);
             const auto& buffer = midiState.presetBank.editBuffer;
@@ -157,11 +163,58 @@ void KervexAudioProcessor::setParameter (int index, float newValue)
         setHostParameter (index, newValue);
 }
 
+bool KervexAudioProcessor::onAudioThread() const noexcept
+{
+    return midiState.ports != nullptr && midiState.ports->isAudioThread();
+}
+
 void KervexAudioProcessor::setLayerParameter (int index, float newValue)
+{
+    const int value = scaledValue ((float) midiState.maxValues[index % model::numParameters], newValue);
+
+    // The audio thread leaves it for its next callback, which stores, sends and announces it.
+    if (onAudioThread())
+    {
+        pendingLayerValues.set (index, value);
+        return;
+    }
+
+    // A value set here is newer than one the audio thread left waiting.
+    pendingLayerValues.forget (index);
+
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+
+        if (! storeLayerValue (index, value))
+            return;
+    }
+
+    const int layered = sendLayerValue (index, value);
+    midiState.postEvent (StateEventType::parameterValue, 0, layered, value);
+}
+
+bool KervexAudioProcessor::storeLayerValue (int index, int value)
+{
+    auto& buffer = midiState.presetBank.editBuffer;
+
+    if (index < buffer.size() && buffer.getUnchecked (index) == (juce::uint8) value)
+        return false;
+
+    // A short edit buffer grows with zeros, so the byte lands at its own position.
+    if (buffer.size() <= index)
+        buffer.insertMultiple (buffer.size(), 0, index + 1 - buffer.size());
+
+    buffer.set (index, (juce::uint8) value);
+
+    // Layers 3 and 4 of a program outside multi mode are stored only.
+    const bool programMode = midiState.mode == tetraProgramMode;
+    return ! (programMode && ! midiState.multiMode && index / model::numParameters >= 2);
+}
+
+int KervexAudioProcessor::sendLayerValue (int index, int value)
 {
     const int block = index / model::numParameters;
     const int position = index % model::numParameters;
-    const int value = scaledValue ((float) midiState.maxValues[position], newValue);
     const bool programMode = midiState.mode == tetraProgramMode;
     const bool multi = midiState.multiMode;
 
@@ -169,24 +222,6 @@ void KervexAudioProcessor::setLayerParameter (int index, float newValue)
 
     if (midiState.mode == tetraComboMode || (programMode && multi))
         layered = model::voiceOffsets[block] + position;
-
-    {
-        const juce::ScopedLock guard (midiState.dataLock);
-        auto& buffer = midiState.presetBank.editBuffer;
-
-        if (index < buffer.size() && buffer.getUnchecked (index) == (juce::uint8) value)
-            return;
-
-        // A short edit buffer grows with zeros, so the byte lands at its own position.
-        if (buffer.size() <= index)
-            buffer.insertMultiple (buffer.size(), 0, index + 1 - buffer.size());
-
-        buffer.set (index, (juce::uint8) value);
-
-        // Layers 3 and 4 of a program outside multi mode are stored only.
-        if (programMode && ! multi && block >= 2)
-            return;
-    }
 
     int channelOffset = 0;
 
@@ -208,7 +243,116 @@ void KervexAudioProcessor::setLayerParameter (int index, float newValue)
     midiState.sendNrpn (channelOffset, number, value, midiState.latencyDelay(), midiState.sampleRate);
    #endif
 
-    midiState.postEvent (StateEventType::parameterValue, 0, layered, value);
+    return layered;
+}
+
+void KervexAudioProcessor::applyPendingLayerValues()
+{
+    if (! pendingLayerValues.any())
+        return;
+
+    int taken = 0;
+    {
+        // Held elsewhere (a state or a bank being copied), the values wait for the next callback.
+        const juce::GenericScopedTryLock<juce::CriticalSection> guard (midiState.dataLock);
+
+        if (! guard.isLocked())
+            return;
+
+        pendingLayerValues.takeAll ([this, &taken] (int index, int value)
+        {
+            if (storeLayerValue (index, value))
+                takenLayerValues[(size_t) taken++] = { index, value };
+        });
+    }
+
+    for (int i = 0; i < taken; ++i)
+    {
+        const auto [index, value] = takenLayerValues[(size_t) i];
+        const int layered = sendLayerValue (index, value);
+        takenLayerEvents[(size_t) i] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
+    }
+
+    midiState.postEvents (takenLayerEvents.data(), taken);
+}
+
+void KervexAudioProcessor::chooseHostProgram (int program)
+{
+    const int layer = midiState.currentLayer;
+    int bank = 0;
+    int number = 0;
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+
+        if (layer >= 0 && layer < midiState.layerProgram.size())
+            midiState.layerProgram.set (layer, program);
+
+        bank = midiState.layerBank[layer];
+        number = midiState.layerProgram[layer];
+    }
+    midiState.selectProgram (bank, number, true, false);
+}
+
+void KervexAudioProcessor::chooseHostBank (int bank)
+{
+    const int layer = midiState.currentLayer;
+
+    if (midiState.mode == tetraProgramMode && layer >= 0)
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+
+        if (layer < midiState.layerBank.size())
+            midiState.layerBank.set (layer, bank % model::slotsPerBank);
+    }
+}
+
+void KervexAudioProcessor::applyComboProgramChange (int program)
+{
+    if (midiState.mode == tetraComboMode)
+        midiState.selectProgram (0, program, false, true);
+}
+
+void KervexAudioProcessor::DeferredSelections::add (Kind kind, int value) noexcept
+{
+    const auto choice = (juce::uint64) owner.restoreGeneration.load() << 32 | (juce::uint64) kind << 24
+                      | (juce::uint64) (value & 0xFFFFFF);
+    const auto scope = fifo.write (1);
+
+    if (scope.blockSize1 + scope.blockSize2 == 0)
+        return;
+
+    choices[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = choice;
+    triggerAsyncUpdate();
+}
+
+void KervexAudioProcessor::DeferredSelections::handleAsyncUpdate()
+{
+    for (;;)
+    {
+        juce::uint64 choice = 0;
+        {
+            const auto scope = fifo.read (1);
+
+            if (scope.blockSize1 + scope.blockSize2 == 0)
+                return;
+
+            choice = choices[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+        }
+
+        // A state restored since the choice was made holds the sound the host wants.
+        if ((juce::uint32) (choice >> 32) != owner.restoreGeneration.load())
+            continue;
+
+        const int value = (int) (choice & 0xFFFFFF);
+
+        switch ((int) ((choice >> 24) & 0xFF))
+        {
+            case hostProgram:        owner.chooseHostProgram (value); break;
+            case hostBank:           owner.chooseHostBank (value); break;
+            case comboProgramChange: owner.applyComboProgramChange (value); break;
+            default: break;
+        }
+    }
 }
 
 void KervexAudioProcessor::setHostParameter (int index, float newValue)
@@ -220,35 +364,22 @@ void KervexAudioProcessor::setHostParameter (int index, float newValue)
 
     const int channel = midiState.baseChannel;
 
+    // Loading a program copies it from the banks: on the audio thread the message thread does it.
     if (index == hostProgramIndex)
     {
-        const int layer = midiState.currentLayer;
-        int bank = 0;
-        int program = 0;
-        {
-            const juce::ScopedLock guard (midiState.dataLock);
-
-            if (layer >= 0 && layer < midiState.layerProgram.size())
-                midiState.layerProgram.set (layer, value);
-
-            bank = midiState.layerBank[layer];
-            program = midiState.layerProgram[layer];
-        }
-        midiState.selectProgram (bank, program, true, false);
+        if (onAudioThread())
+            deferredSelections.add (DeferredSelections::hostProgram, value);
+        else
+            chooseHostProgram (value);
         return;
     }
 
     if (index == hostBankIndex)
     {
-        const int layer = midiState.currentLayer;
-
-        if (midiState.mode == tetraProgramMode && layer >= 0)
-        {
-            const juce::ScopedLock guard (midiState.dataLock);
-
-            if (layer < midiState.layerBank.size())
-                midiState.layerBank.set (layer, value % model::slotsPerBank);
-        }
+        if (onAudioThread())
+            deferredSelections.add (DeferredSelections::hostBank, value);
+        else
+            chooseHostBank (value);
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include "MidiLinkConstants.h"
 
+#include <thread>
 #include <vector>
 
 using namespace kervex::link;
@@ -38,15 +39,69 @@ juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& available)
 }
 } // namespace
 
-MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDevices& d, MillisecondClock& c) : devices (d), clock (c)
+/** Hands what the audio thread queued to the output: every `senderPollMs` while MIDI flows, then,
+    after `senderIdleRounds` rounds with nothing, asleep until a send on the audio thread wakes it. */
+class MIDI_PORTS_Control::SenderThread final : public juce::Thread
 {
-    // Room for the longest Tetra message with its event header, so single sends never allocate.
+public:
+    explicit SenderThread (MIDI_PORTS_Control& o) : juce::Thread ("Kervex MIDI sender"), owner (o) {}
+
+    ~SenderThread() override { stopThread (-1); }
+
+    /** Called on the audio thread after it queued: a word read, and a signal only when asleep. */
+    void wakeIfAsleep() noexcept
+    {
+        if (asleep.exchange (false))
+            notify();
+    }
+
+    void run() override
+    {
+        int idleRounds = 0;
+
+        while (! threadShouldExit())
+        {
+            if (owner.handOverQueued() > 0)
+                idleRounds = 0;
+
+            if (++idleRounds < senderIdleRounds)
+            {
+                wait (senderPollMs);
+                continue;
+            }
+
+            // Announced before the last look, so a send queued after it finds the flag and wakes.
+            asleep = true;
+
+            if (owner.sendQueue.isEmpty() && ! threadShouldExit())
+                wait (-1);
+
+            asleep = false;
+            idleRounds = 0;
+        }
+    }
+
+private:
+    MIDI_PORTS_Control& owner;
+    std::atomic<bool> asleep { false };
+};
+
+MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDevices& d, MillisecondClock& c)
+    : devices (d), clock (c), sendQueue (sendQueueBytes)
+{
+    // Room for the longest Tetra message with its event header, so handing over never allocates.
     constexpr int eventHeaderBytes = 16;
-    messageBuffer.ensureSize ((size_t) (largestTetraMessage + eventHeaderBytes));
+    handOverBuffer.ensureSize ((size_t) (largestTetraMessage + eventHeaderBytes));
+
+    sender = std::make_unique<SenderThread> (*this);
+    sender->startThread();
 }
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
+    // The sender thread stops first: nothing hands over while the devices go.
+    sender.reset();
+
     closeInput();
     closeOutput();
 
@@ -203,6 +258,10 @@ void MIDI_PORTS_Control::closeOutput()
     std::unique_ptr<MidiOutputPort> closing;
     {
         const juce::ScopedLock guard (outputLock);
+
+        // What was sent while it was open still goes to it.
+        handOverQueued();
+
         const int index = outputIndex.exchange (-1);
         outputOpen = false;
 
@@ -235,11 +294,7 @@ void MIDI_PORTS_Control::sendSysex (const juce::uint8* data, int size)
 
 bool MIDI_PORTS_Control::sendMessageNow (const juce::MidiMessage& message)
 {
-    // The lock is re-entrant: sendBlock takes it again while the buffer is handed over.
-    const juce::ScopedLock guard (outputLock);
-    messageBuffer.clear();
-    messageBuffer.addEvent (message, 0);
-    return sendBlockNow (messageBuffer);
+    return sendBytes (message.getRawData(), message.getRawDataSize(), (double) clock.getMillisecondCounter());
 }
 
 bool MIDI_PORTS_Control::sendBlockNow (const juce::MidiBuffer& buffer)
@@ -249,21 +304,105 @@ bool MIDI_PORTS_Control::sendBlockNow (const juce::MidiBuffer& buffer)
 
 bool MIDI_PORTS_Control::sendBlock (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond)
 {
-    const juce::ScopedLock guard (outputLock);
-
     if (! outputOpen)
         return false;
 
-    const int index = outputIndex;
+    const double msPerSample = samplesPerSecond > 0.0 ? 1000.0 / samplesPerSecond : 0.0;
 
-    if (! juce::isPositiveAndBelow (index, outputs.size()))
-        return false;
+    for (const auto metadata : buffer)
+        if (! queue (metadata.data, metadata.numBytes, startMs + metadata.samplePosition * msPerSample))
+            return false;
 
-    auto* device = outputs.getObjectPointerUnchecked (index)->outputDevice.get();
-
-    if (device == nullptr)
-        return false;
-
-    device->sendBlockOfMessages (buffer, startMs, samplesPerSecond);
+    deliverQueued();
     return true;
+}
+
+bool MIDI_PORTS_Control::sendBytes (const juce::uint8* bytes, int size, double departsAtMs)
+{
+    if (! outputOpen || ! queue (bytes, size, departsAtMs))
+        return false;
+
+    deliverQueued();
+    return true;
+}
+
+bool MIDI_PORTS_Control::queue (const juce::uint8* bytes, int size, double departsAtMs)
+{
+    if (bytes == nullptr || size <= 0)
+        return true;   // nothing to send is sent
+
+    while (! sendQueue.put (bytes, size, departsAtMs))
+    {
+        if (! outputOpen)
+            return false;
+
+        // Full: the room comes back as soon as the queue is handed to the port, which takes
+        // messages faster than the wire carries them (it keeps them until they are due).
+        if (isAudioThread())
+        {
+            sender->wakeIfAsleep();
+            std::this_thread::yield();
+        }
+        else
+        {
+            handOverQueued();
+        }
+    }
+
+    return true;
+}
+
+void MIDI_PORTS_Control::deliverQueued()
+{
+    if (isAudioThread())
+        sender->wakeIfAsleep();
+    else
+        handOverQueued();
+}
+
+void MIDI_PORTS_Control::setAudioThread() noexcept
+{
+    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+}
+
+bool MIDI_PORTS_Control::isAudioThread() const noexcept
+{
+    if (audioThread.load (std::memory_order_relaxed) != juce::Thread::getCurrentThreadId())
+        return false;
+
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager == nullptr || ! messageManager->isThisTheMessageThread();
+}
+
+int MIDI_PORTS_Control::handOverQueued()
+{
+    const juce::ScopedLock guard (outputLock);
+
+    const int index = outputIndex;
+    MidiOutputPort* device = nullptr;
+
+    if (outputOpen && juce::isPositiveAndBelow (index, outputs.size()))
+        device = outputs.getObjectPointerUnchecked (index)->outputDevice.get();
+
+    // A closed output takes nothing: its records are dropped, as a send to it would be refused.
+    return sendQueue.takeAll ([this, device] (const juce::uint8* bytes, int size, double departsAtMs)
+    {
+        if (device == nullptr)
+            return;
+
+        handOverBuffer.clear();
+
+        // A record holds one message, or channel messages one after the other.
+        for (int position = 0; position < size;)
+        {
+            const auto status = bytes[position];
+            const bool channelMessage = status >= 0x80 && status < 0xF0;
+            const int length = channelMessage ? juce::jmin (size - position, juce::MidiMessage::getMessageLengthFromFirstByte (status))
+                                              : size - position;
+            handOverBuffer.addEvent (bytes + position, length, 0);
+            position += length;
+        }
+
+        device->sendBlockOfMessages (handOverBuffer, departsAtMs, immediateSamplesPerSecond);
+    });
 }

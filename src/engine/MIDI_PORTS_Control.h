@@ -1,11 +1,13 @@
 #pragma once
 
 #include "MidiDeviceListEntry.h"
+#include "MidiSendQueue.h"
 #include "PlatformServices.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <memory>
 
 /** The MIDI link's port holder: the lists of MIDI input and output devices, the one open input
     (whose callback is the MIDI link), the one open output, and the raw senders that every message
@@ -13,11 +15,15 @@
 
     Threads: the lists, the names and the opening and closing of devices belong to the message
     thread. The senders run on the message thread, the MIDI input thread and the audio thread.
-    `outputLock` guards the open output: a sender holds it while it hands a buffer to the device,
-    and the message thread holds it while it changes the output list, the open entry or the open
-    flag. A device taken out of use is freed after the lock is released, so a port switch never
-    frees a device a sender is using, and neither side holds the lock for longer than a pointer
-    swap or one hand-over. The index and flag members are atomic so other threads may read them. */
+    Every message goes through `sendQueue` with the time it is to leave at, so messages leave in the
+    order they were sent, whichever thread sent them. A sender on the audio thread only puts its
+    messages into the queue (no lock beyond the queue's few-word reservation, no allocation), and
+    the sender thread hands them to the output within `senderPollMs`; a sender on any other thread
+    hands everything queued to the output itself before it returns. `outputLock` makes one thread
+    at a time the one that takes from the queue and hands to the device, and guards the open
+    output: the message thread holds it while it changes the output list, the open entry or the
+    open flag. A device taken out of use is freed after the lock is released. The index and flag
+    members are atomic so other threads may read them. */
 class MIDI_PORTS_Control : public juce::Component
 {
 public:
@@ -60,18 +66,32 @@ public:
     /** One SysEx message exactly as given (F0 to F7). Nothing while the output is closed. */
     void sendSysex (const juce::uint8* data, int size);
 
-    /** Hands the buffer to the open output, its messages to leave at startMs plus their sample
+    /** Queues the buffer for the open output, its messages to leave at startMs plus their sample
         positions at samplesPerSecond. Returns false (sending nothing) while the output is closed. */
     bool sendBlock (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond);
 
-    /** Hands the buffer to the open output to leave at once: start time the millisecond counter,
-        1000 samples per second. Returns false while the output is closed. */
+    /** Queues the buffer to leave at once: start time the millisecond counter, 1000 samples per
+        second. Returns false while the output is closed. */
     bool sendBlockNow (const juce::MidiBuffer& buffer);
 
-    /** One message to leave at once, through a buffer kept for it and reused under `outputLock`,
-        so a send on the audio or MIDI input thread does not allocate. Returns false while the
-        output is closed. */
+    /** One message to leave at once. Returns false while the output is closed. */
     bool sendMessageNow (const juce::MidiMessage& message);
+
+    /** Complete messages (short ones one after the other, or one SysEx) that leave together at
+        departsAtMs on the millisecond counter. Returns false while the output is closed. */
+    bool sendBytes (const juce::uint8* bytes, int size, double departsAtMs);
+
+    /** The calling thread becomes the audio thread: from now on its sends only queue. The
+        processor calls it at the start of every audio callback. The message thread never counts
+        as the audio thread (a host that renders on it may wait there). */
+    void setAudioThread() noexcept;
+    /** The calling thread is the audio thread. */
+    bool isAudioThread() const noexcept;
+
+    /** Hands every queued message to the open output (or drops them while it is closed); returns
+        the number of records handed over. Any thread but the audio thread; the sender thread
+        calls it, and so does every other sender after queueing. */
+    int handOverQueued();
 
     /** The device lists (message thread). */
     const juce::ReferenceCountedArray<MidiDeviceListEntry>& getInputs() const noexcept { return inputs; }
@@ -90,13 +110,27 @@ public:
     std::atomic<bool> outputOpen { false };
 
 private:
+    class SenderThread;
+
+    /** Puts a record into the queue. When the queue is full (the port has taken nothing for a long
+        time), a sender on the audio thread wakes the sender thread and yields until there is room,
+        and any other sender hands the queue over itself: nothing is dropped while the output is
+        open. Returns false when the output is closed. */
+    bool queue (const juce::uint8* bytes, int size, double departsAtMs);
+    /** After queueing: the audio thread wakes the sender thread if it sleeps; other threads hand
+        the queue to the output at once. */
+    void deliverQueued();
+
     MidiDevices& devices;
     MillisecondClock& clock;
     juce::ReferenceCountedArray<MidiDeviceListEntry> inputs;
     juce::ReferenceCountedArray<MidiDeviceListEntry> outputs;
     juce::CriticalSection outputLock;
-    /** The buffer `sendMessageNow` sends through (under `outputLock`). */
-    juce::MidiBuffer messageBuffer;
+    MidiSendQueue sendQueue;
+    /** The buffer each record is handed to the device in (under `outputLock`). */
+    juce::MidiBuffer handOverBuffer;
+    std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
+    std::unique_ptr<SenderThread> sender;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

@@ -7,12 +7,10 @@ using namespace kervex::link;
 
 MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (services)
 {
-    // Room for the longest message, one NRPN and every gesture incoming NRPN can open, so the input
-    // and audio threads need not allocate.
+    // Room for the longest message and every gesture incoming NRPN can open, so the input and
+    // audio threads need not allocate.
     sysexBuffer.ensureStorageAllocated (largestTetraMessage);
     touchedList.ensureStorageAllocated (numLayerHostParameters);
-    constexpr size_t nrpnBufferBytes = 64;
-    nrpnBuffer.ensureSize (nrpnBufferBytes);
 
     for (auto* buffer : { &thruQueue, &thruPruning, &thruKept })
         buffer->ensureSize ((size_t) thruQueueReservedBytes);
@@ -160,6 +158,25 @@ void MidiCntrState::postEvent (juce::uint64 type, int channel, int data1, int da
     const juce::ScopedLock guard (lock);
 
     // The last registered first; a listener that removes itself meanwhile is skipped safely.
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* listener = listeners[i])
+            listener->midiCntrStateChanged (*this);
+}
+
+void MidiCntrState::postEvents (const StateEvent* events, int count)
+{
+    if (count <= 0)
+        return;
+
+    {
+        const juce::ScopedLock guard (eventLock);
+
+        for (int i = 0; i < count; ++i)
+            stateEvents.append (events[i]);
+    }
+
+    const juce::ScopedLock guard (lock);
+
     for (int i = listeners.size(); --i >= 0;)
         if (auto* listener = listeners[i])
             listener->midiCntrStateChanged (*this);

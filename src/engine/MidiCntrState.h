@@ -16,6 +16,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -45,12 +46,13 @@
       `layerProgram` and the request a dump reply is awaited for. Every thread that reads or
       writes them takes it (the window, the librarian and the processor too); it is never held
       while sending, posting or taking another lock, so it nests inside any other lock and nothing
-      nests inside it. The audio callback itself never takes it (the parameter setter does, for
-      one byte of the edit buffer).
-    - `latencyLock` guards `sampleRateDelays`, which the message thread writes and `latencyDelay`
-      reads on the audio and other threads; it is held for one read or one replacement of the
-      list and nothing else is taken under it. `sampleRate`, `sampleRateCode` and `delayMode` are
-      atomic: the audio callback writes the first two, the message thread the third.
+      nests inside it. The audio thread only tries it and never waits for it (see
+      `KervexAudioProcessor`).
+    - `latencyLock` guards `sampleRateDelays`, which the message thread writes; `latencyDelay`
+      only tries it (on any thread) and, when it is held, returns the delay it read last from the
+      atomic `lastDelays`, so the audio thread never waits for a replacement of the list.
+      `sampleRate`, `sampleRateCode` and `delayMode` are atomic: the audio callback writes the
+      first two, the message thread the third.
     - The selection numbers (`mode`, `multiMode`, `baseChannel`, `currentLayer`, `currentCombo`),
       `editorOpened`, `globalsReceived` and the bank-transfer fields are atomic, read on any thread
       without a lock. The window sets the mode, the channel, the layer and the transfer flags;
@@ -59,7 +61,10 @@
     - `nrpnLock` (private) keeps the comparison with `nrpnCache` and the send of one NRPN's
       controllers together, so two threads' NRPNs never interleave; it also guards the latest
       departure time of the NRPNs sent, against which a send that would overtake a queued one is
-      found. It is taken before the port holder's output lock and never after it.
+      found. Under it a sender only compares, builds the controllers and puts them into the port
+      holder's send queue (whose order is then the order NRPNs passed this lock); a sender off the
+      audio thread then hands the queue to the output under the port holder's output lock, which
+      is taken after this lock and never before it.
     - `gestureLock` (private) guards `touchedParameters`, `touchedList` and the time of the last
       incoming NRPN: the MIDI input thread opens gestures, posts values and restarts the timer
       under it, the timer ends them under it, so a begin, its values and its end reach the queues
@@ -118,6 +123,8 @@ public:
         on the calling thread. */
     void postEvent (juce::uint64 type, int channel, int data1, int data2);
     void postEvent (StateEventType type, int channel = 0, int data1 = 0, int data2 = 0);
+    /** Appends packed events in order under one hold of `eventLock`, then tells every listener once. */
+    void postEvents (const StateEvent* events, int count);
 
    #if ! KERVEX_CONTROL_BUILD
     /** Posts a note-off event; a note above 127 (or negative) posts nothing. */
@@ -332,6 +339,9 @@ public:
         thread and read by `latencyDelay` on the audio thread: both take `latencyLock`. */
     juce::Array<int> sampleRateDelays;
     juce::CriticalSection latencyLock;
+    /** The delay of each slot as `latencyDelay` last read it under `latencyLock`; what it returns
+        while the lock is held elsewhere. */
+    mutable std::array<std::atomic<int>, PluginSettingsBlock::numRateDelays + 1> lastDelays {};
     std::atomic<int> sampleRateCode { 0 };
     bool aboutBoxShown = false;
     bool hostUsesDelayMode = false;
@@ -465,7 +475,6 @@ private:
     bool settingsUnreadable = false;
 
     juce::CriticalSection nrpnLock;
-    juce::MidiBuffer nrpnBuffer;          ///< reused for every NRPN (under `nrpnLock`)
     /** The latest departure time (ms) of any parameter NRPN sent (under `nrpnLock`). */
     double latestNrpnDepartureMs = 0.0;
 

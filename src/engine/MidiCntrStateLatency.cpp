@@ -10,8 +10,19 @@ int MidiCntrState::latencyDelay() const
 
     if (mode <= LatencyMode::highestPerClass || mode == LatencyMode::user)
     {
-        const juce::ScopedLock guard (latencyLock);
-        return sampleRateDelays[mode == LatencyMode::user ? LatencySlots::user : rateClass];   // 0 when not stored
+        const int slot = mode == LatencyMode::user ? LatencySlots::user : rateClass;
+
+        if (! juce::isPositiveAndBelow (slot, (int) lastDelays.size()))
+            return 0;
+
+        // The audio thread never waits for the message thread's replacement of the list: when the
+        // lock is taken it reads the delay last read, which the replacement only just made old.
+        const juce::GenericScopedTryLock<juce::CriticalSection> guard (latencyLock);
+
+        if (guard.isLocked())
+            lastDelays[(size_t) slot].store (sampleRateDelays[slot], std::memory_order_relaxed);   // 0 when not stored
+
+        return lastDelays[(size_t) slot].load (std::memory_order_relaxed);
     }
 
     if (mode >= LatencyMode::presetSmall && mode <= LatencyMode::presetLarge

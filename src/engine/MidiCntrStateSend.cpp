@@ -27,10 +27,19 @@ int layerBlockStart (int layer, int recordSize) noexcept
     return -1;
 }
 
-void addController (juce::MidiBuffer& buffer, int channel, int controller, int value)
+/** Up to the four controllers of one NRPN, one after the other, to leave together. */
+struct NrpnBytes
 {
-    buffer.addEvent (juce::MidiMessage::controllerEvent (channel, controller, value & dataByteMask), 0);
-}
+    juce::uint8 bytes[12] = {};
+    int size = 0;
+
+    void add (int channel, int controller, int value) noexcept
+    {
+        bytes[size++] = (juce::uint8) (0xB0 | ((channel - 1) & 0x0F));
+        bytes[size++] = (juce::uint8) (controller & dataByteMask);
+        bytes[size++] = (juce::uint8) (value & dataByteMask);
+    }
+};
 } // namespace
 
 bool MidiCntrState::outputIsOpen() const noexcept
@@ -87,7 +96,7 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
     // The comparison with what the Tetra last received and the send belong together: another
     // thread's NRPN between them would take this one's value controllers.
     const juce::ScopedLock guard (nrpnLock);
-    nrpnBuffer.clear();
+    NrpnBytes nrpn;
 
     // The output sends in departure order, and a delayed NRPN departs later than it is sent. A value
     // controller may only be left out when the NRPN number it belongs to is certain to reach the
@@ -96,7 +105,9 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
     // changes the number the Tetra holds. So a delayed NRPN always goes whole. An NRPN sent at once
     // uses the cache only when nothing queued departs after it; one that departs before an NRPN
     // already queued (overtakes it) also goes whole and leaves the cache empty.
-    const double rate = delayMs > 0 && samplesPerSecond > 0.0 ? samplesPerSecond : immediateSamplesPerSecond;
+    // The controllers leave together at one time, so the rate of the block they came in is not
+    // needed to place them.
+    juce::ignoreUnused (samplesPerSecond);
     const bool delayed = delayMs > 0;
     const double departsAt = delayed ? platform.clock.getMillisecondCounterHiRes() + delayMs
                                      : (double) platform.clock.getMillisecondCounter();
@@ -108,21 +119,21 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
             return;
 
         if (msb != nrpnCache[2])
-            addController (nrpnBuffer, channel, dataEntryMsbController, msb);
+            nrpn.add (channel, dataEntryMsbController, msb);
 
-        addController (nrpnBuffer, channel, dataEntryLsbController, lsb);
+        nrpn.add (channel, dataEntryLsbController, lsb);
     }
     else
     {
-        addController (nrpnBuffer, channel, nrpnMsbController, number / nrpnHalfRange);
-        addController (nrpnBuffer, channel, nrpnLsbController, number);
-        addController (nrpnBuffer, channel, dataEntryMsbController, msb);
-        addController (nrpnBuffer, channel, dataEntryLsbController, lsb);
+        nrpn.add (channel, nrpnMsbController, number / nrpnHalfRange);
+        nrpn.add (channel, nrpnLsbController, number);
+        nrpn.add (channel, dataEntryMsbController, msb);
+        nrpn.add (channel, dataEntryLsbController, lsb);
     }
 
-    // Every controller sits at position 0, so any positive rate leaves them where they are; an
-    // immediate send is stamped with the millisecond counter, as sendBlockNow does.
-    const bool sent = ports->sendBlock (nrpnBuffer, departsAt, rate);
+    // The controllers leave together; an immediate send is stamped with the millisecond counter,
+    // as sendBlockNow does. The port holder's queue keeps the order in which NRPNs pass this lock.
+    const bool sent = ports->sendBytes (nrpn.bytes, nrpn.size, departsAt);
 
     // The cache says what the Tetra has: a buffer the closed output refused changes nothing.
     if (! sent)
@@ -151,13 +162,13 @@ void MidiCntrState::sendGlobalNrpn (int number, int value)
     const int channel = clampedChannel (baseChannel);
     const juce::ScopedLock guard (nrpnLock);
 
-    nrpnBuffer.clear();
-    addController (nrpnBuffer, channel, nrpnMsbController, globalNrpnNumberMsb);
-    addController (nrpnBuffer, channel, nrpnLsbController, number);
-    addController (nrpnBuffer, channel, dataEntryMsbController, 0);
-    addController (nrpnBuffer, channel, dataEntryLsbController, value);
+    NrpnBytes nrpn;
+    nrpn.add (channel, nrpnMsbController, globalNrpnNumberMsb);
+    nrpn.add (channel, nrpnLsbController, number);
+    nrpn.add (channel, dataEntryMsbController, 0);
+    nrpn.add (channel, dataEntryLsbController, value);
     const auto now = (double) platform.clock.getMillisecondCounter();
-    ports->sendBlock (nrpnBuffer, now, immediateSamplesPerSecond);
+    ports->sendBytes (nrpn.bytes, nrpn.size, now);
 
     // It changes the number the Tetra holds, so the next parameter NRPN goes whole. An NRPN still
     // queued carries its own number (a delayed one always goes whole): departing before it, this

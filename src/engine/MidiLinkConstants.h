@@ -28,6 +28,14 @@ inline constexpr int shortestSoughtPortName = 3;
 // counter, at this many samples per second.
 inline constexpr double immediateSamplesPerSecond = 1000.0;
 
+/** Bytes of MIDI that may wait between a sender and the output port: about 80 seconds of the
+    wire's 3,125 bytes a second, so a full queue means the output port has stopped taking MIDI. */
+inline constexpr int sendQueueBytes = 256 * 1024;
+/** The sender thread hands what the audio thread queued to the port at least this often while
+    MIDI flows, and sleeps until woken after `senderIdleRounds` rounds without any. */
+inline constexpr int senderPollMs = 1;
+inline constexpr int senderIdleRounds = 200;
+
 /** Events the queue keeps while no window takes them; when full the oldest is dropped. The largest
     burst the link posts at once (a whole combo's parameters, a host block of automation, a bank
     transfer) stays below 2,000 events, and a window takes the queue many times a second. */

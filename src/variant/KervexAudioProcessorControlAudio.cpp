@@ -5,7 +5,12 @@
 
 void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // The link's lock is the only one taken; the input thread fills the port queue under it.
+    // From here on this thread's sends only queue; the layer values the host set on it are sent.
+    midiState.ports->setAudioThread();
+    applyPendingLayerValues();
+
+    // The link's lock is the only one taken; the input thread holds it only to add a note to the
+    // port queue or to swap the queue's buffers.
     {
         const juce::ScopedLock guard (midiState.lock);
         midi.clear();

@@ -398,3 +398,49 @@ TEST (MidiPorts, SendersOnOtherThreadsSurviveRepeatedPortSwitches)
     EXPECT_LE (total, (size_t) attempts.load() * 2);
     EXPECT_EQ (platform.midi.getNumOpenOutputs(), 1);
 }
+
+TEST (MidiPorts, AQueueFilledFasterThanItIsHandedOverLosesNothingOnAnyThread)
+{
+    // Far more SysEx than the send queue holds, from the audio thread (which only queues and
+    // leaves the handing over to the sender thread) and from another thread (which hands over
+    // itself): every message reaches the device whole and in the order sent.
+    constexpr int messages = 3 * kervex::link::sendQueueBytes / kervex::link::largestTetraMessage;
+
+    for (const bool audioThread : { true, false })
+    {
+        SCOPED_TRACE (audioThread ? "audio thread" : "other thread");
+        TestPlatform platform;
+        auto link = traffic::makeSendingLink (platform);
+
+        std::thread sender ([&]
+        {
+            if (audioThread)
+                link->ports->setAudioThread();
+
+            std::vector<juce::uint8> sysex ((size_t) kervex::link::largestTetraMessage, 0);
+            sysex.front() = 0xF0;
+            sysex.back() = 0xF7;
+
+            for (int n = 0; n < messages; ++n)
+            {
+                sysex[1] = (juce::uint8) (n & 0x7F);
+                sysex[2] = (juce::uint8) (n >> 7);
+                link->ports->sendSysex (sysex.data(), (int) sysex.size());
+            }
+        });
+        sender.join();
+
+        // The sender thread hands over what the audio thread left; then the backend delivers.
+        link->ports->handOverQueued();
+        ASSERT_TRUE (platform.midi.waitUntilIdle());
+
+        const auto sent = platform.midi.sentTo ("Tetra");
+        ASSERT_EQ ((int) sent.size(), messages);
+        for (int n = 0; n < messages; ++n)
+        {
+            const auto* data = sent[(size_t) n].message.getRawData();
+            ASSERT_EQ (sent[(size_t) n].message.getRawDataSize(), kervex::link::largestTetraMessage) << n;
+            ASSERT_EQ (data[1] | data[2] << 7, n);
+        }
+    }
+}

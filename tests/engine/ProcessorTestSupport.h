@@ -4,7 +4,11 @@
 #include "TrafficTestSupport.h"
 #include "engine/KervexAudioProcessor.h"
 
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -95,4 +99,59 @@ inline juce::MidiBuffer runBlock (KervexAudioProcessor& p, juce::MidiBuffer midi
     p.processBlock (audio, midi);
     return midi;
 }
+
+/** A thread of its own that runs what it is given, as a host's audio thread runs the callbacks:
+    the processor takes it for its audio thread, which the message thread never is. */
+class AudioThread
+{
+public:
+    AudioThread() : thread ([this] { loop(); }) {}
+
+    ~AudioThread()
+    {
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            quitting = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    /** Runs the job on the audio thread; returns once it has run, or false when it has not
+        finished within the time given (a job that waits for a lock the caller holds). */
+    bool run (std::function<void()> job, std::chrono::milliseconds limit = std::chrono::seconds (60))
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        pending = std::move (job);
+        wake.notify_all();
+        return wake.wait_for (lock, limit, [this] { return pending == nullptr; });
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+
+        for (;;)
+        {
+            wake.wait (lock, [this] { return quitting || pending != nullptr; });
+
+            if (pending == nullptr)
+                return;
+
+            lock.unlock();
+            pending();
+            lock.lock();
+            pending = nullptr;
+            wake.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::function<void()> pending;
+    bool quitting = false;
+    std::thread thread;
+};
 } // namespace proctest
+

@@ -1,0 +1,49 @@
+#include "PendingLayerValues.h"
+
+PendingLayerValues::PendingLayerValues() noexcept
+{
+    for (auto& value : values)
+        value.store (none, std::memory_order_relaxed);
+
+    for (auto& mark : marks)
+        mark.store (0, std::memory_order_relaxed);
+}
+
+void PendingLayerValues::set (int index, int value) noexcept
+{
+    if (! juce::isPositiveAndBelow (index, count))
+        return;
+
+    // The value first, then its mark: whoever sees the mark finds the value (or a later one).
+    values[(size_t) index].store (value, std::memory_order_release);
+    marks[(size_t) index / 64].fetch_or ((juce::uint64) 1 << (index % 64), std::memory_order_acq_rel);
+}
+
+int PendingLayerValues::get (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, count) ? values[(size_t) index].load (std::memory_order_acquire) : none;
+}
+
+bool PendingLayerValues::any() const noexcept
+{
+    for (auto& mark : marks)
+        if (mark.load (std::memory_order_acquire) != 0)
+            return true;
+
+    return false;
+}
+
+void PendingLayerValues::forget (int index) noexcept
+{
+    if (juce::isPositiveAndBelow (index, count))
+        values[(size_t) index].store (none, std::memory_order_release);
+}
+
+void PendingLayerValues::forgetAll() noexcept
+{
+    for (auto& mark : marks)
+        mark.store (0, std::memory_order_release);
+
+    for (auto& value : values)
+        value.store (none, std::memory_order_release);
+}

@@ -1,0 +1,367 @@
+// The audio callback and the host's parameter calls on a thread of their own, as a host runs them:
+// nothing there allocates or waits for another thread, and what it leaves for later arrives.
+#include "ProcessorClockTestSupport.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using namespace proctest;
+using namespace kervex;
+
+
+namespace
+{
+/** A device that, once told to, keeps the thread handing it MIDI inside its send (and so inside
+    the port holder's lock) until it is let go. */
+class StallingDevices final : public MidiDevices
+{
+public:
+    explicit StallingDevices (MidiDevices& d) : inner (d) {}
+
+    juce::Array<juce::MidiDeviceInfo> getInputDevices() override { return inner.getInputDevices(); }
+    juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { return inner.getOutputDevices(); }
+
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& id, juce::MidiInputCallback& callback) override
+    {
+        return inner.openInput (id, callback);
+    }
+
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& id) override
+    {
+        struct Output final : MidiOutputPort
+        {
+            Output (std::unique_ptr<MidiOutputPort> o, StallingDevices& d) : port (std::move (o)), owner (d) {}
+
+            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double rate) override
+            {
+                {
+                    std::unique_lock<std::mutex> lock (owner.mutex);
+
+                    if (owner.stalling)
+                    {
+                        owner.stalled = true;
+                        owner.changed.notify_all();
+                        owner.changed.wait (lock, [this] { return ! owner.stalling; });
+                    }
+                }
+
+                port->sendBlockOfMessages (buffer, startMs, rate);
+            }
+
+            void sendMessageNow (const juce::MidiMessage& m) override { port->sendMessageNow (m); }
+
+            std::unique_ptr<MidiOutputPort> port;
+            StallingDevices& owner;
+        };
+
+        auto port = inner.openOutput (id);
+        return port != nullptr ? std::make_unique<Output> (std::move (port), *this) : nullptr;
+    }
+
+    void stallNextSend()
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        stalling = true;
+        stalled = false;
+    }
+
+    void waitUntilStalled()
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        changed.wait (lock, [this] { return stalled; });
+    }
+
+    void letGo()
+    {
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            stalling = false;
+        }
+        changed.notify_all();
+    }
+
+private:
+    MidiDevices& inner;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stalling = false, stalled = false;
+};
+
+/** A processor on the test platform whose MIDI devices stall on request, its output and input on
+    the device "Tetra". */
+struct StallingRig
+{
+    StallingRig()
+    {
+        platform.midi.addOutputDevice ("Tetra");
+        platform.midi.addInputDevice ("Tetra");
+        processor = std::make_unique<KervexAudioProcessor> (PlatformServices { platform.folder, devices, platform.clock, platform.display });
+        traffic::connect (processor->midiState, true);
+        processor->midiState.takeStateEvents();
+    }
+
+    ~StallingRig() { processor.reset(); }
+
+    TestPlatform platform;
+    StallingDevices devices { platform.midi };
+    std::unique_ptr<KervexAudioProcessor> processor;
+};
+
+constexpr int automatedParameters = 64;
+
+/** One host block as a host plays it: new values for 64 layer parameters (alternating between two
+    values, so each is a change), then the callback with a note from the track. */
+void playAutomatedBlock (KervexAudioProcessor& p, juce::MidiBuffer& midi, int round)
+{
+    for (int i = 0; i < automatedParameters; ++i)
+        legacyHost::set (p, i, (float) ((round + i) % 2));
+
+    juce::AudioBuffer<float> audio (2, 64);
+    audio.clear();
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90), round % 64);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60 + (round + 11) % 12), 63);
+    p.processBlock (audio, midi);
+}
+
+/** The edit buffer byte of a layer parameter. */
+int editByte (KervexAudioProcessor& p, int index)
+{
+    const juce::ScopedLock guard (p.midiState.dataLock);
+    return p.midiState.presetBank.editBuffer[index];
+}
+} // namespace
+
+TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAndAProgramChange)
+{
+    Rig rig (true);
+    auto& link = rig.link();
+    link.clockEnabled = true;
+    link.hostToPortThru = true;
+    link.portToHostThru = true;
+    Transport transport (rig);
+    transport.head.playing = true;
+    auto& p = *rig.processor;
+
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);   // a host's MIDI buffer has room for what a plug-in puts out
+    long allocations = 0;
+    int round = 0;
+
+    // Warm-up and measured rounds alike: automation, a note forwarded, clock running, the input
+    // port's notes merged, and every 8th block a host program change (loaded by the message
+    // thread, which this test thread is, between blocks).
+    const auto blocks = [&] (int count, bool counted)
+    {
+        for (int b = 0; b < count; ++b, ++round)
+        {
+            rig.platform.midi.sendFromDevice ("Tetra", juce::MidiMessage::noteOn (1, 40 + round % 8, (juce::uint8) 70));
+            rig.platform.midi.waitUntilIdle();
+
+            ASSERT_TRUE (audio.run ([&]
+            {
+                const allocations::CountOnThisThread count;
+
+                if (round % 8 == 0)
+                    legacyHost::set (p, kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
+
+                legacyHost::set (p, kervex::link::hostModWheelIndex, (float) (round % 2));
+                playAutomatedBlock (p, midi, round);
+                transport.head.ppq += 0.1;
+
+                if (counted)
+                    allocations += count.count();
+            }));
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+    };
+
+    blocks (64, false);
+    blocks (256, true);
+
+    EXPECT_EQ (allocations, 0);
+
+    // It did what it was meant to: the Tetra received clock, the forwarded notes and NRPN.
+    const auto sent = rig.takeSent();
+    const auto has = [&sent] (const traffic::Bytes& b) { return std::find (sent.begin(), sent.end(), b) != sent.end(); };
+    EXPECT_TRUE (has (tick));
+    EXPECT_TRUE (has (traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + (round - 1) % 12, (juce::uint8) 90))));
+    EXPECT_TRUE (has (traffic::cc (1, 99, 0)));
+}
+
+TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateAndPortLocks)
+{
+    StallingRig rig;
+    auto& p = *rig.processor;
+    auto& link = p.midiState;
+    link.hostToPortThru = true;
+    p.prepareToPlay (48000.0, 64);
+    link.delayMode = 250;   // no latency
+
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    juce::AudioBuffer<float> buffer (2, 64);
+    ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));   // the host's first block
+    rig.platform.midi.waitUntilIdle();
+    rig.platform.midi.clearSent ("Tetra");
+
+    // A port thread hands MIDI to the device, which keeps it there: it holds the port lock.
+    rig.devices.stallNextSend();
+    std::thread portThread ([&link] { link.sendNow (juce::MidiMessage::controllerEvent (1, 7, 99)); });
+    rig.devices.waitUntilStalled();
+
+    bool completed = false;
+    {
+        // This thread holds the lock under which states are saved and restored, and the one the
+        // latency panel replaces the delays under.
+        const juce::ScopedLock stateGuard (link.dataLock);
+        const juce::ScopedLock latencyGuard (link.latencyLock);
+
+        completed = audio.run ([&]
+        {
+            for (int round = 0; round < 16; ++round)
+                playAutomatedBlock (p, midi, round);
+        });
+    }
+
+    rig.devices.letGo();
+    portThread.join();
+    ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
+
+    // The automation waited for the edit buffer, not for the lock: the next block takes the last
+    // values in and sends them, after the forwarded notes that left meanwhile, in the order sent.
+    ASSERT_TRUE (audio.run ([&] { playAutomatedBlock (p, midi, 15); }));
+    link.ports->handOverQueued();
+
+    for (int i = 0; i < automatedParameters; ++i)
+        EXPECT_EQ (editByte (p, i), (15 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+
+    const auto sent = traffic::takeSent (rig.platform.midi);
+    ASSERT_FALSE (sent.empty());
+    EXPECT_EQ (sent.front(), traffic::cc (1, 7, 99));
+
+    std::vector<traffic::Bytes> notes;
+    for (auto& m : sent)
+        if ((m[0] & 0xF0) == 0x90 || (m[0] & 0xF0) == 0x80)
+            notes.push_back (m);
+
+    std::vector<traffic::Bytes> expectedNotes;
+    for (int round : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15 })
+    {
+        expectedNotes.push_back (traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90)));
+        expectedNotes.push_back (traffic::bytesOf (juce::MidiMessage::noteOff (1, 60 + (round + 11) % 12)));
+    }
+    EXPECT_EQ (notes, expectedNotes);
+}
+
+TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBlock)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    p.prepareToPlay (48000.0, 64);
+    rig.link().delayMode = 250;
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+
+    ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));   // the host's first block
+    const int before = editByte (p, 5);
+    const int maximum = rig.link().maxValues[5];
+    const int chosen = before == maximum ? 0 : maximum;
+
+    ASSERT_TRUE (audio.run ([&] { legacyHost::set (p, 5, (float) chosen / (float) maximum); }));
+
+    // The host reads its value back at once; the edit buffer and the Tetra get it with the block.
+    EXPECT_FLOAT_EQ (legacyHost::value (p, 5), (float) chosen / (float) maximum);
+    EXPECT_EQ (editByte (p, 5), before);
+    EXPECT_TRUE (rig.takeSent().empty());
+
+    ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));
+    rig.link().ports->handOverQueued();
+
+    EXPECT_EQ (editByte (p, 5), chosen);
+    EXPECT_EQ (rig.takeSent(), traffic::nrpn (1, rig.link().parameterIndexToNrpn (5), chosen));
+    EXPECT_EQ (traffic::takeEvents (rig.link()), (std::vector<traffic::Event> { { StateEventType::parameterValue, 5, chosen } }));
+}
+
+TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterIt)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    p.prepareToPlay (48000.0, 64);
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    const int restoredByte = editByte (p, 5);
+    const int maximum = rig.link().maxValues[5];
+    const int other = restoredByte == maximum ? 0 : maximum;
+
+    // The audio thread sets a layer value and chooses a program; then the host restores a state
+    // on its own thread, with no message loop between.
+    ASSERT_TRUE (audio.run ([&]
+    {
+        p.processBlock (buffer, midi);
+        legacyHost::set (p, 5, (float) other / (float) maximum);
+        legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+    }));
+    rig.link().valueQueue->postValue (7, 1.0f);   // a value the link queued for the host meanwhile
+    p.setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_FLOAT_EQ (legacyHost::value (p, 5), (float) restoredByte / (float) maximum);
+
+    ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    HostRecorder host;
+    p.addListener (&host);
+    rig.drainQueues();
+    p.removeListener (&host);
+
+    EXPECT_EQ (editByte (p, 5), restoredByte);
+    EXPECT_TRUE (host.calls.empty());
+    EXPECT_TRUE (rig.takeSent().empty());
+
+    juce::MemoryBlock after;
+    p.getStateInformation (after);
+    EXPECT_EQ (after, state);
+}
+
+TEST (ProcessorAudioThread, AProgramChosenThereIsLoadedByTheMessageThread)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    p.prepareToPlay (48000.0, 64);
+    rig.link().editorOpened = true;   // once a window opened, a chosen program loads into the edit buffer
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+    rig.takeSent();
+    rig.link().takeStateEvents();
+
+    ASSERT_TRUE (audio.run ([&]
+    {
+        p.processBlock (buffer, midi);
+        legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+    }));
+
+    // Nothing was loaded on the audio thread: the bank and the edit buffer wait for the message
+    // thread, which loads program 9 of the layer's bank and tells the Tetra.
+    EXPECT_EQ (rig.link().layerProgram[0], 0);
+    p.loadDeferredSelections();
+
+    EXPECT_EQ (rig.link().layerProgram[0], 9);
+    {
+        const juce::ScopedLock guard (rig.link().dataLock);
+        const auto& bank = rig.link().programBanks[0]->data;
+        for (int i = 0; i < 184; ++i)
+            EXPECT_EQ (rig.link().presetBank.editBuffer[i], bank[9 * model::programRecordSize + i]) << i;
+    }
+    const auto sent = rig.takeSent();
+    EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::Bytes { 0xC0, 9 }), sent.end());
+}
+

@@ -1,0 +1,107 @@
+// The control build's audio callback and host parameter calls on a thread of their own, as a host
+// runs them: nothing there allocates or waits for another thread.
+#include "engine/ProcessorTestSupport.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using namespace proctest;
+
+namespace
+{
+/** New values for 64 layer parameters and a host controller, then a callback with a note from
+    the track. */
+void playAutomatedBlock (KervexAudioProcessor& p, juce::MidiBuffer& midi, int round)
+{
+    for (int i = 0; i < 64; ++i)
+        legacyHost::set (p, i, (float) ((round + i) % 2));
+
+    legacyHost::set (p, kervex::link::hostModWheelIndex, (float) (round % 2));
+
+    juce::AudioBuffer<float> audio (2, 64);
+    audio.clear();
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90), round % 64);
+    p.processBlock (audio, midi);
+}
+} // namespace
+
+TEST (ControlAudioThread, AllocatesNothingWithNotesAutomationAndAProgramChange)
+{
+    Rig rig (true);
+    auto& p = *rig.processor;
+    rig.link().portToHostThru = true;
+    p.prepareToPlay (48000.0, 64);
+
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);
+    long allocations = 0;
+    int round = 0;
+
+    const auto blocks = [&] (int count, bool counted)
+    {
+        for (int b = 0; b < count; ++b, ++round)
+        {
+            rig.platform.midi.sendFromDevice ("Tetra", juce::MidiMessage::noteOn (1, 40 + round % 8, (juce::uint8) 70));
+            rig.platform.midi.waitUntilIdle();
+
+            ASSERT_TRUE (audio.run ([&]
+            {
+                const allocations::CountOnThisThread count;
+
+                if (round % 8 == 0)
+                    legacyHost::set (p, kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
+
+                playAutomatedBlock (p, midi, round);
+
+                if (counted)
+                    allocations += count.count();
+            }));
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+    };
+
+    blocks (64, false);
+    blocks (256, true);
+
+    EXPECT_EQ (allocations, 0);
+
+    // It did what it was meant to: NRPN reached the Tetra and the port's notes the host.
+    const auto sent = rig.takeSent();
+    EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::cc (1, 99, 0)), sent.end());
+}
+
+TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheNrpnReachesTheTetraAfter)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    auto& link = rig.link();
+    p.prepareToPlay (48000.0, 64);
+
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    juce::AudioBuffer<float> buffer (2, 64);
+    ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));   // the host's first block
+    rig.takeSent();
+
+    bool completed = false;
+    {
+        const juce::ScopedLock stateGuard (link.dataLock);
+        completed = audio.run ([&]
+        {
+            for (int round = 0; round < 16; ++round)
+                playAutomatedBlock (p, midi, round);
+        });
+    }
+    ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
+
+    ASSERT_TRUE (audio.run ([&] { playAutomatedBlock (p, midi, 15); }));
+    link.ports->handOverQueued();
+
+    const juce::ScopedLock guard (link.dataLock);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (link.presetBank.editBuffer[i], (15 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+}
