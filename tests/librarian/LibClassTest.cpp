@@ -656,6 +656,7 @@ TEST (LibClass, SaveWritesTheLibraryAndAFailedSaveNamesTheFile)
     const auto blocked = p.files.write ("not a folder", FileBytes (10, 1)).getChildFile ("mine.t4l");
     p.chooser.choose (blocked);
     p.press ("SAVE");
+    ASSERT_TRUE (p.overlayShown());
     EXPECT_EQ (p.question(), "\"mine.t4l\" could not be saved.");
     EXPECT_EQ (p.answers(), std::vector<juce::String> { "OK" });
     p.answer ("OK");
@@ -954,6 +955,7 @@ TEST (LibClass, ADefaultLibraryThatCannotBeReadOrIsNoLibraryIsNeverWrittenOver)
         }
 
         EXPECT_TRUE (p.library().empty()) << unreadable;
+        ASSERT_TRUE (p.overlayShown()) << unreadable;
         EXPECT_EQ (p.question(), "\"default_Lib.t4l\" cannot be read as a library: it is left as it is.") << unreadable;
         EXPECT_EQ (p.page->overlay->getBounds(), p.page->getLocalBounds()) << "the message covers the page";
         EXPECT_EQ (p.answers(), std::vector<juce::String> { "OK" }) << unreadable;
