@@ -105,6 +105,11 @@ juce::Array<juce::uint8> collectSysExDumps (const juce::uint8* bytes, int size, 
     return dumps;
 }
 
+juce::String saveFailedMessage (const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\" could not be saved.";
+}
+
 FileMan::FileMan() = default;
 FileMan::~FileMan() = default;
 
@@ -128,6 +133,7 @@ void FileMan::setFileType (int type)
 
 bool FileMan::browseForFile (int mode, int type, const juce::String& defaultName)
 {
+    failedSave = juce::File();
     setFileType (type);
 
     if (mode != openFileMode && mode != saveFileMode)
@@ -286,8 +292,18 @@ bool FileMan::saveFile (int type, const juce::String& defaultName, const juce::A
     if (! browseForFile (saveFileMode, type, defaultName))
         return false;
 
-    const juce::MemoryBlock block (contents.begin(), (size_t) contents.size());
-    return saveDataToFile (block, juce::File (chosenPath));
+    return writeChosenFile (juce::MemoryBlock (contents.begin(), (size_t) contents.size()));
+}
+
+bool FileMan::writeChosenFile (const juce::MemoryBlock& block)
+{
+    const juce::File target (chosenPath);
+
+    if (saveDataToFile (block, target))
+        return true;
+
+    failedSave = target;
+    return false;
 }
 
 bool FileMan::saveProgramBank (const Bank_Program& bank, int bankNumber, const juce::String& defaultName)

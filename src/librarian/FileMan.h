@@ -74,8 +74,13 @@ public:
 
     /** Opens the save chooser for the type; when a file was chosen, writes `contents` as its whole
         contents. True only when the file was chosen and written; false when cancelled or when the
-        write failed (the previous file is then left as it was). */
+        write failed (the previous file is then left as it was, and `failedSave` names it). */
     bool saveFile (int type, const juce::String& defaultName, const juce::Array<juce::uint8>& contents);
+
+    /** Writes the block as the whole contents of the file chosen last (`chosenPath`) through the
+        safe writer. True when it was written; otherwise `failedSave` names the file, whose
+        previous contents stay whole. */
+    bool writeChosenFile (const juce::MemoryBlock& block);
 
     /** Saves the program bank file of the bank (type 103), its dumps carrying the bank number. */
     bool saveProgramBank (const Bank_Program& bank, int bankNumber, const juce::String& defaultName);
@@ -97,6 +102,9 @@ public:
     juce::Array<juce::uint8> fileData;
     /** The full path chosen in the last dialog that was not cancelled; empty before. */
     juce::String chosenPath;
+    /** The file the last save chose but could not write; none once a chooser opens again, so a
+        cancel or a save that worked leaves none. The caller tells the user (`saveFailedMessage`). */
+    juce::File failedSave;
     /** The chooser's title and file patterns, set with the file type. */
     juce::String title;
     juce::StringArray wildcards;
@@ -111,6 +119,9 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileMan)
 };
+
+/** What the user is told when a save could not write the file: its name, and that it was not saved. */
+juce::String saveFailedMessage (const juce::File& file);
 
 /** The first SysEx message of a block: from the first F0 to the first F7 after it, both included.
     Returns false when there is no F0, or no F7 after it. */

@@ -15,8 +15,6 @@
 #include "model/TextIdList.h"
 #include "model/VirBank.h"
 
-#include <cstring>
-
 using namespace kervex;
 using namespace kervex::librarian;
 using namespace kervex::model;
@@ -67,13 +65,6 @@ constexpr int categoryLabelFirstHeight = 20;
 constexpr float categoryLabelTextHeight = 16.0f;
 
 constexpr const char* libSizeCaption = "Size: ";
-
-/** True when the bytes begin with the library file's head, as every library this system writes. */
-bool startsWithLibraryHead (const juce::Array<juce::uint8>& bytes)
-{
-    return bytes.size() >= libraryMarkerLength
-        && std::memcmp (bytes.begin(), libraryFileHead, (size_t) libraryMarkerLength) == 0;
-}
 } // namespace
 
 juce::File getDefaultLibraryFile (const AppDataFolder& appData)
@@ -131,35 +122,78 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
 
 LibClass::~LibClass()
 {
-    const auto file = getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder);
-
-    // An empty library is never written. One emptied here (cleared, or its last record deleted)
-    // takes the default library with it, so that the next page opens empty, as it was left, and
-    // not on the records the user removed. A page that never held a record leaves the file alone.
-    if (list->recordCount() > 0)
-        list->writeLibraryFile (file);
-    else if (heldRecords && file.existsAsFile())
-        file.deleteFile();
+    storeDefaultLibrary();
 }
 
 void LibClass::readDefaultLibrary()
 {
     const auto file = getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder);
+    juce::MemoryBlock contents;
+    const auto found = readExistingFile (file, contents);
 
-    if (! file.existsAsFile())
+    defaultLibraryRefused = false;
+    storedRecords.reset();
+
+    if (found == FileReadResult::missing)
         return;
 
-    const auto contents = readWholeFile (file);
-    const auto head = (size_t) libraryMarkerLength;
+    // A file that cannot be read, or holds something other than a library, may still be the
+    // musician's: the page works on an empty library and leaves the file as it is. An empty file
+    // holds nothing to keep.
+    defaultLibraryRefused = found == FileReadResult::unreadable
+                         || (! contents.isEmpty() && ! startsWithLibraryHead (contents.getData(), contents.getSize()));
 
-    if (contents.getSize() >= head + (size_t) programRecordSize)
+    list->records = defaultLibraryRefused ? juce::MemoryBlock() : libraryRecordsOf (contents);
+    storedRecords = list->records;
+    list->rebuildIndex (libraryShowAll);
+
+    if (defaultLibraryRefused)
+        showNotice (juce::String ("\"") + defaultLibraryFileName + "\" cannot be read as a library: it is left as it is.");
+}
+
+bool LibClass::storeDefaultLibrary()
+{
+    if (defaultLibraryRefused)
+        return false;
+
+    // Nothing changed here: the file keeps what it holds, another instance's records included.
+    if (list->records == storedRecords)
+        return true;
+
+    // Read again now: another instance may have written it since this page read it.
+    const auto file = getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder);
+    juce::MemoryBlock onDisk;
+    const auto found = readExistingFile (file, onDisk);
+
+    if (found == FileReadResult::unreadable
+        || (found == FileReadResult::read && ! onDisk.isEmpty() && ! startsWithLibraryHead (onDisk.getData(), onDisk.getSize())))
+        return false;
+
+    // A file gone missing was emptied by another instance: its deletions count like any change.
+    const auto theirs = libraryRecordsOf (onDisk);
+    const auto merged = theirs == storedRecords ? list->records : mergeLibraryRecords (theirs, storedRecords, list->records);
+
+    // An empty library is never written: one emptied here removes the file, so that the next page
+    // opens empty, as it was left, and not on the records the musician removed.
+    if (merged.isEmpty())
     {
-        const auto whole = (contents.getSize() - head) / (size_t) programRecordSize * (size_t) programRecordSize;
-        list->records.reset();
-        list->records.append (static_cast<const juce::uint8*> (contents.getData()) + head, whole);
+        if (found == FileReadResult::read && ! file.deleteFile())
+            return false;
+    }
+    else if (! saveDataToFile (libraryFileImageOf (merged), file))
+    {
+        return false;
     }
 
-    list->rebuildIndex (libraryShowAll);
+    storedRecords = merged;
+
+    if (merged != list->records)
+    {
+        list->records = merged;
+        list->rebuildIndex (list->filterMode);
+    }
+
+    return true;
 }
 
 // Layout and painting -------------------------------------------------------------------------
@@ -200,6 +234,10 @@ void LibClass::resized()
 
     if (statusLabel != nullptr)
         statusLabel->setBounds (pagestatus::lineBounds (h));
+
+    // A message shown while the page was built covers the page at its size now.
+    if (overlay != nullptr && overlay->isVisible())
+        overlay->setBounds (getLocalBounds());
 }
 
 void LibClass::paint (juce::Graphics& g)
@@ -253,7 +291,7 @@ void LibClass::libButClicked (LibBut& clicked, int id)
             break;
 
         case librarySaveId:
-            list->saveLibraryAs();
+            saveLibraryAs();
             updateButtons();
             break;
 
@@ -334,7 +372,7 @@ void LibClass::loadLibraryFile()
 
     // The chooser offers program bank files too: one that holds program dumps is imported as a
     // program bank, not read as records. A file with the library head is always a library.
-    if (! startsWithLibraryHead (contents))
+    if (! startsWithLibraryHead (contents.begin(), (size_t) contents.size()))
     {
         files.fileData = contents;
 
@@ -361,12 +399,19 @@ void LibClass::loadProgramBankFile()
 
 bool LibClass::importBankDumps (FileMan& files)
 {
-    // A bank holds 128 programs; dumps beyond them have no slot, and taking them would import
-    // empty records.
-    const int count = juce::jmin (files.program->dumpCount, slotsPerBank);
-    Bank_Program bank ({});
-    bank.decodeProgramDumps (files.fileData.getRawDataPointer(), files.fileData.size());
-    list->importProgramBank (bank, count);
+    // The library is a list, not a bank of 128 slots: every dump of the file becomes a record, its
+    // bytes past the dumped ones zero.
+    const int count = juce::jmin (files.program->dumpCount, files.fileData.size() / programDumpSize);
+    juce::MemoryBlock block ((size_t) juce::jmax (0, count) * (size_t) programRecordSize, true);
+    DSI_Program program;
+
+    for (int i = 0; i < count; ++i)
+    {
+        program.decodeDump (files.fileData.getRawDataPointer() + i * programDumpSize, programDumpSize);
+        block.copyFrom (program.data.begin(), i * programRecordSize, (size_t) juce::jmin (program.data.size(), programRecordSize));
+    }
+
+    list->appendRecords (block, 0);
     return list->importBuffer.getSize() >= (size_t) programRecordSize;
 }
 
@@ -402,6 +447,24 @@ void LibClass::loadPresetBank()
 
     list->appendRecords (block, 0);
     askHowToImport();
+}
+
+bool LibClass::saveLibraryAs()
+{
+    FileMan files;
+
+    if (list->saveLibraryAs (files))
+        return true;
+
+    if (files.failedSave != juce::File())
+        showNotice (saveFailedMessage (files.failedSave));
+
+    return false;
+}
+
+void LibClass::showNotice (const juce::String& text)
+{
+    showConfirm (text, {}, {}, "OK", libraryNoticeRequest, 0);
 }
 
 void LibClass::askHowToImport()
@@ -477,7 +540,7 @@ void LibClass::addCurrent()
 
     if (list->findRecord (bytes) >= 0)
     {
-        showConfirm (name.trimEnd() + " Program already exists in the library.", {}, {}, "OK", libraryNoticeRequest, 0);
+        showNotice (name.trimEnd() + " Program already exists in the library.");
         return;
     }
 
@@ -508,8 +571,6 @@ void LibClass::qorFileChanged (int code, int)
 {
     if (code == libraryIndexRebuilt)
     {
-        heldRecords = heldRecords || list->recordCount() > 0;
-
         for (int c = 0; c < numCategories; ++c)
         {
             auto& label = *categories->countLabels.getUnchecked (c);
@@ -602,7 +663,7 @@ void LibClass::textMsgOk (int request, int extra)
     else if (request == libraryImportRequest && extra == saveQuestion)
     {
         // The library is replaced only once it is safely saved: a cancelled or failed save keeps it.
-        if (list->saveLibraryAs())
+        if (saveLibraryAs())
         {
             updateButtons();
             list->commitImport (false);
@@ -612,7 +673,7 @@ void LibClass::textMsgOk (int request, int extra)
     else if (request == libraryClearRequest && extra == saveQuestion)
     {
         // Likewise the library is cleared only once it is saved.
-        if (list->saveLibraryAs())
+        if (saveLibraryAs())
         {
             updateButtons();
             list->records.reset();

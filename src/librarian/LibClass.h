@@ -21,8 +21,10 @@ class KervexAudioProcessor;
     Selecting a program in the list makes it the plug-in's current program. Questions and names go
     through the text-entry overlay.
 
-    The page reads "default_Lib.t4l" when it is built and writes the library back there when it is
-    destroyed; an empty library is never written, and one that the user emptied removes the file.
+    The page reads "default_Lib.t4l" when it is built and, when it is destroyed, writes back what
+    it changed there (`storeDefaultLibrary`). Other instances share the file: a page that changed
+    nothing leaves it alone, and one that did applies its changes to what the file holds then. A
+    file that cannot be read, or is not a library, is never written over or removed.
 
     Message thread only. The MIDI link's program banks, preset slots and edit buffer are read under
     the link's `dataLock`, held for the copy alone; the current program is set through the
@@ -77,8 +79,18 @@ public:
 
     /** Replaces the library with the records of "default_Lib.t4l" when that file exists and
         shows every category; a missing file, a folder or a file without a whole record leaves
-        the library empty. */
+        the library empty. A file that cannot be read, or does not start with the library head,
+        leaves it empty too, is never written over or removed by this page, and the page says so
+        in a message. */
     void readDefaultLibrary();
+
+    /** Writes this page's changes since it read or last wrote "default_Lib.t4l" into that file:
+        nothing when it changed nothing; otherwise the file is read again and the changes are
+        applied to what it holds now (`mergeLibraryRecords`), so that what another instance saved
+        meanwhile stays, and the list then shows the result. A result without records removes the
+        file. True when the file holds the page's library afterwards; false when it was refused at
+        reading, cannot be read now, is no longer a library, or could not be written. */
+    bool storeDefaultLibrary();
 
     KervexAudioProcessor& processor;
     juce::Colour backgroundColour { 0xff373535 };
@@ -97,6 +109,11 @@ private:
     void loadProgramBankFile();
     void loadLinkBank (int bank);
     void loadPresetBank();
+    /** Asks for a file and saves the library there; a chosen file that could not be written is
+        named in a message. True only when it was written. */
+    bool saveLibraryAs();
+    /** Shows a message with a single OK. */
+    void showNotice (const juce::String& text);
     /** Imports a program bank file's dumps; true when the import buffer then holds a record. */
     bool importBankDumps (class FileMan& files);
     /** Asks whether to append, or lets the import become the library when it is empty. */
@@ -114,8 +131,11 @@ private:
     juce::MemoryBlock editBufferRecord() const;
     LibBut& button (int index) const { return *buttons.getUnchecked (index); }
 
-    /** The library has held a record since the page was built (set at every rebuild of the list). */
-    bool heldRecords = false;
+    /** The default library's records as this page read or last wrote them: its changes are
+        measured from these. */
+    juce::MemoryBlock storedRecords;
+    /** The default library could not be read, or was not a library: the page never writes it. */
+    bool defaultLibraryRefused = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
 };

@@ -106,8 +106,9 @@ inline constexpr int loadLinkBankIntoSlotsItem = 100;
 inline constexpr int savePresetFileItem = 21;
 inline constexpr int savePresetBankFileItem = 20;
 inline constexpr const char* presetBankFileName = "Tetra Preset Bank";
-/** The rename box's request code. */
+/** The rename box's request code, and that of a message with a single OK. */
 inline constexpr int presetRenameRequest = 1203;
+inline constexpr int presetNoticeRequest = 0;
 /** The slot chooser's menu: slot i is item 1000 + i. */
 inline constexpr int slotMenuFirstId = 1000;
 

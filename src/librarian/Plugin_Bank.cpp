@@ -6,7 +6,6 @@
 #include "PageStatusLine.h"
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
-#include "engine/SettingsFiles.h"
 #include "model/Bank_Program.h"
 #include "model/DSI_Program.h"
 #include "model/ModelConstants.h"
@@ -341,7 +340,7 @@ bool Plugin_Bank::savePresetFile()
     // Taken once the file is chosen: it stores the edit buffer into the current slot first.
     juce::MemoryBlock state;
     processor.getCurrentProgramStateInformation (state);
-    return saveDataToFile (state, juce::File (files.chosenPath));
+    return writeChosenFile (files, state);
 }
 
 bool Plugin_Bank::savePresetBankFile()
@@ -356,7 +355,16 @@ bool Plugin_Bank::savePresetBankFile()
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     state.setSize (juce::jmin (state.getSize(), (size_t) chunk::bankSize));
-    return saveDataToFile (state, juce::File (files.chosenPath));
+    return writeChosenFile (files, state);
+}
+
+bool Plugin_Bank::writeChosenFile (FileMan& files, const juce::MemoryBlock& block)
+{
+    if (files.writeChosenFile (block))
+        return true;
+
+    showTextBox (false).setup (saveFailedMessage (files.failedSave), {}, {}, {}, "OK", -1, presetNoticeRequest, 0);
+    return false;
 }
 
 // RENAME ---------------------------------------------------------------------------------------
@@ -377,6 +385,11 @@ void Plugin_Bank::openRenameBox()
             category = (int) (juce::int8) slot[categoryOffset];
     }
 
+    showTextBox (true).setup ("Rename " + name.trimEnd() + ":", name, "CANCEL", "OK", {}, category, presetRenameRequest, s);
+}
+
+TextInputCont& Plugin_Bank::showTextBox (bool askForName)
+{
     if (textBox == nullptr)
     {
         textBox = std::make_unique<TextInputCont>();
@@ -384,10 +397,10 @@ void Plugin_Bank::openRenameBox()
         textBox->addListener (this);
     }
 
-    textBox->textEditor->setVisible (true);
+    textBox->textEditor->setVisible (askForName);
     textBox->setBounds (getLocalBounds());
     textBox->setVisible (true);
-    textBox->setup ("Rename " + name.trimEnd() + ":", name, "CANCEL", "OK", {}, category, presetRenameRequest, s);
+    return *textBox;
 }
 
 void Plugin_Bank::textMsgOk (int request, int extra)

@@ -71,7 +71,8 @@ public:
     void loadPresetBankFile();
     void loadProgramBankFile();
     void loadLinkBank (int bank);
-    /** The save menu's items: false when cancelled or not written. */
+    /** The save menu's items: false when cancelled or not written; a chosen file that could not
+        be written is named in a message. */
     bool savePresetFile();
     bool savePresetBankFile();
 
@@ -95,6 +96,10 @@ private:
         slot i, for the first `count` programs (at most 128). */
     void programsIntoSlots (const juce::Array<juce::uint8>& bankData, int count);
     void afterLoad();
+    /** Writes the block to the file chosen through `files`; when that fails, says so in a message. */
+    bool writeChosenFile (FileMan& files, const juce::MemoryBlock& block);
+    /** The text box laid over the page, made on first use: asking for a name, or showing a message. */
+    TextInputCont& showTextBox (bool askForName);
     /** The name of the current slot; no current slot becomes slot 0 first. */
     juce::String currentPresetName();
 

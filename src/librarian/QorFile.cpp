@@ -11,8 +11,11 @@
 #include "widgets/ArialSubstitute.h"
 #include "widgets/WidgetArt.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 using namespace kervex::librarian;
 using namespace kervex::model;
@@ -296,18 +299,7 @@ void QorFile::selectRow (int row)
 
 juce::MemoryBlock QorFile::libraryFileImage() const
 {
-    juce::MemoryBlock image;
-    const auto whole = (size_t) recordCount() * recordBytes;
-
-    if (whole == 0)
-        return image;
-
-    const auto head = (size_t) libraryMarkerLength;
-    image.setSize (head + whole + head);
-    image.copyFrom (libraryFileHead, 0, head);
-    image.copyFrom (records.getData(), (int) head, whole);
-    image.copyFrom (libraryFileTail, (int) (head + whole), head);
-    return image;
+    return libraryFileImageOf (records);
 }
 
 bool QorFile::writeLibraryFile (const juce::File& path)
@@ -320,14 +312,169 @@ bool QorFile::writeLibraryFile (const juce::File& path)
     return saveDataToFile (image, path);
 }
 
-bool QorFile::saveLibraryAs()
+bool QorFile::saveLibraryAs (FileMan& files)
 {
-    FileMan files;
-
     if (! files.browseForFile (saveFileMode, saveLibraryFileType, untitledLibraryName))
         return false;
 
-    return writeLibraryFile (juce::File (files.chosenPath));
+    const auto image = libraryFileImage();
+    return ! image.isEmpty() && files.writeChosenFile (image);
+}
+
+bool startsWithLibraryHead (const void* bytes, size_t size)
+{
+    return bytes != nullptr && size >= (size_t) libraryMarkerLength
+        && std::memcmp (bytes, libraryFileHead, (size_t) libraryMarkerLength) == 0;
+}
+
+juce::MemoryBlock libraryRecordsOf (const juce::MemoryBlock& fileContents)
+{
+    const auto head = (size_t) libraryMarkerLength;
+    const auto size = fileContents.getSize();
+
+    if (size < head + recordBytes)
+        return {};
+
+    return { static_cast<const char*> (fileContents.getData()) + head, (size - head) / recordBytes * recordBytes };
+}
+
+juce::MemoryBlock libraryFileImageOf (const juce::MemoryBlock& records)
+{
+    juce::MemoryBlock image;
+    const auto whole = records.getSize() / recordBytes * recordBytes;
+
+    if (whole == 0)
+        return image;
+
+    const auto head = (size_t) libraryMarkerLength;
+    image.setSize (head + whole + head);
+    image.copyFrom (libraryFileHead, 0, head);
+    image.copyFrom (records.getData(), (int) head, whole);
+    image.copyFrom (libraryFileTail, (int) (head + whole), head);
+    return image;
+}
+
+juce::MemoryBlock mergeLibraryRecords (const juce::MemoryBlock& file, const juce::MemoryBlock& before,
+                                       const juce::MemoryBlock& ours)
+{
+    // Records as strings of their 400 bytes, so that equal records meet in hash maps.
+    using Record = std::string;
+
+    const auto split = [] (const juce::MemoryBlock& block)
+    {
+        std::vector<Record> list;
+        const auto* bytes = static_cast<const char*> (block.getData());
+
+        for (size_t at = 0; at + recordBytes <= block.getSize(); at += recordBytes)
+            list.emplace_back (bytes + at, recordBytes);
+
+        return list;
+    };
+
+    // A record with its name and category blanked: what a rename or a new category leaves alone.
+    const auto sound = [] (Record r)
+    {
+        r[(size_t) categoryOffset] = 0;
+        std::fill (r.begin() + nameOffset, r.begin() + nameOffset + nameLength, 0);
+        return r;
+    };
+
+    const auto was = split (before);
+    const auto now = split (ours);
+    auto merged = split (file);
+
+    // This instance's changes, repeats counted: the records of `before` that `ours` lacks
+    // (removed) and those of `ours` that `before` lacked (added).
+    std::unordered_map<Record, int> unmatched;
+
+    for (const auto& r : was)
+        ++unmatched[r];
+
+    std::vector<Record> added;
+
+    for (const auto& r : now)
+    {
+        if (auto& count = unmatched[r]; count > 0)
+            --count;
+        else
+            added.push_back (r);
+    }
+
+    std::vector<Record> removed;
+
+    for (const auto& r : was)
+    {
+        if (auto& count = unmatched[r]; count > 0)
+        {
+            removed.push_back (r);
+            --count;
+        }
+    }
+
+    // A removed record and an added one with the same sound are one record renamed or
+    // re-categorised here: the added one is its change.
+    std::unordered_multimap<Record, size_t> addedBySound;
+
+    for (size_t i = 0; i < added.size(); ++i)
+        addedBySound.emplace (sound (added[i]), i);
+
+    std::vector<bool> placed (added.size(), false);
+    std::unordered_map<Record, int> held;
+
+    for (const auto& r : merged)
+        ++held[r];
+
+    for (const auto& r : removed)
+    {
+        const Record* change = nullptr;
+
+        if (const auto it = addedBySound.find (sound (r)); it != addedBySound.end())
+        {
+            change = &added[it->second];
+            placed[it->second] = true;
+            addedBySound.erase (it);
+        }
+
+        const auto at = std::find (merged.begin(), merged.end(), r);
+
+        if (at == merged.end())
+        {
+            // The file no longer holds the record: another instance removed or changed it. A
+            // change made here is added at the end, below.
+            if (change != nullptr)
+                placed[(size_t) (change - added.data())] = false;
+
+            continue;
+        }
+
+        --held[r];
+
+        if (change != nullptr && held[*change] == 0)
+        {
+            *at = *change;
+            ++held[*change];
+        }
+        else
+        {
+            merged.erase (at);
+        }
+    }
+
+    for (size_t i = 0; i < added.size(); ++i)
+    {
+        if (placed[i] || held[added[i]] > 0)
+            continue;
+
+        merged.push_back (added[i]);
+        ++held[added[i]];
+    }
+
+    juce::MemoryBlock result (merged.size() * recordBytes);
+
+    for (size_t i = 0; i < merged.size(); ++i)
+        result.copyFrom (merged[i].data(), (int) (i * recordBytes), recordBytes);
+
+    return result;
 }
 
 // Scrolling ------------------------------------------------------------------------------------

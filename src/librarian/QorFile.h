@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Bank_Program;
+class FileMan;
 
 /** The program library: a user collection of 400-byte program records kept apart from the program
     banks, and the scrolling list that shows it on the library page.
@@ -14,9 +15,10 @@ class Bank_Program;
     shows every record or the records of one category, and the number of records per category.
 
     The library file ("*.t4l", and "default_Lib.t4l" in the settings folder) is the 13-byte head
-    "PX______Libr>", the records in list order and the 13-byte tail "<PX______Libr". Readers skip
-    the head and take the whole records after it without looking at either text; a library
-    without records is never written.
+    "PX______Libr>", the records in list order and the 13-byte tail "<PX______Libr". The LOAD
+    reader skips the head and takes the whole records after it without looking at either text;
+    the default library is taken only when it starts with the head. A library without records is
+    never written.
 
     Mouse input arrives through pressAt, dragTo, release and wheelMoved (list pixels), which the
     JUCE overrides call; the auto-scroll timer steps through timerCallback. Message thread only:
@@ -62,9 +64,10 @@ public:
         is left alone) when the library has no record. True only when the file was written. */
     bool writeLibraryFile (const juce::File& path);
 
-    /** Asks for a file ("Save Tetra Program Library", "Untitled") and writes the library there.
-        True only when a file was chosen and written; a cancel or a failed write changes nothing. */
-    bool saveLibraryAs();
+    /** Asks for a file ("Save Tetra Program Library", "Untitled") through `files` and writes the
+        library there. True only when a file was chosen and written; a cancel or a failed write
+        changes nothing, and after a failed write `files.failedSave` names the file. */
+    bool saveLibraryAs (FileMan& files);
 
     /** Number of whole records in the library. */
     int recordCount() const noexcept;
@@ -173,6 +176,33 @@ bool libraryRecordSameName (const juce::MemoryBlock& block, int index, const juc
 /** The name of record `index` of the block: each of bytes 184 to 199 from 32 to 127 gives that
     character, any other byte (and a byte outside the block) "A". Always 16 characters. */
 juce::String libraryRecordName (const juce::MemoryBlock& block, int index);
+
+/** True when the bytes begin with the library file's head, as every library this system writes. */
+bool startsWithLibraryHead (const void* bytes, size_t size);
+
+/** The whole records of a library file's contents: every 400 bytes after the 13-byte head. */
+juce::MemoryBlock libraryRecordsOf (const juce::MemoryBlock& fileContents);
+
+/** The library file of the records (whole records only): the head, the records, the tail; an
+    empty block when there is no whole record. */
+juce::MemoryBlock libraryFileImageOf (const juce::MemoryBlock& records);
+
+/** The records to write when instances share a library file: the file's records as they are now
+    (`file`), with this instance's changes applied, measured from `before` (the records it read
+    or last wrote) to `ours` (what it holds now). A record is recognised by its 400 bytes.
+
+    - A record of `before` that `ours` no longer holds is removed from the file where the file
+      still holds it.
+    - A record of `before` that `ours` holds with another name or category (every other byte
+      equal: renamed or re-categorised here) takes the old record's place where the file still
+      holds that; otherwise it is added at the end.
+    - A record of `ours` that `before` did not hold is added at the end.
+
+    Nothing is added twice: a record the file holds already is not added again. So records the
+    other instance added, changed or deleted keep what it did unless this instance removed the
+    same record; when both changed one record differently, both versions stay. */
+juce::MemoryBlock mergeLibraryRecords (const juce::MemoryBlock& file, const juce::MemoryBlock& before,
+                                       const juce::MemoryBlock& ours);
 
 /** True when the two 400-byte records are equal in every byte. The category, two name bytes,
     the name and byte 0 are compared first, so most records are told apart after a few bytes. */

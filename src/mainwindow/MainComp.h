@@ -275,6 +275,11 @@ public:
     /** Opens the modal message box with the text; a box already open is closed first. */
     void showMessage (const juce::String& text);
 
+    /** After a save through the window's file service: when the chosen file could not be written,
+        the message box says so with the file's name. A save that worked or was cancelled shows
+        nothing. */
+    void showSaveResult (bool saved);
+
     /** The about box's change message (a click or its time-out) closes it. True when `source` was
         the shown about box. */
     bool handleAboutBoxChange (juce::ChangeBroadcaster* source);

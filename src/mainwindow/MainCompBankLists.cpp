@@ -269,7 +269,7 @@ void MainComp::showProgramRowMenu (int bank, int slot)
             const auto record = programRecordOf (link, bank, slot);
             juce::Array<juce::uint8> dump;
             packProgramDump (dump, record.getRawDataPointer(), record.size(), false, 0, 0);
-            fileService.saveFile (saveProgramFileType, defaultFileName (name, "Program", ".t4p"), dump);
+            showSaveResult (fileService.saveFile (saveProgramFileType, defaultFileName (name, "Program", ".t4p"), dump));
             break;
         }
 
@@ -329,7 +329,7 @@ void MainComp::showComboRowMenu (int slot)
                 const auto& data = link.comboBank->data;
                 packComboDump (dump, data.getRawDataPointer(), data.size(), false, slot);
             }
-            fileService.saveFile (saveComboFileType, defaultFileName (name, "Combo", ".t4_c"), dump);
+            showSaveResult (fileService.saveFile (saveComboFileType, defaultFileName (name, "Combo", ".t4_c"), dump));
             break;
         }
 

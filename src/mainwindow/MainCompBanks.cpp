@@ -280,7 +280,7 @@ void MainComp::showProgramBankFileMenu()
             const juce::ScopedLock guard (link.dataLock);
             copy.data = link.programBanks[bank]->data;
         }
-        fileService.saveProgramBank (copy, bank, "Program Bank " + bankLetter (bank));
+        showSaveResult (fileService.saveProgramBank (copy, bank, "Program Bank " + bankLetter (bank)));
     }
 }
 
@@ -308,7 +308,7 @@ void MainComp::showComboBankFileMenu()
                     const juce::ScopedLock guard (link.dataLock);
                     copy.data = link.comboBank->data;
                 }
-                fileService.saveComboBank (copy, "Combo Bank");
+                showSaveResult (fileService.saveComboBank (copy, "Combo Bank"));
             }
             break;
 

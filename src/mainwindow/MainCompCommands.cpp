@@ -214,9 +214,9 @@ void MainComp::showFileMenu()
 
         case TitleMenuItem::save:
             if (program)
-                fileService.saveFile (saveProgramFileType, defaultFileName (layerName, "Program", ".t4p"), editBufferDump (false));
+                showSaveResult (fileService.saveFile (saveProgramFileType, defaultFileName (layerName, "Program", ".t4p"), editBufferDump (false)));
             else
-                fileService.saveFile (saveComboFileType, defaultFileName (layerName, "Combo", ".t4_c"), editBufferDump (true));
+                showSaveResult (fileService.saveFile (saveComboFileType, defaultFileName (layerName, "Combo", ".t4_c"), editBufferDump (true)));
             break;
 
         case TitleMenuItem::about:

@@ -286,6 +286,12 @@ void MainComp::showMessage (const juce::String& text)
     messageBox->enterModalState (true);
 }
 
+void MainComp::showSaveResult (bool saved)
+{
+    if (! saved && fileService.failedSave != juce::File())
+        showMessage (saveFailedMessage (fileService.failedSave));
+}
+
 void MainComp::closeMessage()
 {
     messageShown = false;

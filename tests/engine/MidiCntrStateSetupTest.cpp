@@ -1,13 +1,10 @@
 #include "LinkTestSupport.h"
 #include "model/ModelConstants.h"
+#include "support/UnreadableFile.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <linux/capability.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace linktest;
 namespace model = kervex::model;
@@ -52,39 +49,6 @@ juce::Array<juce::uint8> expectedBank (const juce::MemoryBlock& file, int offset
     }
     return expected;
 }
-
-/** While it lives, the file may not be read: its permissions are taken away and so is this
-    thread's power to read past them (root's, who runs the tests here and could read any file).
-    Writing in its folder stays allowed, so replacing the file would still succeed. */
-class UnreadableFile
-{
-public:
-    explicit UnreadableFile (const juce::File& f) : file (f)
-    {
-        applied = chmod (file.getFullPathName().toRawUTF8(), 0) == 0
-               && syscall (SYS_capget, &header, saved) == 0;
-
-        if (! applied)
-            return;
-
-        __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        applied = syscall (SYS_capset, &header, reduced) == 0;
-    }
-
-    ~UnreadableFile()
-    {
-        syscall (SYS_capset, &header, saved);
-        chmod (file.getFullPathName().toRawUTF8(), 0644);
-    }
-
-    bool applied = false;
-
-private:
-    juce::File file;
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct saved[2] {};
-};
 
 void expectBanksFrom (const MidiCntrState& link, const juce::MemoryBlock& file, const juce::String& label)
 {

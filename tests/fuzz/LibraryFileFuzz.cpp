@@ -1,7 +1,8 @@
 // The program library file reader: any bytes as the file chosen with the library page's "From
 // Library File" (a library, or a program bank file offered as one), and as "default_Lib.t4l" read
 // when the page is built. The library holds only whole records taken from the file, each once, and
-// what it holds is written back and read again unchanged.
+// what it holds is written back and read again unchanged; a default library that is not one is
+// never written over.
 
 #include "engine/KervexAudioProcessor.h"
 #include "librarian/LibClass.h"
@@ -142,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     }
     else
     {
-        // A program bank: at most a bank's programs, each with zeros past its 384 dumped bytes.
-        check (n >= 1 && n <= 128);
+        // A program bank: at most a record per dump, each with zeros past its 384 dumped bytes.
+        check (n >= 1 && (size_t) n <= size / 446);
         for (int i = 0; i < n; ++i)
             for (size_t b = 384; b < recordSize; ++b)
                 check (list.record (i)[b] == 0);
@@ -166,14 +167,28 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         copy.deleteFile();
     }
 
-    // As the default library: every whole record after the head, repeats included.
-    writeFile (getDefaultLibraryFile (r.platform.folder), data, size);
+    // As the default library: every whole record after the head, repeats included, when it starts
+    // with the head; otherwise nothing, and the page says so and never writes the file.
+    const auto defaultLibrary = getDefaultLibraryFile (r.platform.folder);
+    writeFile (defaultLibrary, data, size);
     list.records.reset();
     r.page->readDefaultLibrary();
-    const size_t whole = size >= head + recordSize ? (size - head) / recordSize : 0;
+    const bool library = size == 0 || startsWithHead (data, size);
+    const size_t whole = library && size >= head + recordSize ? (size - head) / recordSize : 0;
     check (list.records.getSize() == whole * recordSize);
     check (whole == 0 || std::memcmp (list.records.getData(), data + head, whole * recordSize) == 0);
     checkIndex (list);
+    check ((r.page->overlay != nullptr && r.page->overlay->isVisible()) == ! library);
+
+    if (! library)
+    {
+        r.page->textMsgNo (0, 0);
+        list.records.setSize (recordSize, true);
+        check (! r.page->storeDefaultLibrary());
+        juce::MemoryBlock kept;
+        check (defaultLibrary.loadFileAsData (kept) && kept.getSize() == size
+               && (size == 0 || std::memcmp (kept.getData(), data, size) == 0));
+    }
 
     return 0;
 }

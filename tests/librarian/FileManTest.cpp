@@ -693,8 +693,19 @@ TEST (FileMan, AFailedSaveReportsFailureAndLeavesTheOldFileWhole)
     EXPECT_FALSE (saved) << "the folder cannot be written";
     EXPECT_EQ (fileContent (target), old) << "the old file is whole";
     EXPECT_EQ (fileNamesIn (locked), juce::StringArray { "sound.t4p" });
+    EXPECT_EQ (files.failedSave, target) << "the caller learns which file was not saved";
+    EXPECT_EQ (saveFailedMessage (files.failedSave), "\"sound.t4p\" could not be saved.");
 
     EXPECT_FALSE (files.saveFile (saveProgramFileType, "inside", asArray (junk (20)))) << "a file where a folder should be";
+    EXPECT_EQ (files.failedSave, folder.file ("a file").getChildFile ("inside.t4p"));
+
+    // A cancel, and a save that worked, are no failure.
+    chooser.cancel().choose (folder.file ("saved.t4p"));
+    EXPECT_FALSE (files.saveFile (saveProgramFileType, "x", asArray (junk (20))));
+    EXPECT_EQ (files.failedSave, juce::File());
+    files.failedSave = target;
+    EXPECT_TRUE (files.saveFile (saveProgramFileType, "saved", asArray (junk (20))));
+    EXPECT_EQ (files.failedSave, juce::File());
 }
 
 TEST (FileMan, ASaveThatFailsPartWayLeavesTheOldFileWhole)

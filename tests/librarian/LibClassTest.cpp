@@ -8,8 +8,10 @@
 #include "librarian/LibClass.h"
 #include "model/Bank_Program.h"
 #include "model/ParameterVocabulary.h"
+#include "support/TestFolders.h"
 #include "support/TestPictures.h"
 #include "support/TestPlatform.h"
+#include "support/UnreadableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,15 @@ struct Page
     }
 
     juce::File defaultLibrary() const { return platform.folder.getFolder().getChildFile ("Tralvendir/default_Lib.t4l"); }
+
+    /** Closes the page, then writes the default library with these bytes, as another program or
+        instance left it. */
+    void writeDefaultLibrary (const FileBytes& contents)
+    {
+        page.reset();
+        defaultLibrary().getParentDirectory().createDirectory();
+        ASSERT_TRUE (defaultLibrary().replaceWithData (contents.data(), contents.size()));
+    }
 
     LibBut* button (const juce::String& caption) const
     {
@@ -467,16 +478,21 @@ TEST (LibClass, ImportingThePresetBankTakesLayersAAndBOfEverySlot)
     EXPECT_EQ (p.library(), (std::vector<FileBytes> { a, b })) << "the 126 slots like slot 0 are one record";
 }
 
-TEST (LibClass, ABankFileOfMoreThan128DumpsImportsItsFirst128Programs)
+TEST (LibClass, ABankFileOfMoreThan128DumpsImportsEveryProgram)
 {
-    Page p;
-    const auto records = someRecords (130, 200);
-    p.load (loadItemBankFile, p.files.write ("long.syx", bankFile (records)));
+    // The library is a list: the 128 slots are a bank's limit, not its own.
+    for (const int item : { loadItemBankFile, loadItemLibraryFile })
+    {
+        Page p;
+        const auto records = someRecords (130, 200);
+        p.load (item, p.files.write ("long.syx", bankFile (records)));
 
-    std::vector<FileBytes> expected;
-    for (int i = 0; i < 128; ++i)
-        expected.push_back (asDumped (records[(size_t) i]));
-    EXPECT_EQ (p.library(), expected) << "no empty record for the dumps past the bank";
+        std::vector<FileBytes> expected;
+        for (const auto& r : records)
+            expected.push_back (asDumped (r));
+        EXPECT_EQ (p.library(), expected) << item;
+        EXPECT_EQ (p.countLabel (27), "Size: 130") << item;
+    }
 }
 
 TEST (LibClass, FilesWithoutProgramsImportNothing)
@@ -557,6 +573,14 @@ TEST (LibClass, ImportAnswersAppendReplaceSaveOrKeepTheLibrary)
         }
 
         EXPECT_EQ (p.library(), row.expected) << row.what;
+        if (row.saveTo != nullptr && juce::String (row.saveTo) == "/")
+        {
+            // A save that failed names the file, and the message is all that is shown.
+            EXPECT_EQ (p.question(), "\"" + p.files.folder.getFileName() + "\" could not be saved.") << row.what;
+            EXPECT_EQ (p.answers(), std::vector<juce::String> { "OK" }) << row.what;
+            p.answer ("OK");
+            EXPECT_EQ (p.library(), row.expected) << row.what;
+        }
         EXPECT_FALSE (p.overlayShown()) << row.what;
         EXPECT_EQ (p.page->overlay->getBounds(), juce::Rectangle<int> (-100, -100, 50, 50)) << row.what;
         const auto savedFile = p.files.file ("saved.t4l");
@@ -609,12 +633,45 @@ TEST (LibClass, ClearAllAnswersSaveAndClearClearOrKeep)
         }
         p.answer (row.answer);
 
+        if (row.saveTo != nullptr && juce::String (row.saveTo) == "/")
+        {
+            EXPECT_EQ (p.question(), "\"" + p.files.folder.getFileName() + "\" could not be saved.") << row.what;
+            p.answer ("OK");
+        }
         EXPECT_EQ (p.library(), row.cleared ? std::vector<FileBytes>() : old) << row.what;
         EXPECT_EQ (p.countLabel (27), row.cleared ? "Size: 0" : "Size: 3") << row.what;
         EXPECT_EQ (p.shown ("CLEAR ALL"), ! row.cleared) << row.what;
         EXPECT_EQ (p.files.file ("saved.t4l").existsAsFile(), row.saved) << row.what;
         EXPECT_FALSE (p.overlayShown()) << row.what;
     }
+}
+
+TEST (LibClass, SaveWritesTheLibraryAndAFailedSaveNamesTheFile)
+{
+    Page p;
+    const auto records = someRecords (3, 1);
+    p.setLibrary (records);
+
+    // A file that cannot be written: a file stands where its folder should be.
+    const auto blocked = p.files.write ("not a folder", FileBytes (10, 1)).getChildFile ("mine.t4l");
+    p.chooser.choose (blocked);
+    p.press ("SAVE");
+    ASSERT_TRUE (p.overlayShown());
+    EXPECT_EQ (p.question(), "\"mine.t4l\" could not be saved.");
+    EXPECT_EQ (p.answers(), std::vector<juce::String> { "OK" });
+    p.answer ("OK");
+    EXPECT_FALSE (p.overlayShown());
+    EXPECT_EQ (p.library(), records);
+    EXPECT_EQ (fileNamesIn (p.files.folder), juce::StringArray { "not a folder" });
+
+    // Cancelled: nothing to say. Written: nothing to say either.
+    p.chooser.cancel();
+    p.press ("SAVE");
+    EXPECT_FALSE (p.overlayShown());
+    p.chooser.choose (p.files.file ("mine.t4l"));
+    p.press ("SAVE");
+    EXPECT_FALSE (p.overlayShown());
+    EXPECT_EQ (filetest::fileContent (p.files.file ("mine.t4l")), libraryFile (records));
 }
 
 TEST (LibClass, ALibraryEmptiedByTheUserIsFoundEmptyByTheNextPage)
@@ -833,8 +890,8 @@ TEST (LibClass, TheDefaultLibraryIsReadWhenBuiltAndWrittenWhenDestroyed)
     EXPECT_FALSE (p.defaultLibrary().exists()) << "an empty library is never written";
 
     const auto records = someRecords (3, 11);
-    auto contents = libraryFile (records, "not the head!", "nor the tail!");
-    contents.push_back (7);   // a partial record is not taken
+    auto contents = libraryFile (records, "PX______Libr>", "nor the tail!");
+    contents.push_back (7);   // a partial record is not taken, nor is the tail looked at
     p.defaultLibrary().getParentDirectory().createDirectory();
     p.defaultLibrary().replaceWithData (contents.data(), contents.size());
 
@@ -859,11 +916,14 @@ TEST (LibClass, ADefaultLibraryWithoutAWholeRecordLeavesThePageEmpty)
         Page p;
         p.page.reset();
         p.defaultLibrary().getParentDirectory().createDirectory();
-        p.files.write ("default.t4l", FileBytes ((size_t) size, 1)).copyFileTo (p.defaultLibrary());
+        auto contents = libraryFile ({});
+        contents.resize ((size_t) size, 1);
+        p.files.write ("default.t4l", contents).copyFileTo (p.defaultLibrary());
         ASSERT_TRUE (p.defaultLibrary().existsAsFile());
         p.build();
         EXPECT_TRUE (p.library().empty()) << size;
         EXPECT_EQ (p.countLabel (27), "Size: 0") << "the index was rebuilt: " << size;
+        EXPECT_FALSE (p.overlayShown()) << size;
     }
 
     Page p;
@@ -872,6 +932,149 @@ TEST (LibClass, ADefaultLibraryWithoutAWholeRecordLeavesThePageEmpty)
     p.build();
     EXPECT_TRUE (p.library().empty()) << "a folder in its place";
     EXPECT_TRUE (p.countLabel (27).isEmpty()) << "no file: nothing rebuilt";
+}
+
+TEST (LibClass, ADefaultLibraryThatCannotBeReadOrIsNoLibraryIsNeverWrittenOver)
+{
+    const auto added = record (70, "Added Now", 4);
+
+    for (const bool unreadable : { true, false })
+    {
+        Page p;
+        // Not a library: a whole record's worth of bytes, but another head.
+        const auto contents = unreadable ? libraryFile (someRecords (2, 60)) : libraryFile (someRecords (2, 60), "PX______Bank>");
+        p.writeDefaultLibrary (contents);
+        {
+            std::unique_ptr<UnreadableFile> locked;
+            if (unreadable)
+            {
+                locked = std::make_unique<UnreadableFile> (p.defaultLibrary());
+                ASSERT_TRUE (locked->applied);
+            }
+            p.build();
+        }
+
+        EXPECT_TRUE (p.library().empty()) << unreadable;
+        ASSERT_TRUE (p.overlayShown()) << unreadable;
+        EXPECT_EQ (p.question(), "\"default_Lib.t4l\" cannot be read as a library: it is left as it is.") << unreadable;
+        EXPECT_EQ (p.page->overlay->getBounds(), p.page->getLocalBounds()) << "the message covers the page";
+        EXPECT_EQ (p.answers(), std::vector<juce::String> { "OK" }) << unreadable;
+        p.answer ("OK");
+
+        // ADD CURRENT, then the page closes: the file is as it was.
+        p.setEditBuffer (added);
+        p.press ("ADD CURRENT");
+        p.answer ("OK");
+        ASSERT_EQ (p.library().size(), 1u) << unreadable;
+        p.page.reset();
+        EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), contents) << unreadable;
+        EXPECT_EQ (p.defaultLibrary().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "default_Lib*"), 1)
+            << "no temporary file beside it: " << unreadable;
+    }
+}
+
+TEST (LibClass, PagesSharingTheDefaultLibraryKeepEachOthersAddedRecords)
+{
+    const auto original = someRecords (3, 20);
+    const auto first = record (81, "First Added", 2);
+    const auto second = record (82, "Second Added", 3);
+
+    for (const bool firstClosesFirst : { true, false })
+    {
+        Page p;
+        p.writeDefaultLibrary (libraryFile (original));
+
+        // Two pages on one settings folder, as two instances hold them.
+        auto one = std::make_unique<LibClass> (*p.processor);
+        auto two = std::make_unique<LibClass> (*p.processor);
+        one->list->importProgramFile ("First Added", block (first));
+        two->list->importProgramFile ("Second Added", block (second));
+
+        if (firstClosesFirst)
+            one.reset();
+        else
+            two.reset();
+        one.reset();
+        two.reset();
+
+        auto expected = original;
+        expected.push_back (firstClosesFirst ? first : second);
+        expected.push_back (firstClosesFirst ? second : first);
+        EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), libraryFile (expected)) << firstClosesFirst;
+    }
+}
+
+TEST (LibClass, ARecordDeletedOnOnePageStaysDeletedWhenAnIdlePageCloses)
+{
+    const auto original = someRecords (4, 30);
+
+    for (const bool deletingClosesFirst : { true, false })
+    {
+        Page p;
+        p.writeDefaultLibrary (libraryFile (original));
+
+        auto idle = std::make_unique<LibClass> (*p.processor);
+        p.build();
+        p.pressRow (1);
+        p.press ("DELETE");
+        p.answer ("OK");
+
+        if (deletingClosesFirst)
+            p.page.reset();
+        idle.reset();
+        p.page.reset();
+
+        auto expected = original;
+        expected.erase (expected.begin() + 1);
+        EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), libraryFile (expected)) << deletingClosesFirst;
+    }
+}
+
+TEST (LibClass, APageThatChangedNothingLeavesTheFileAndItsTimeAlone)
+{
+    Page p;
+    // What another program wrote: the tail is not this system's, and a few bytes follow.
+    auto contents = libraryFile (someRecords (3, 40), "PX______Libr>", "written else");
+    contents.push_back (9);
+    p.writeDefaultLibrary (contents);
+    const juce::Time stamp (2020, 1, 2, 3, 4, 5);
+    ASSERT_TRUE (p.defaultLibrary().setLastModificationTime (stamp));
+
+    p.build();
+    // Looked at, selected, filtered and shown again: no change to the library.
+    p.pressRow (2);
+    p.page->categorySelected (5);
+    p.page->categorySelected (27);
+    p.page.reset();
+
+    EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), contents);
+    EXPECT_EQ (p.defaultLibrary().getLastModificationTime(), stamp);
+
+    // A record added and deleted again is no change either.
+    p.build();
+    p.page->list->importProgramFile ("Passing", block (record (41, "Passing")));
+    p.press ("DELETE");
+    p.answer ("OK");
+    p.page.reset();
+    EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), contents);
+    EXPECT_EQ (p.defaultLibrary().getLastModificationTime(), stamp);
+}
+
+TEST (LibClass, StoringTheDefaultLibraryShowsWhatAnotherPageSavedMeanwhile)
+{
+    Page p;
+    const auto mine = record (91, "Mine", 1);
+    const auto theirs = record (92, "Theirs", 2);
+    p.page->list->importProgramFile ("Mine", block (mine));
+    {
+        LibClass other (*p.processor);
+        other.list->importProgramFile ("Theirs", block (theirs));
+    }
+
+    EXPECT_TRUE (p.page->storeDefaultLibrary());
+    EXPECT_EQ (p.library(), (std::vector<FileBytes> { theirs, mine }));
+    EXPECT_EQ (p.countLabel (27), "Size: 2");
+    EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), libraryFile ({ theirs, mine }));
 }
 
 // Pictures ------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "librarian/Plugin_Bank.h"
 #include "model/Bank_Program.h"
 #include "model/VirBank.h"
+#include "support/TestFolders.h"
 #include "support/TestPictures.h"
 #include "support/TestPlatform.h"
 
@@ -329,6 +330,43 @@ TEST (Plugin_Bank, ACancelledChooserChangesNothing)
     EXPECT_FALSE (p.page.savePresetFile());
     EXPECT_FALSE (p.page.savePresetBankFile());
     EXPECT_EQ (p.bank(), bank);
+}
+
+TEST (Plugin_Bank, AFailedSaveNamesTheFileAndChangesNothing)
+{
+    for (const int item : { savePresetFile, savePresetBankFile })
+    {
+        PresetPage p;
+        p.fillBank (3);
+        // A preset save stores the edit buffer into the current slot first: stored already here.
+        juce::MemoryBlock state;
+        p.processor.getCurrentProgramStateInformation (state);
+        const auto bank = p.bank();
+
+        // A file stands where the chosen file's folder should be.
+        const auto blocked = p.files.write ("not a folder", FileBytes (10, 1)).getChildFile ("Saved.fxb");
+        p.save (item, blocked);
+
+        ASSERT_NE (p.page.textBox, nullptr) << item;
+        EXPECT_TRUE (p.page.textBox->isVisible()) << item;
+        EXPECT_EQ (p.page.textBox->getBounds(), p.page.getLocalBounds()) << item;
+        EXPECT_EQ (p.page.textBox->titleLabel->getText(), "\"Saved.fxb\" could not be saved.") << item;
+        EXPECT_FALSE (p.page.textBox->textEditor->isVisible()) << item;
+        EXPECT_FALSE (p.page.textBox->okButton->isVisible()) << item;
+        EXPECT_FALSE (p.page.textBox->cancelButton->isVisible()) << item;
+        ASSERT_TRUE (p.page.textBox->noButton->isVisible()) << item;
+        EXPECT_EQ (p.page.textBox->noButton->caption, "OK") << item;
+
+        p.page.textBox->noButton->mouseDown (librariantest::mouseEventAt (*p.page.textBox->noButton));
+        EXPECT_FALSE (p.page.textBox->isVisible()) << item;
+        EXPECT_EQ (p.bank(), bank) << item;
+        EXPECT_EQ (fileNamesIn (p.files.folder), juce::StringArray { "not a folder" }) << item;
+
+        // A save that works says nothing.
+        p.save (item, p.files.file ("Saved.fxb"));
+        EXPECT_FALSE (p.page.textBox->isVisible()) << item;
+        EXPECT_TRUE (p.files.file ("Saved.fxb").existsAsFile()) << item;
+    }
 }
 
 // Program banks into slots ---------------------------------------------------------------------

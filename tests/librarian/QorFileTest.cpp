@@ -4,6 +4,7 @@
 
 #include "LibraryTestSupport.h"
 #include "LibrarianTestSupport.h"
+#include "librarian/FileMan.h"
 #include "librarian/QorFile.h"
 #include "model/Bank_Program.h"
 #include "support/FileSizeLimit.h"
@@ -113,8 +114,10 @@ TEST (QorFile, SaveAsAsksForALibraryFileAndSaysWhetherItWasWritten)
     const auto records = numberedRecords (4);
     fill (l.list, records);
 
+    FileMan files;
     chooser.cancel();
-    EXPECT_FALSE (l.list.saveLibraryAs());
+    EXPECT_FALSE (l.list.saveLibraryAs (files));
+    EXPECT_EQ (files.failedSave, juce::File()) << "a cancel is no failure";
     ASSERT_EQ (chooser.prompts.fileRequests.size(), 1u);
     const auto& request = chooser.prompts.fileRequests[0];
     EXPECT_TRUE (request.save);
@@ -123,11 +126,65 @@ TEST (QorFile, SaveAsAsksForALibraryFileAndSaysWhetherItWasWritten)
     EXPECT_EQ (request.initialFileOrFolder.getFileName(), "Untitled");
 
     chooser.choose (folder.file ("mine.t4l"));
-    EXPECT_TRUE (l.list.saveLibraryAs());
+    EXPECT_TRUE (l.list.saveLibraryAs (files));
     EXPECT_EQ (filetest::fileContent (folder.file ("mine.t4l")), libraryFile (records));
 
     chooser.choose (folder.folder);
-    EXPECT_FALSE (l.list.saveLibraryAs()) << "a choice that cannot be written is no save";
+    EXPECT_FALSE (l.list.saveLibraryAs (files)) << "a choice that cannot be written is no save";
+    EXPECT_EQ (files.failedSave, folder.folder) << "and the caller learns which file";
+}
+
+TEST (QorFile, MergingAppliesThisInstancesChangesToWhatTheFileHoldsNow)
+{
+    // Records 1 to 5 as both instances read them; the other instance's changes are in `file`,
+    // this one's in `ours`.
+    const auto r = [] (int seed, const char* name = nullptr, int category = 0)
+    { return record (seed, name != nullptr ? juce::String (name) : "Program " + juce::String (seed), category); };
+    const std::vector<FileBytes> before { r (1), r (2), r (3), r (4), r (5) };
+
+    struct Row
+    {
+        const char* what;
+        std::vector<FileBytes> file, ours, expected;
+    };
+
+    const Row table[] {
+        { "the other added one, this one another",
+          { r (1), r (2), r (3), r (4), r (5), r (6) }, { r (1), r (2), r (3), r (4), r (5), r (7) },
+          { r (1), r (2), r (3), r (4), r (5), r (6), r (7) } },
+        { "this one deleted one, the other changed nothing",
+          before, { r (1), r (3), r (4), r (5) }, { r (1), r (3), r (4), r (5) } },
+        { "this one deleted one, the other another",
+          { r (1), r (2), r (4), r (5) }, { r (1), r (2), r (3), r (5) }, { r (1), r (2), r (5) } },
+        { "both added the same record: once",
+          { r (1), r (2), r (3), r (4), r (5), r (6) }, { r (1), r (2), r (3), r (4), r (5), r (6) },
+          { r (1), r (2), r (3), r (4), r (5), r (6) } },
+        { "a rename and a new category here stay in place",
+          { r (6), r (1), r (2), r (3), r (4), r (5) }, { r (1), r (2, "Renamed"), r (3, nullptr, 7), r (4), r (5) },
+          { r (6), r (1), r (2, "Renamed"), r (3, nullptr, 7), r (4), r (5) } },
+        { "a rename of a record the other deleted is kept, at the end",
+          { r (1), r (3), r (4), r (5) }, { r (1), r (2, "Renamed"), r (3), r (4), r (5) },
+          { r (1), r (3), r (4), r (5), r (2, "Renamed") } },
+        { "both renamed one record: both names stay",
+          { r (1), r (2, "Theirs"), r (3), r (4), r (5) }, { r (1), r (2, "Ours"), r (3), r (4), r (5) },
+          { r (1), r (2, "Theirs"), r (3), r (4), r (5), r (2, "Ours") } },
+        { "a deletion here of a record the other renamed keeps its new name",
+          { r (1), r (2, "Theirs"), r (3), r (4), r (5) }, { r (1), r (3), r (4), r (5) },
+          { r (1), r (2, "Theirs"), r (3), r (4), r (5) } },
+        { "emptied here while the other added one: only its addition",
+          { r (1), r (2), r (3), r (4), r (5), r (6) }, {}, { r (6) } },
+        { "the file emptied by the other: only this one's addition",
+          {}, { r (1), r (2), r (3), r (4), r (5), r (7) }, { r (7) } },
+        { "replaced here by an import",
+          { r (1), r (2), r (3), r (4), r (5), r (6) }, { r (8), r (9) }, { r (6), r (8), r (9) } },
+    };
+
+    for (const auto& row : table)
+    {
+        const auto merged = mergeLibraryRecords (block (joinedRecords (row.file)), block (joinedRecords (before)),
+                                                 block (joinedRecords (row.ours)));
+        EXPECT_EQ (recordsOf (merged), row.expected) << row.what;
+    }
 }
 
 // Import buffer --------------------------------------------------------------------------------

@@ -6,9 +6,11 @@
 #include "engine/KervexAudioProcessor.h"
 #include "engine/KervexAudioProcessorEditor.h"
 #include "librarian/BankComp.h"
+#include "librarian/BankListTestSupport.h"
 #include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
 #include "mainwindow/MainComp.h"
+#include "mainwindow/MainWindowTestSupport.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PanelConstants.h"
 #include "model/ModelConstants.h"
@@ -488,6 +490,87 @@ TEST (MainCompPanels, TheMessageBoxAndTheOverlayLookFinished)
     const int mx = (1148 - 460) / 2, my = (702 - 100) / 2;
     EXPECT_TRUE (testpictures::hasLightInk (messagePicture, { mx + 100, my + 10, 260, 24 }));
     EXPECT_FALSE (testpictures::hasLightInk (messagePicture, { mx + 282, my + 66, 56, 20 }, 0.6f)) << "no CANCEL";
+}
+
+TEST (MainCompPanels, EverySaveThatCannotWriteItsFileSaysSoAndChangesNothing)
+{
+    using windowtest::ConnectedWindow;
+    namespace layout = MainWindowLayout;
+
+    struct Site
+    {
+        const char* what;
+        bool combo;
+        int menuChoice;
+        /** Opens the menu whose item `menuChoice` saves. */
+        void (*start) (MainComp& main);
+    };
+
+    const Site sites[] {
+        { "FILE › Save of a program", false, layout::TitleMenuItem::save,
+          [] (MainComp& m) { m.handleAppBarCommand (layout::TitleCommand::file); } },
+        { "FILE › Save of a combo", true, layout::TitleMenuItem::save,
+          [] (MainComp& m) { m.handleAppBarCommand (layout::TitleCommand::file); } },
+        { "a program row's Save", false, 3, [] (MainComp& m) {
+              m.bankBrowser->programList.showPrograms (GridLayout::bankMode, 1);
+              banklisttest::pressListRow (m.bankBrowser->programList, 4, true); } },
+        { "a combo row's Save", true, 3, [] (MainComp& m) {
+              m.bankBrowser->comboList.showCombos (GridLayout::bankMode, 0);
+              banklisttest::pressListRow (m.bankBrowser->comboList, 2, true); } },
+        { "the bank panel's Save Program Bank B", false, 201, [] (MainComp& m) {
+              m.bankBrowser->command = BankCommand::file;
+              m.changeListenerCallback (m.bankBrowser.get()); } },
+        { "the bank panel's Save Combo Bank", true, 11, [] (MainComp& m) {
+              m.bankBrowser->command = BankCommand::file;
+              m.changeListenerCallback (m.bankBrowser.get()); } },
+    };
+
+    for (const auto& site : sites)
+    {
+        ConnectedWindow w;
+        auto& main = w.open();
+        main.showAboutBox (false, 0);
+        w.settle();
+        main.handleUpdateNowIfNeeded();
+        main.applyMode (site.combo ? tetraComboMode : tetraProgramMode, false);
+        w.link.useLoadedData = true;
+        main.showPanel (bankBrowser, true, 0);
+        w.takeSent();
+
+        // A folder where the file should go: it cannot be replaced by a file.
+        const auto target = w.platform.folder.getFolder().getChildFile ("Saved Sounds.syx");
+        ASSERT_TRUE (target.createDirectory());
+        // The banks the saves read (a press on a row may also load it into the edit buffer).
+        const auto stored = [&]
+        {
+            const juce::ScopedLock guard (w.link.dataLock);
+            return std::vector<juce::Array<juce::uint8>> { w.link.programBanks[1]->data, w.link.comboBank->data };
+        };
+        const auto before = stored();
+
+        w.prompts.menuChoices = { site.menuChoice };
+        w.prompts.fileChoices = { target };
+        site.start (main);
+
+        ASSERT_EQ (w.prompts.fileRequests.size(), 1u) << site.what;
+        EXPECT_TRUE (w.prompts.fileRequests[0].save) << site.what;
+        ASSERT_NE (main.messageBox, nullptr) << site.what;
+        EXPECT_TRUE (main.messageShown) << site.what;
+        EXPECT_EQ (main.messageBox->textLabel->getText(), "\"Saved Sounds.syx\" could not be saved.") << site.what;
+        EXPECT_TRUE (target.isDirectory()) << site.what;
+        EXPECT_EQ (target.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << site.what;
+        EXPECT_EQ (w.platform.folder.getFolder().getNumberOfChildFiles (juce::File::findFiles), 0) << site.what;
+        EXPECT_TRUE (stored() == before) << site.what;
+        EXPECT_TRUE (w.takeSent().empty()) << site.what;
+        main.changeListenerCallback (main.messageBox->okButton.get());
+        EXPECT_EQ (main.messageBox, nullptr) << site.what;
+
+        // A cancelled chooser is no failure: no message.
+        w.prompts.menuChoices = { site.menuChoice };
+        site.start (main);
+        EXPECT_EQ (w.prompts.fileRequests.size(), 2u) << site.what;
+        EXPECT_EQ (main.messageBox, nullptr) << site.what;
+    }
 }
 
 // --- The library window's tools ------------------------------------------------------------------------
