@@ -225,6 +225,10 @@ public:
     int view = ViewCommand::programEditor;
     /** Set at the end of construction; `resized` does nothing before. */
     bool constructed = false;
+    /** The mode and multi mode the window last applied: a restored state may bring others, which
+        the edit-buffer event then applies. */
+    int shownMode = -1;
+    bool shownMultiMode = false;
     bool aboutShown = false;
 
 private:

@@ -140,7 +140,8 @@ void MainComp::handleStateEvent (StateEvent event)
             break;
 
         case (juce::uint64) StateEventType::presetChanged:
-            // Shown by the host preset slot overlay while it is open; this window has none.
+            // The host chose a slot while the overlay was open: OK now stores into that one.
+            showCurrentHostSlot();
             break;
 
         default:
