@@ -316,6 +316,11 @@ private:
     void closeMessage();
     /** With `store`, the edit buffer goes into the overlay's preset slot first. */
     void closeHostSlotOverlay (bool store);
+    /** Deletes the overlay, if any, and clears the link's `presetOverlayShown`: without the
+        overlay, the host's program changes load their presets again and renames are taken. */
+    void dropHostSlotOverlay();
+    /** The open overlay names the link's current preset slot, which OK then stores into. */
+    void showCurrentHostSlot();
     /** The y of the keyboard panel at the current scale: the bottom of the editor's area. */
     int keyboardTop() const;
 
