@@ -32,18 +32,24 @@ struct EditOrigin
     std::array<int, link::numLayers> banks {};
     std::array<int, link::numLayers> programs {};
 
-    /** The link's, read with `dataLock` held (it guards the layers' banks and programs). */
+    /** The link's, read with `dataLock` held (it guards the layers' banks and programs), each
+        number limited to what `read` takes, so that a state written always loads whole. */
     static EditOrigin of (const MidiCntrState& state)
     {
+        const auto entry = [] (const juce::Array<int>& entries, int layer, int last)
+        {
+            return juce::jlimit (0, last, layer < entries.size() ? entries.getUnchecked (layer) : 0);
+        };
+
         EditOrigin origin;
-        origin.mode = state.mode;
+        origin.mode = state.mode == tetraComboMode ? tetraComboMode : tetraProgramMode;
         origin.multiMode = state.multiMode ? 1 : 0;
-        origin.combo = state.currentCombo;
+        origin.combo = juce::jlimit (0, link::lastSlot, state.currentCombo.load());
 
         for (int layer = 0; layer < link::numLayers; ++layer)
         {
-            origin.banks[(size_t) layer] = layer < state.layerBank.size() ? state.layerBank.getUnchecked (layer) : 0;
-            origin.programs[(size_t) layer] = layer < state.layerProgram.size() ? state.layerProgram.getUnchecked (layer) : 0;
+            origin.banks[(size_t) layer] = entry (state.layerBank, layer, link::lastProgramBank);
+            origin.programs[(size_t) layer] = entry (state.layerProgram, layer, link::lastSlot);
         }
 
         return origin;

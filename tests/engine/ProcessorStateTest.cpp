@@ -184,6 +184,28 @@ TEST (ProcessorState, ReopenedStateBringsBackSlotAndEditedSoundWithoutSending)
     EXPECT_EQ (stateOf (*rig.processor), state);
 }
 
+TEST (ProcessorState, AnOriginOutsideWhatAStateHoldsIsSavedWithinItSoTheStateLoadsWhole)
+{
+    Rig saved;
+    tweakSession (saved);
+    {
+        const juce::ScopedLock guard (saved.link().dataLock);
+        saved.link().layerProgram.set (1, 200);
+        saved.link().layerBank.set (2, -1);
+    }
+    saved.link().currentCombo = 130;
+    const Snapshot before (saved);
+    const auto state = stateOf (*saved.processor);
+
+    OtherSession other;
+    restoreState (*other.rig.processor, state);
+
+    const Snapshot after (other.rig);
+    EXPECT_EQ (after.currentSlot, slotOfTheEdits);
+    EXPECT_EQ (after.editBuffer, before.editBuffer);
+    EXPECT_EQ (after.origin, "mode 48 multi 1 combo 127 banks 0 2 0 1 programs 6 127 127 0");
+}
+
 TEST (ProcessorState, StatesOfEarlierVersionsLoadTheBankAlone)
 {
     struct Case { const char* file; int size; bool hasTrailer; };
