@@ -45,15 +45,24 @@ namespace chunk
 
     /** The processor state goes on after the bank with a trailer of its own, so that a host's saved
         project reopens with the sound being edited: the marker, the version and the current preset
-        slot (each 32 bits, little-endian), then the edit buffer's first 1000 bytes. A state without
-        it, or with a trailer of another version or size, restores the bank alone. */
+        slot (each 32 bits, little-endian), then the edit buffer's first 1000 bytes. Version 3 goes
+        on with where the edit buffer came from, each number 32 bits, little-endian: the mode (48
+        program, 49 combo), multi mode (0 or 1), the current combo, then the bank of layers 0 to 3
+        and their program numbers. Version 1 (without them) still loads, leaving those as they
+        are; version 2 is not used (a trailer that carries it is not read). A state
+        without a trailer, or with one of another version or size, restores the bank alone. */
     inline constexpr const char* editTrailerMarker = "Tetra4PluginEditBuffer";
     inline constexpr int editTrailerMarkerLength = 22;
-    inline constexpr juce::uint32 editTrailerVersion = 1;
+    inline constexpr juce::uint32 editTrailerVersion = 3;
+    inline constexpr juce::uint32 editTrailerVersionWithoutOrigin = 1;
     inline constexpr int editTrailerVersionOffset = editTrailerMarkerLength;
     inline constexpr int editTrailerSlotOffset = editTrailerVersionOffset + 4;
     inline constexpr int editTrailerEditBufferOffset = editTrailerSlotOffset + 4;
-    inline constexpr int editTrailerSize = editTrailerEditBufferOffset + model::presetSlotSize;   // 1030
+    inline constexpr int editTrailerSizeWithoutOrigin = editTrailerEditBufferOffset + model::presetSlotSize;   // 1030
+    inline constexpr int editTrailerOriginOffset = editTrailerSizeWithoutOrigin;
+    /** Mode, multi mode, combo, four banks, four programs. */
+    inline constexpr int editTrailerOriginNumbers = 3 + 2 * 4;
+    inline constexpr int editTrailerSize = editTrailerOriginOffset + 4 * editTrailerOriginNumbers;            // 1074
 } // namespace chunk
 
 namespace editor

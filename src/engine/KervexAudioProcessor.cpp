@@ -3,6 +3,9 @@
 #include "KervexAudioProcessorEditor.h"
 #include "widgets/ArialSubstitute.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace
 {
 using namespace kervex;
@@ -19,7 +22,101 @@ void copyEditBufferAsSlot (const VirBank& bank, juce::uint8* slot)
         slot[i] = i < bank.editBuffer.size() ? bank.editBuffer.getUnchecked (i) : 0;
 }
 
-void appendEditTrailer (juce::MemoryBlock& destData, int slot, const juce::uint8* editBytes)
+/** Where the edit buffer came from: what the display, the bank browser's marked row and WRITE's
+    proposed destination read. */
+struct EditOrigin
+{
+    int mode = tetraProgramMode;
+    int multiMode = 0;
+    int combo = 0;
+    std::array<int, link::numLayers> banks {};
+    std::array<int, link::numLayers> programs {};
+
+    /** The link's, read with `dataLock` held (it guards the layers' banks and programs), each
+        number limited to what `read` takes, so that a state written always loads whole. */
+    static EditOrigin of (const MidiCntrState& state)
+    {
+        const auto entry = [] (const juce::Array<int>& entries, int layer, int last)
+        {
+            return juce::jlimit (0, last, layer < entries.size() ? entries.getUnchecked (layer) : 0);
+        };
+
+        EditOrigin origin;
+        origin.mode = state.mode == tetraComboMode ? tetraComboMode : tetraProgramMode;
+        origin.multiMode = state.multiMode ? 1 : 0;
+        origin.combo = juce::jlimit (0, link::lastSlot, state.currentCombo.load());
+
+        for (int layer = 0; layer < link::numLayers; ++layer)
+        {
+            origin.banks[(size_t) layer] = entry (state.layerBank, layer, link::lastProgramBank);
+            origin.programs[(size_t) layer] = entry (state.layerProgram, layer, link::lastSlot);
+        }
+
+        return origin;
+    }
+
+    /** Into the link, with `dataLock` held. */
+    void applyTo (MidiCntrState& state) const
+    {
+        state.mode = mode;
+        state.multiMode = multiMode != 0;
+        state.currentCombo = combo;
+
+        for (int layer = 0; layer < link::numLayers; ++layer)
+        {
+            state.layerBank.set (layer, banks[(size_t) layer]);
+            state.layerProgram.set (layer, programs[(size_t) layer]);
+        }
+    }
+
+    /** The numbers in their order in the trailer. */
+    std::array<int, chunk::editTrailerOriginNumbers> numbers() const
+    {
+        std::array<int, chunk::editTrailerOriginNumbers> all {};
+        all[0] = mode;
+        all[1] = multiMode;
+        all[2] = combo;
+        std::copy (banks.begin(), banks.end(), all.begin() + 3);
+        std::copy (programs.begin(), programs.end(), all.begin() + 3 + link::numLayers);
+        return all;
+    }
+
+    /** The origin a trailer holds, or nothing when any number is outside what the link can hold:
+        a mode other than 48 or 49, multi mode other than 0 or 1, a combo or program outside 0 to
+        127, a bank outside 0 to 3. */
+    static std::optional<EditOrigin> read (const juce::uint8* bytes)
+    {
+        const auto at = [bytes] (int n) { return juce::ByteOrder::littleEndianInt (bytes + 4 * n); };
+        const auto within = [] (juce::uint32 value, int last) { return value <= (juce::uint32) last; };
+
+        EditOrigin origin;
+        const auto mode = at (0);
+
+        if ((mode != (juce::uint32) tetraProgramMode && mode != (juce::uint32) tetraComboMode)
+            || ! within (at (1), 1) || ! within (at (2), link::lastSlot))
+            return std::nullopt;
+
+        origin.mode = (int) mode;
+        origin.multiMode = (int) at (1);
+        origin.combo = (int) at (2);
+
+        for (int layer = 0; layer < link::numLayers; ++layer)
+        {
+            const auto bank = at (3 + layer);
+            const auto program = at (3 + link::numLayers + layer);
+
+            if (! within (bank, link::lastProgramBank) || ! within (program, link::lastSlot))
+                return std::nullopt;
+
+            origin.banks[(size_t) layer] = (int) bank;
+            origin.programs[(size_t) layer] = (int) program;
+        }
+
+        return origin;
+    }
+};
+
+void appendEditTrailer (juce::MemoryBlock& destData, int slot, const juce::uint8* editBytes, const EditOrigin& origin)
 {
     // The stream appends to the block and writes its integers little-endian.
     juce::MemoryOutputStream out (destData, true);
@@ -27,26 +124,42 @@ void appendEditTrailer (juce::MemoryBlock& destData, int slot, const juce::uint8
     out.writeInt ((int) chunk::editTrailerVersion);
     out.writeInt (slot);
     out.write (editBytes, (size_t) model::presetSlotSize);
+
+    for (const int number : origin.numbers())
+        out.writeInt (number);
 }
 
-/** The edit buffer bytes of a state's trailer, and its slot, when the trailer is one of this
-    version: exactly its size after a whole bank, its marker, its version and a slot of the bank.
-    nullptr for anything else, which leaves the edit buffer and the slot as they are. */
-const juce::uint8* editTrailerOf (const void* data, int sizeInBytes, int& slot)
+/** The edit buffer bytes of a state's trailer, its slot and (from version 3) where the edit buffer
+    came from, when the trailer is one this program reads: exactly its version's size after a
+    whole bank, its marker, its version, a slot of the bank and (version 3) numbers the link can
+    hold. nullptr for anything else, which leaves the edit buffer, the slot and the origin as they
+    are; a version 1 trailer leaves `origin` empty. */
+const juce::uint8* editTrailerOf (const void* data, int sizeInBytes, int& slot, std::optional<EditOrigin>& origin)
 {
-    if (sizeInBytes != chunk::bankSize + chunk::editTrailerSize)
+    if (sizeInBytes != chunk::bankSize + chunk::editTrailerSize
+        && sizeInBytes != chunk::bankSize + chunk::editTrailerSizeWithoutOrigin)
         return nullptr;
 
     const auto* trailer = static_cast<const juce::uint8*> (data) + chunk::bankSize;
+    const auto version = sizeInBytes == chunk::bankSize + chunk::editTrailerSize ? chunk::editTrailerVersion
+                                                                                  : chunk::editTrailerVersionWithoutOrigin;
 
     if (std::memcmp (trailer, chunk::editTrailerMarker, (size_t) chunk::editTrailerMarkerLength) != 0
-        || juce::ByteOrder::littleEndianInt (trailer + chunk::editTrailerVersionOffset) != chunk::editTrailerVersion)
+        || juce::ByteOrder::littleEndianInt (trailer + chunk::editTrailerVersionOffset) != version)
         return nullptr;
 
     const auto storedSlot = juce::ByteOrder::littleEndianInt (trailer + chunk::editTrailerSlotOffset);
 
     if (storedSlot >= (juce::uint32) host::numPrograms)
         return nullptr;
+
+    if (version == chunk::editTrailerVersion)
+    {
+        origin = EditOrigin::read (trailer + chunk::editTrailerOriginOffset);
+
+        if (! origin.has_value())
+            return nullptr;
+    }
 
     slot = (int) storedSlot;
     return trailer + chunk::editTrailerEditBufferOffset;
@@ -181,11 +294,13 @@ void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     destData.setSize (bankOffset + (size_t) model::presetSlotsBytes);
 
     juce::uint8 editBytes[model::presetSlotSize] = {};
+    EditOrigin origin;
     {
         const juce::ScopedLock guard (midiState.dataLock);
         destData.copyFrom (midiState.presetBank.slots.getData(), (int) bankOffset,
                            juce::jmin (midiState.presetBank.slots.getSize(), (size_t) model::presetSlotsBytes));
         copyEditBufferAsSlot (midiState.presetBank, editBytes);
+        origin = EditOrigin::of (midiState);
     }
 
     // Layer values the audio thread set that the edit buffer has not taken yet belong to the sound.
@@ -193,7 +308,7 @@ void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         if (const int pending = pendingLayerValues.get (index); pending >= 0)
             editBytes[index] = (juce::uint8) pending;
 
-    appendEditTrailer (destData, midiState.currentPresetSlot, editBytes);
+    appendEditTrailer (destData, midiState.currentPresetSlot, editBytes, origin);
 }
 
 void KervexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -207,7 +322,8 @@ void KervexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     const int slotsToCopy = juce::jmin (slotsPresent, host::numPrograms);
 
     int slot = 0;
-    const auto* editBytes = editTrailerOf (data, sizeInBytes, slot);
+    std::optional<EditOrigin> origin;
+    const auto* editBytes = editTrailerOf (data, sizeInBytes, slot, origin);
 
     // What was set or queued before the restore is older than the restored sound: it is dropped,
     // so nothing of it lands after this returns.
@@ -230,6 +346,10 @@ void KervexAudioProcessor::setStateInformation (const void* data, int sizeInByte
             buffer.insertMultiple (buffer.size(), 0, model::presetSlotSize - buffer.size());
 
         std::memcpy (buffer.getRawDataPointer(), editBytes, (size_t) model::presetSlotSize);
+
+        // The display, the bank browser and WRITE name the slot the sound came from again.
+        if (origin.has_value())
+            origin->applyTo (midiState);
     }
 
     // As when a preset is recalled, the window and the host parameters show the sound; nothing is

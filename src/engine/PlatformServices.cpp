@@ -6,7 +6,20 @@ struct SystemAppDataFolder final : AppDataFolder
 {
     juce::File getFolder() const override
     {
+       #if JUCE_LINUX || JUCE_BSD
+        // The freedesktop base-directory rule, which JUCE's folder does not follow (it reads
+        // ~/.config/user-dirs.dirs): $XDG_CONFIG_HOME when it holds an absolute path, else
+        // ~/.config. A relative path, or one starting with "~" (the shell's, not a path), is not
+        // absolute and is ignored. Read at every call, so the folder follows the environment.
+        const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+
+        if (configHome.startsWithChar ('/'))
+            return juce::File (configHome);
+
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config");
+       #else
         return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+       #endif
     }
 };
 

@@ -16,7 +16,8 @@ public:
     virtual ~AppDataFolder() = default;
     virtual juce::File getFolder() const = 0;
 
-    /** JUCE's user application-data folder. */
+    /** The user's application-data folder: on Linux $XDG_CONFIG_HOME when it is an absolute
+        path, else ~/.config; elsewhere JUCE's user application-data folder. */
     static AppDataFolder& system();
 };
 

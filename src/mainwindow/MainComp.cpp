@@ -37,6 +37,8 @@ MainComp::MainComp (KervexAudioProcessor& processorToUse)
     link.transmitTimerRunning = false;
     link.layerOffset = 0;
     link.discardUnheardStateEvents();
+    // No overlay is open in a new window: the host's program changes load their presets.
+    link.presetOverlayShown = false;
 
     bankBrowser = std::make_unique<BankComp> (link);
     addChildComponent (*bankBrowser);
@@ -138,6 +140,8 @@ MainComp::~MainComp()
     endTransfer();
     stopTimer();
 
+    // An overlay closed with the window leaves the host's program changes and renames working.
+    dropHostSlotOverlay();
     bankBrowser.reset();
     editorPanel.reset();
     midiSetupWindow.reset();

@@ -225,6 +225,10 @@ public:
     int view = ViewCommand::programEditor;
     /** Set at the end of construction; `resized` does nothing before. */
     bool constructed = false;
+    /** The mode and multi mode the window last applied: a restored state may bring others, which
+        the edit-buffer event then applies. */
+    int shownMode = -1;
+    bool shownMultiMode = false;
     bool aboutShown = false;
 
 private:
@@ -317,6 +321,11 @@ private:
     void closeMessage();
     /** With `store`, the edit buffer goes into the overlay's preset slot first. */
     void closeHostSlotOverlay (bool store);
+    /** Deletes the overlay, if any, and clears the link's `presetOverlayShown`: without the
+        overlay, the host's program changes load their presets again and renames are taken. */
+    void dropHostSlotOverlay();
+    /** The open overlay names the link's current preset slot, which OK then stores into. */
+    void showCurrentHostSlot();
     /** The y of the keyboard panel at the current scale: the bottom of the editor's area. */
     int keyboardTop() const;
 

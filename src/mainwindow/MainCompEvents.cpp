@@ -104,7 +104,12 @@ void MainComp::handleStateEvent (StateEvent event)
             break;
 
         case (juce::uint64) StateEventType::editBufferLoaded:
-            refreshAll();
+            // A restored state may come in another mode: the window shows that mode (sending
+            // nothing), which refreshes too.
+            if (owner.midiState.mode != shownMode || owner.midiState.multiMode != shownMultiMode)
+                applyMode (owner.midiState.mode, false);
+            else
+                refreshAll();
             break;
 
         case (juce::uint64) StateEventType::globalsReceived:
@@ -140,7 +145,8 @@ void MainComp::handleStateEvent (StateEvent event)
             break;
 
         case (juce::uint64) StateEventType::presetChanged:
-            // Shown by the host preset slot overlay while it is open; this window has none.
+            // The host chose a slot while the overlay was open: OK now stores into that one.
+            showCurrentHostSlot();
             break;
 
         default:

@@ -92,6 +92,8 @@ void MainComp::applyMode (int mode, bool send)
     }
 
     markModeButton (titleBar->buttonWithId (TitleCommand::multi), multi);
+    shownMode = link.mode;
+    shownMultiMode = multi;
 
     const bool four = layersInUse == fourLayers;
     for (int k = twoLayers; k < fourLayers; ++k)

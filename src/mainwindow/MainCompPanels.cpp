@@ -227,19 +227,24 @@ void MainComp::showHostSlotOverlay (bool show, int slot)
     if (! show)
         return;
 
-    // One overlay at a time: a second HOST click finds it hidden behind something, not missing.
+    juce::String slotName;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        slotName = presetNameInBank (link.presetBank, slot);
+    }
+
+    // One overlay at a time: a second HOST click finds it hidden behind something, not missing,
+    // and it names the slot the click asks for.
     if (hostSlotOverlay == nullptr)
     {
-        juce::String slotName;
-        {
-            const juce::ScopedLock guard (link.dataLock);
-            slotName = presetNameInBank (link.presetBank, slot);
-        }
-
         hostSlotOverlay = std::make_unique<UpdHostCont> (slot, slotName, getWidth(), getHeight());
         addChildComponent (*hostSlotOverlay);
         hostSlotOverlay->okButton->addChangeListener (this);
         hostSlotOverlay->cancelButton->addChangeListener (this);
+    }
+    else
+    {
+        hostSlotOverlay->showSlot (slot, slotName);
     }
 
     link.presetOverlayShown = true;
@@ -267,8 +272,30 @@ void MainComp::closeHostSlotOverlay (bool store)
         std::memcpy (destination, buffer.begin(), (size_t) juce::jmax (0, copied));
     }
 
-    link.presetOverlayShown = false;
+    dropHostSlotOverlay();
+}
+
+void MainComp::dropHostSlotOverlay()
+{
+    owner.midiState.presetOverlayShown = false;
     hostSlotOverlay.reset();
+}
+
+void MainComp::showCurrentHostSlot()
+{
+    if (hostSlotOverlay == nullptr)
+        return;
+
+    auto& link = owner.midiState;
+    // The host may choose again on its own thread meanwhile: its next event names that slot.
+    const int slot = link.currentPresetSlot;
+    juce::String slotName;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        slotName = presetNameInBank (link.presetBank, slot);
+    }
+
+    hostSlotOverlay->showSlot (slot, slotName);
 }
 
 // The message box ----------------------------------------------------------------------------------

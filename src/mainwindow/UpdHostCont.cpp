@@ -13,7 +13,8 @@ UpdHostCont::UpdHostCont (int slot, const juce::String& slotName, int windowWidt
       boxY ((windowHeight - hostSlotBoxHeight) / 2),
       boxWidth (hostSlotBoxWidth)
 {
-    slotLabel = OverlayDialogParts::makeTextLabel (juce::String (slot + 1) + ": " + slotName);
+    slotLabel = OverlayDialogParts::makeTextLabel ({});
+    showSlot (slot, slotName);
     slotLabel->setBounds (boxX, boxY + hostSlotLabelY, boxWidth, textLineHeight);
     addAndMakeVisible (*slotLabel);
 
@@ -27,6 +28,12 @@ UpdHostCont::UpdHostCont (int slot, const juce::String& slotName, int windowWidt
 }
 
 UpdHostCont::~UpdHostCont() = default;
+
+void UpdHostCont::showSlot (int slot, const juce::String& slotName)
+{
+    presetSlot = slot;
+    slotLabel->setText (juce::String (slot + 1) + ": " + slotName, juce::dontSendNotification);
+}
 
 void UpdHostCont::paint (juce::Graphics& g)
 {

@@ -20,6 +20,10 @@ public:
     UpdHostCont (int slot, const juce::String& slotName, int windowWidth, int windowHeight);
     ~UpdHostCont() override;
 
+    /** Names another slot: the slot OK stores into, and the label "slot + 1: name" (the label
+        sends no change message). */
+    void showSlot (int slot, const juce::String& slotName);
+
     /** The frame, then "Current Host FX program:" above the label and the hint below it. */
     void paint (juce::Graphics& g) override;
 

@@ -10,7 +10,10 @@ using traffic::Event;
 namespace
 {
 constexpr int bankBytes = 128026;
-constexpr int trailerBytes = 1030;
+constexpr int trailerBytes = 1074;
+constexpr int trailerBytesOfVersion1 = 1030;
+/** Where the trailer's numbers of the edit buffer's origin start. */
+constexpr int originAt = 1030;
 constexpr int slotOfTheEdits = 9;
 
 juce::MemoryBlock stateOf (KervexAudioProcessor& p)
@@ -55,23 +58,51 @@ void tweakSession (Rig& rig)
     for (int index : { 0, 20, 41, 150, 201, 399, 420, 799 })
         legacyHost::set (p, index, 0.25f);
     setPresetNameInBank (rig.link().presetBank, 30, "Saved Name");
-    rig.link().takeStateEvents();
+
+    // Where the sound came from: programs picked in each layer, a combo, multi mode.
+    auto& link = rig.link();
+    link.multiMode = true;
+    link.currentCombo = 77;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        link.layerBank = juce::Array<int> { 0, 2, 3, 1 };
+        link.layerProgram = juce::Array<int> { 6, 100, 127, 0 };
+    }
+    link.takeStateEvents();
     rig.takeSent();
 }
 
-/** The bank, current slot and edit buffer of a rig, to compare before and after. */
+/** The bank, current slot, edit buffer and the edit buffer's origin of a rig, to compare before
+    and after. */
 struct Snapshot
 {
     explicit Snapshot (Rig& rig)
         : slots (rig.link().presetBank.slots),
           editBuffer (rig.link().presetBank.editBuffer),
-          currentSlot (rig.processor->getCurrentProgram())
+          currentSlot (rig.processor->getCurrentProgram()),
+          origin (originOf (rig.link()))
     {
+    }
+
+    /** "mode 48 multi 1 combo 77 banks 0 2 3 1 programs 6 100 127 0" */
+    static juce::String originOf (MidiCntrState& link)
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        juce::String text;
+        text << "mode " << link.mode.load() << " multi " << (link.multiMode ? 1 : 0) << " combo " << link.currentCombo.load()
+             << " banks";
+        for (const int bank : link.layerBank)
+            text << " " << bank;
+        text << " programs";
+        for (const int program : link.layerProgram)
+            text << " " << program;
+        return text;
     }
 
     juce::MemoryBlock slots;
     juce::Array<juce::uint8> editBuffer;
     int currentSlot;
+    juce::String origin;
 };
 
 /** A fresh rig on another slot with another edit: what a state must leave alone or replace. */
@@ -89,7 +120,7 @@ struct OtherSession
 };
 } // namespace
 
-TEST (ProcessorState, TrailerAfterTheBankHoldsMarkerVersionSlotAndEditBuffer)
+TEST (ProcessorState, TrailerAfterTheBankHoldsMarkerVersionSlotEditBufferAndItsOrigin)
 {
     Rig rig;
     tweakSession (rig);
@@ -106,12 +137,21 @@ TEST (ProcessorState, TrailerAfterTheBankHoldsMarkerVersionSlotAndEditBuffer)
     EXPECT_NE (std::memcmp (bank.slot (slotOfTheEdits), bank.editBuffer.getRawDataPointer(), 990), 0);
 
     EXPECT_EQ (bytesAt (state, bankBytes, 22), juce::MemoryBlock ("Tetra4PluginEditBuffer", 22));
-    EXPECT_EQ (littleEndianAt (state, bankBytes + 22), 1u);
+    EXPECT_EQ (littleEndianAt (state, bankBytes + 22), 3u);
     EXPECT_EQ (littleEndianAt (state, bankBytes + 26), (juce::uint32) slotOfTheEdits);
 
     const auto savedEdit = bytesAt (state, bankBytes + 30, 1000);
     EXPECT_EQ (bytesAt (savedEdit, 0, 990), juce::MemoryBlock (bank.editBuffer.getRawDataPointer(), 990));
     EXPECT_EQ (bytesAt (savedEdit, 990, 10), juce::MemoryBlock (10, true));
+
+    // Mode, multi mode, combo, the four layers' banks, then their programs.
+    const juce::uint32 origin[] { 48, 1, 77, 0, 2, 3, 1, 6, 100, 127, 0 };
+    for (int n = 0; n < 11; ++n)
+        EXPECT_EQ (littleEndianAt (state, bankBytes + originAt + 4 * n), origin[n]) << "number " << n;
+
+    // A combo-mode session keeps its mode.
+    rig.link().mode = tetraComboMode;
+    EXPECT_EQ (littleEndianAt (stateOf (*rig.processor), bankBytes + originAt), 49u);
 }
 
 TEST (ProcessorState, ReopenedStateBringsBackSlotAndEditedSoundWithoutSending)
@@ -131,6 +171,7 @@ TEST (ProcessorState, ReopenedStateBringsBackSlotAndEditedSoundWithoutSending)
     const Snapshot after (rig);
     EXPECT_EQ (after.currentSlot, slotOfTheEdits);
     EXPECT_EQ (after.editBuffer, before.editBuffer);
+    EXPECT_EQ (after.origin, "mode 48 multi 1 combo 77 banks 0 2 3 1 programs 6 100 127 0");
     // The slot keeps its own bytes: the edits are restored, not the slot recalled over them.
     EXPECT_EQ (after.slots, before.slots);
 
@@ -143,12 +184,34 @@ TEST (ProcessorState, ReopenedStateBringsBackSlotAndEditedSoundWithoutSending)
     EXPECT_EQ (stateOf (*rig.processor), state);
 }
 
+TEST (ProcessorState, AnOriginOutsideWhatAStateHoldsIsSavedWithinItSoTheStateLoadsWhole)
+{
+    Rig saved;
+    tweakSession (saved);
+    {
+        const juce::ScopedLock guard (saved.link().dataLock);
+        saved.link().layerProgram.set (1, 200);
+        saved.link().layerBank.set (2, -1);
+    }
+    saved.link().currentCombo = 130;
+    const Snapshot before (saved);
+    const auto state = stateOf (*saved.processor);
+
+    OtherSession other;
+    restoreState (*other.rig.processor, state);
+
+    const Snapshot after (other.rig);
+    EXPECT_EQ (after.currentSlot, slotOfTheEdits);
+    EXPECT_EQ (after.editBuffer, before.editBuffer);
+    EXPECT_EQ (after.origin, "mode 48 multi 1 combo 127 banks 0 2 0 1 programs 6 127 127 0");
+}
+
 TEST (ProcessorState, StatesOfEarlierVersionsLoadTheBankAlone)
 {
     struct Case { const char* file; int size; bool hasTrailer; };
     const Case cases[] = {
         { "bank-without-trailer.dat", bankBytes, false },
-        { "bank-with-trailer-version-2.dat", bankBytes + trailerBytes, true },
+        { "bank-with-trailer-version-2.dat", bankBytes + trailerBytesOfVersion1, true },
     };
 
     for (const auto& c : cases)
@@ -175,12 +238,42 @@ TEST (ProcessorState, StatesOfEarlierVersionsLoadTheBankAlone)
         EXPECT_NE (after.slots, before.slots) << c.file;
         EXPECT_EQ (after.currentSlot, before.currentSlot) << c.file;
         EXPECT_EQ (after.editBuffer, before.editBuffer) << c.file;
+        EXPECT_EQ (after.origin, before.origin) << c.file;
         EXPECT_TRUE (rig.link().takeStateEvents().isEmpty()) << c.file;
         EXPECT_TRUE (rig.takeSent().empty()) << c.file;
 
         // Saved again, the bank part is the earlier chunk's, byte for byte.
         EXPECT_EQ (bytesAt (stateOf (*rig.processor), 0, bankBytes), bytesAt (chunk, 0, bankBytes)) << c.file;
     }
+}
+
+TEST (ProcessorState, AVersion1TrailerBringsBackSlotAndEditBufferAndLeavesTheirOriginAlone)
+{
+    const auto chunk = stateFixture ("bank-with-trailer-version-1.dat");
+    ASSERT_EQ ((int) chunk.getSize(), bankBytes + trailerBytesOfVersion1);
+    ASSERT_EQ (littleEndianAt (chunk, bankBytes + 22), 1u);
+    ASSERT_EQ (littleEndianAt (chunk, bankBytes + 26), 23u);
+
+    OtherSession other;
+    auto& rig = other.rig;
+    rig.link().currentCombo = 12;
+    const Snapshot before (rig);
+
+    restoreState (*rig.processor, chunk);
+
+    const Snapshot after (rig);
+    EXPECT_EQ (after.slots, bytesAt (chunk, 26, 128000));
+    EXPECT_EQ (after.currentSlot, 23);
+    EXPECT_EQ (juce::MemoryBlock (after.editBuffer.getRawDataPointer(), 1000), bytesAt (chunk, bankBytes + 30, 1000));
+    EXPECT_EQ (after.origin, before.origin);
+    EXPECT_EQ (traffic::takeEvents (rig.link()), (std::vector<Event> { { StateEventType::editBufferLoaded, 0, 0 } }));
+    EXPECT_TRUE (rig.takeSent().empty());
+
+    // Saved again, it is a trailer of this version with the origin the instance has.
+    const auto saved = stateOf (*rig.processor);
+    ASSERT_EQ ((int) saved.getSize(), bankBytes + trailerBytes);
+    EXPECT_EQ (bytesAt (saved, bankBytes + 26, 1004), bytesAt (chunk, bankBytes + 26, 1004));
+    EXPECT_EQ (littleEndianAt (saved, bankBytes + originAt + 8), 12u);
 }
 
 TEST (ProcessorState, GarbageTrailersLeaveSlotAndEditBufferAlone)
@@ -209,6 +302,7 @@ TEST (ProcessorState, GarbageTrailersLeaveSlotAndEditBufferAlone)
     struct Case { const char* what; juce::MemoryBlock chunk; };
     const Case cases[] = {
         { "cut by one byte", bytesAt (state, 0, bankBytes + trailerBytes - 1) },
+        { "cut to version 1's size", bytesAt (state, 0, bankBytes + trailerBytesOfVersion1) },
         { "cut after the slot", bytesAt (state, 0, bankBytes + 30) },
         { "cut inside the marker", bytesAt (state, 0, bankBytes + 10) },
         { "one byte too many", withTrailer (linktest::concat ({ trailer, linktest::bytesOf ({ 0 }) })) },
@@ -216,11 +310,20 @@ TEST (ProcessorState, GarbageTrailersLeaveSlotAndEditBufferAlone)
         { "wrong marker", withTrailer (wrongMarker) },
         { "bank marker", withTrailer (bankMarker) },
         { "version 0", withTrailer (changed (22, 0)) },
+        { "version 1 at this version's size", withTrailer (changed (22, 1)) },
         { "version 2", withTrailer (changed (22, 2)) },
         { "version in big-endian order", withTrailer (changed (22, 0x01000000)) },
         { "slot 128", withTrailer (changed (26, 128)) },
         { "slot -1", withTrailer (changed (26, 0xffffffff)) },
         { "slot 2^31", withTrailer (changed (26, 0x80000000)) },
+        { "mode 50", withTrailer (changed (originAt, 50)) },
+        { "mode 0", withTrailer (changed (originAt, 0)) },
+        { "multi mode 2", withTrailer (changed (originAt + 4, 2)) },
+        { "combo 128", withTrailer (changed (originAt + 8, 128)) },
+        { "bank of layer 0 is 4", withTrailer (changed (originAt + 12, 4)) },
+        { "bank of layer 3 is -1", withTrailer (changed (originAt + 24, 0xffffffff)) },
+        { "program of layer 1 is 128", withTrailer (changed (originAt + 32, 128)) },
+        { "program of layer 3 is 2^31", withTrailer (changed (originAt + 40, 0x80000000)) },
         { "random bytes of the trailer's size", withTrailer (linktest::pattern (trailerBytes, 5)) },
         { "a few random bytes", withTrailer (linktest::pattern (7, 6)) },
         { "many random bytes", withTrailer (linktest::pattern (70000, 7)) },
@@ -239,6 +342,7 @@ TEST (ProcessorState, GarbageTrailersLeaveSlotAndEditBufferAlone)
         EXPECT_EQ (after.slots, bytesAt (state, 26, 128000)) << c.what;
         EXPECT_EQ (after.currentSlot, before.currentSlot) << c.what;
         EXPECT_EQ (after.editBuffer, before.editBuffer) << c.what;
+        EXPECT_EQ (after.origin, before.origin) << c.what;
         EXPECT_TRUE (rig.link().takeStateEvents().isEmpty()) << c.what;
         EXPECT_TRUE (rig.takeSent().empty()) << c.what;
     }

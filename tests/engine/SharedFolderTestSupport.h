@@ -2,6 +2,7 @@
 
 #include "engine/KervexAudioProcessor.h"
 #include "engine/SettingsFiles.h"
+#include "librarian/LibClass.h"
 #include "model/Bank_Combo.h"
 #include "model/Bank_Program.h"
 #include "model/ModelConstants.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 // Instances side by side in one process share the settings folder: each reads the files at its
 // start and writes them when asked and at its end. Run in the test program of each build.
@@ -69,5 +72,102 @@ inline void twoInstancesWriteInTurn()
     EXPECT_EQ (programCategory (c, 1, 7), 12);
     EXPECT_EQ (comboCategory (c, 2), 13);
     EXPECT_EQ (programCategory (c, 3, 127), 14);
+}
+
+/** Sets an environment variable for a scope (unsets it, given nullptr) and puts back what was
+    there before. */
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* variableName, const char* value) : name (variableName)
+    {
+        if (const char* previous = std::getenv (name))
+        {
+            hadValue = true;
+            previousValue = previous;
+        }
+
+        set (value);
+    }
+
+    ~ScopedEnvironmentVariable() { set (hadValue ? previousValue.c_str() : nullptr); }
+
+private:
+    void set (const char* value)
+    {
+        if (value != nullptr)
+            ::setenv (name, value, 1);
+        else
+            ::unsetenv (name);
+    }
+
+    const char* name;
+    bool hadValue = false;
+    std::string previousValue;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedEnvironmentVariable)
+};
+
+/** The system's application-data folder follows $XDG_CONFIG_HOME when it is an absolute path and
+    is ~/.config otherwise; an instance on it keeps its settings, port file, "data.tt4" and default
+    library in "Tralvendir" there. HOME points into a temporary folder, so nothing lands in the
+    user's own folder. */
+inline void settingsFolderFollowsXdgConfigHome()
+{
+    const char* before = std::getenv ("XDG_CONFIG_HOME");
+    const std::string configHomeBefore = before == nullptr ? "(unset)" : before;
+    const TemporaryAppDataFolder scratch;
+    const auto home = scratch.getFolder().getChildFile ("home");
+    const auto config = scratch.getFolder().getChildFile ("config");
+    const auto defaultConfig = home.getChildFile (".config");
+    const auto configPath = config.getFullPathName().toStdString();
+    ASSERT_TRUE (home.createDirectory());
+    const ScopedEnvironmentVariable homeVariable ("HOME", home.getFullPathName().toRawUTF8());
+
+    struct Case
+    {
+        const char* what;
+        const char* value;
+        juce::File expected;
+    };
+    const Case cases[] {
+        { "unset", nullptr, defaultConfig },
+        { "empty", "", defaultConfig },
+        { "relative", "relative/config", defaultConfig },
+        { "starting with a tilde", "~/elsewhere", defaultConfig },
+        { "absolute", configPath.c_str(), config },
+    };
+
+    auto& system = AppDataFolder::system();
+
+    for (const auto& c : cases)
+    {
+        const ScopedEnvironmentVariable configHome ("XDG_CONFIG_HOME", c.value);
+        EXPECT_EQ (system.getFolder(), c.expected) << c.what;
+        EXPECT_EQ (getSettingsFolder (system), c.expected.getChildFile ("Tralvendir")) << c.what;
+    }
+
+    // Every file of an instance on the system folder lands there.
+    {
+        const ScopedEnvironmentVariable configHome ("XDG_CONFIG_HOME", configPath.c_str());
+        const auto folder = config.getChildFile ("Tralvendir");
+        TestPlatform platform;
+        const PlatformServices services { system, platform.midi, platform.clock, platform.display };
+
+        {
+            KervexAudioProcessor instance (services);
+            EXPECT_TRUE (folder.getChildFile ("T4_plugsts.dat").existsAsFile());
+            EXPECT_TRUE (folder.getChildFile ("t4plports.dat").existsAsFile());
+            EXPECT_EQ (getDefaultLibraryFile (instance.midiState.getPlatform().appDataFolder),
+                       folder.getChildFile ("default_Lib.t4l"));
+        }
+
+        EXPECT_TRUE (folder.getChildFile ("data.tt4").existsAsFile()) << "written as the instance ends";
+        EXPECT_FALSE (defaultConfig.exists()) << "nothing goes to ~/.config";
+    }
+
+    // The variable is as it was once its scopes end.
+    const char* after = std::getenv ("XDG_CONFIG_HOME");
+    EXPECT_EQ (after == nullptr ? std::string ("(unset)") : std::string (after), configHomeBefore);
 }
 } // namespace sharedfolder

@@ -4,3 +4,8 @@ TEST (SharedSettingsFolder, TwoInstancesWritingInTurnLeaveFilesThatLoad)
 {
     sharedfolder::twoInstancesWriteInTurn();
 }
+
+TEST (SharedSettingsFolder, TheSystemFolderFollowsXdgConfigHome)
+{
+    sharedfolder::settingsFolderFollowsXdgConfigHome();
+}

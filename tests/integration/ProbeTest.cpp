@@ -122,8 +122,8 @@ TEST_P (ProbeOnBundle, OffersTheHostParametersProgramsAndState)
     EXPECT_EQ (valueOf (output, "program 0"), valueOf (output, "program 127"));
     EXPECT_TRUE (valueOf (output, "program 0").startsWith ("\"----------")) << valueOf (output, "program 0");
 
-    // The preset bank (128,026 bytes), then the edit trailer (1030).
-    EXPECT_EQ (valueOf (output, "processor state bytes"), "129056");
+    // The preset bank (128,026 bytes), then the edit trailer (1074).
+    EXPECT_EQ (valueOf (output, "processor state bytes"), "129100");
     EXPECT_EQ (valueOf (output, "processor state starts"), "Tetra4PluginBankVersion100");
     EXPECT_EQ (valueOf (output, "state round trip"), "identical");
 }
@@ -200,6 +200,32 @@ TEST_P (ProbeOnBundle, ReopenedStateBringsBackTheProgramAndTheSound)
         EXPECT_EQ (checked, 300) << seed;
         EXPECT_EQ (valueOf (output, "restored texts"), "300 of 300") << seed;
         EXPECT_EQ (valueOf (output, "state restoration"), "restored") << seed;
+    }
+}
+
+// A host that reads values with no message loop between its calls (a headless render, a project
+// loaded and read at once) finds every parameter at the restored value as soon as the restore
+// returns, and the state read after it is the one restored.
+TEST_P (ProbeOnBundle, HeadlessRestoreHoldsEveryValueAtOnce)
+{
+    const auto& d = GetParam();
+
+    for (const juce::String seed : { "17", "4242" })
+    {
+        int exitCode = -1;
+        const auto output = runProbe ({ d.bundle, "--restore", "headless", "--seed", seed }, &exitCode);
+
+        juce::StringArray missed;
+        for (const auto& line : juce::StringArray::fromLines (output))
+            if (line.startsWith ("headless parameter "))
+                missed.add (line);
+
+        // Every host parameter but the bypass, and the wrapper's program parameter.
+        EXPECT_EQ (valueOf (output, "headless restore"), "1060 parameters, seed " + seed) << output;
+        EXPECT_EQ (valueOf (output, "headless values held"), "1060 of 1060") << seed << "\n" << missed.joinIntoString ("\n");
+        EXPECT_EQ (valueOf (output, "headless state read again"), "identical") << seed;
+        EXPECT_EQ (valueOf (output, "headless restoration"), "restored") << seed;
+        EXPECT_EQ (exitCode, 0) << seed;
     }
 }
 

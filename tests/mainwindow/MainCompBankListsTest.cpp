@@ -2,6 +2,7 @@
 // WRITE landing in the simulated Tetra's slot and in the plug-in's own bank, CANCEL, the rename
 // box, the write dialog's category requests and which sender reaches which action.
 
+#include "editor/EditorPanel.h"
 #include "librarian/BankComp.h"
 #include "librarian/BankListTestSupport.h"
 #include "librarian/WriteWIN.h"
@@ -675,5 +676,99 @@ TEST (MainCompBankLists, EachSenderReachesItsActionOnlyWhileItsPanelIsShown)
         EXPECT_TRUE (f.main().writeDialogShown) << "the write dialog stays";
         f.main().changeListenerCallback (dialog.cancelButton.get());
         EXPECT_FALSE (f.main().writeDialogShown);
+    }
+}
+
+// --- A reopened project ---------------------------------------------------------------------------
+
+namespace
+{
+/** What a window shows and proposes of where its sound came from: the display's slot and name,
+    the bank browser's shown bank and marked row, and WRITE's destination with its marked row. */
+juce::String shownOrigin (MainComp& main)
+{
+    using MainWindowLayout::TitleCommand::banks;
+    using MainWindowLayout::TitleCommand::write;
+    const bool combo = main.owner.midiState.mode == tetraComboMode;
+    juce::String text;
+    text << (combo ? "combo mode" : "program mode") << "; display " << main.editorPanel->lcd->slotText << " "
+         << main.editorPanel->lcd->nameText.trimEnd();
+
+    main.handleAppBarCommand (banks);
+    auto& browserList = combo ? main.bankBrowser->comboList : main.bankBrowser->programList;
+    text << "; browser bank " << (combo ? 0 : browserList.rowBanks[0]) << " row " << browserList.selectedRow;
+    main.handleAppBarCommand (banks);
+
+    main.handleAppBarCommand (write);
+    if (main.writeDialog == nullptr)
+        return text + "; no write dialog";
+
+    auto& dialog = *main.writeDialog;
+    auto& writeList = combo ? *dialog.comboList : *dialog.programList;
+    text << "; write " << dialog.display->slotText << " bank " << dialog.display->bankIndex << " slot "
+         << dialog.display->slotIndex << " row " << writeList.selectedRow;
+    main.handleAppBarCommand (write);
+    return text;
+}
+} // namespace
+
+TEST (MainCompBankLists, AReopenedProjectShowsAndProposesTheSlotItsSoundWasPickedFrom)
+{
+    struct Case
+    {
+        const char* what;
+        bool combo;
+        bool windowOpenAtRestore;   // else the host restores first and opens the window later
+        const char* expectedWrite;
+    };
+    const Case cases[] {
+        { "program A:007, window opened later", false, false, "; write A:007 bank 0 slot 6 row 6" },
+        { "program A:007, window open", false, true, "; write A:007 bank 0 slot 6 row 6" },
+        { "combo 7, window opened later", true, false, "bank 0 slot 6 row 6" },
+        { "combo 7, window open", true, true, "bank 0 slot 6 row 6" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BankListFixture f;
+        if (c.combo)
+            f.main().handleAppBarCommand (MainWindowLayout::TitleCommand::combo);
+
+        // Picked from the bank browser: row 7 of bank A, or combo 7.
+        f.openBrowser();
+        if (c.combo)
+            pressListRow (f.browser().comboList, 6);
+        else
+        {
+            f.browser().programList.showPrograms (GridLayout::bankMode, 0);
+            pressListRow (f.browser().programList, 6);
+        }
+        f.main().handleAppBarCommand (MainWindowLayout::TitleCommand::banks);
+        f.w.settle();
+        f.main().handleUpdateNowIfNeeded();
+
+        const auto saved = shownOrigin (f.main());
+        EXPECT_TRUE (saved.contains (c.expectedWrite)) << saved;
+        juce::MemoryBlock state;
+        f.w.processor.getStateInformation (state);
+
+        ConnectedWindow reopened;
+        if (c.windowOpenAtRestore)
+        {
+            reopened.open();
+            reopened.settle();
+            reopened.main->handleUpdateNowIfNeeded();
+        }
+
+        reopened.processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        if (! c.windowOpenAtRestore)
+            reopened.open();
+        reopened.settle();
+        reopened.main->showAboutBox (false, 0);
+        reopened.main->handleUpdateNowIfNeeded();
+
+        EXPECT_EQ (shownOrigin (*reopened.main), saved);
     }
 }

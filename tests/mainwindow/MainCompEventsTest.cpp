@@ -9,7 +9,11 @@
 #include "mainwindow/AppBar.h"
 #include "mainwindow/KeyBrd.h"
 #include "mainwindow/MainWindowTestSupport.h"
+#include "mainwindow/PanelConstants.h"
+#include "mainwindow/UpdHostCont.h"
 #include "model/ParameterVocabulary.h"
+#include "model/VirBank.h"
+#include "widgets/QorBut.h"
 #include "support/TestPictures.h"
 #include "widgets/ProgBar.h"
 
@@ -435,4 +439,46 @@ TEST (MainWindowEvents, TheDisplayShowsTheShownLayersProgramInMultiModeAndNoText
     main.selectLayer (1);
     EXPECT_EQ (lcd.extraValue, 2);
     EXPECT_EQ (lcd.infoText, juce::String (kCategoryMenuNames[2]));
+}
+
+TEST (MainWindowEvents, AHostProgramChangeWhileTheOverlayIsOpenNamesTheHostsSlotAndOKStoresThere)
+{
+    EventWindow e;
+    auto& link = e.w.link;
+    auto& bank = link.presetBank;
+    setPresetNameInBank (bank, 2, "Slot Two");
+    setPresetNameInBank (bank, 9, "Lush Bass");
+
+    e.main().showPanel (PanelKind::hostSlotOverlay, true, 2);
+    ASSERT_NE (e.main().hostSlotOverlay, nullptr);
+    auto& overlay = *e.main().hostSlotOverlay;
+    ASSERT_EQ (overlay.slotLabel->getText(), "3: Slot Two        ");
+
+    // The sound being edited, unlike any slot.
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        for (int i = 0; i < 1000; ++i)
+            bank.editBuffer.set (i, (juce::uint8) (i % 97 + 3));
+    }
+    const juce::MemoryBlock slotsBefore (bank.slots);
+
+    // The musician picks slot 9 in the host: the overlay follows, the edit buffer is not loaded.
+    e.w.processor.setCurrentProgram (9);
+    e.apply();
+    EXPECT_EQ (overlay.presetSlot, 9);
+    EXPECT_EQ (overlay.slotLabel->getText(), "10: Lush Bass       ");
+    EXPECT_EQ (bank.slots, slotsBefore);
+    EXPECT_EQ (bank.editBuffer[500], (juce::uint8) (500 % 97 + 3));
+
+    EXPECT_TRUE (e.main().handleMessageAndOverlayChange (overlay.okButton.get()));
+    EXPECT_EQ (e.main().hostSlotOverlay, nullptr);
+
+    for (int s = 0; s < 128; ++s)
+    {
+        const auto* before = static_cast<const juce::uint8*> (slotsBefore.getData()) + s * 1000;
+        const auto* after = bank.slot (s);
+
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (after[i], s == 9 ? (juce::uint8) (i % 97 + 3) : before[i]) << "slot " << s << " byte " << i;
+    }
 }

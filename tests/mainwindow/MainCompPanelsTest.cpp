@@ -42,6 +42,9 @@ struct PanelsWindow
 
     ~PanelsWindow()
     {
+        if (main == nullptr)
+            return;
+
         // Modal boxes left open by a failed check must not outlive the window's test.
         if (main->messageBox != nullptr)
             main->messageBox->exitModalState (0);
@@ -350,12 +353,15 @@ TEST (MainCompPanels, ASecondHostClickBringsTheOverlayForwardInsteadOfBuildingAn
     cover.setAlwaysOnTop (true);
     ASSERT_GT (window.depthOf (cover), window.depthOf (*first));
 
+    setPresetNameInBank (window.link().presetBank, 9, "Ninth");
     window.main->showPanel (hostSlotOverlay, true, 9);
 
     EXPECT_EQ (window.main->hostSlotOverlay.get(), first);
     EXPECT_EQ (childrenOfType (*window.main, typeid (UpdHostCont)), 1) << "no second overlay";
     EXPECT_GT (window.depthOf (*first), window.depthOf (cover));
     EXPECT_TRUE (window.link().presetOverlayShown);
+    EXPECT_EQ (first->presetSlot, 9) << "it names the slot of the second click";
+    EXPECT_EQ (first->slotLabel->getText(), "10: Ninth           ");
 
     // Its own CANCEL still closes it, leaving nothing behind.
     EXPECT_TRUE (window.main->handleMessageAndOverlayChange (first->cancelButton.get()));
@@ -421,6 +427,32 @@ TEST (MainCompPanels, ClosingTheOverlayFlagLeavesTheOverlayToItsButtons)
     EXPECT_NE (window.main->hostSlotOverlay, nullptr);
     EXPECT_FALSE (window.main->handleMessageAndOverlayChange (window.main->hostSlotOverlay->okButton.get()))
         << "a panel that is not shown is never tested";
+}
+
+TEST (MainCompPanels, AWindowClosedWithTheOverlayOpenLeavesHostProgramsAndRenamesWorking)
+{
+    PanelsWindow window;
+    auto& bank = window.link().presetBank;
+    window.main->showPanel (hostSlotOverlay, true, 4);
+    ASSERT_TRUE (window.link().presetOverlayShown);
+
+    window.editor.reset();
+    window.main = nullptr;
+    EXPECT_FALSE (window.link().presetOverlayShown);
+
+    // The host's program change loads its preset into the edit buffer.
+    auto* slot = bank.slot (12);
+    for (int i = 0; i < 1000; ++i)
+        slot[i] = (juce::uint8) (i % 89 + 5);
+    window.processor.setCurrentProgram (12);
+    EXPECT_EQ (window.processor.getCurrentProgram(), 12);
+    ASSERT_GE (bank.editBuffer.size(), 1000);
+    EXPECT_EQ (std::memcmp (bank.editBuffer.getRawDataPointer(), slot, 1000), 0);
+
+    // And a rename is taken.
+    window.processor.changeProgramName (20, "Renamed Pad");
+    EXPECT_EQ (window.processor.getProgramName (20), "Renamed Pad     ");
+    EXPECT_EQ (window.processor.getCurrentProgram(), 20);
 }
 
 // --- The message box --------------------------------------------------------------------------------

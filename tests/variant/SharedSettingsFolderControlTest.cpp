@@ -4,3 +4,8 @@ TEST (SharedSettingsFolderControl, TwoInstancesWritingInTurnLeaveFilesThatLoad)
 {
     sharedfolder::twoInstancesWriteInTurn();
 }
+
+TEST (SharedSettingsFolderControl, TheSystemFolderFollowsXdgConfigHome)
+{
+    sharedfolder::settingsFolderFollowsXdgConfigHome();
+}

@@ -1,7 +1,7 @@
 // kervex-probe: loads a VST3 bundle as a host would and prints what the host sees.
 //
 //   kervex-probe BUNDLE.vst3 [--params FROM:TO] [--programs N] [--screenshot FILE.png] [--delay MS]
-//                [--restore COUNT] [--restore-params FROM:TO] [--seed N] [--play]
+//                [--restore COUNT|headless] [--restore-params FROM:TO] [--seed N] [--play]
 //   kervex-probe BUNDLE.vst3 --alongside OTHER.vst3 [--rounds N]
 
 #include "ProbeReport.h"
@@ -16,7 +16,7 @@ namespace
 int usage()
 {
     std::cerr << "usage: kervex-probe BUNDLE.vst3 [--params FROM:TO] [--programs N] [--screenshot FILE.png] [--delay MS]\n"
-                 "                    [--restore COUNT] [--restore-params FROM:TO] [--seed N] [--play]\n"
+                 "                    [--restore COUNT|headless] [--restore-params FROM:TO] [--seed N] [--play]\n"
                  "       kervex-probe BUNDLE.vst3 --alongside OTHER.vst3 [--rounds N]\n";
     return 2;
 }
@@ -37,7 +37,11 @@ bool parseOptions (const juce::StringArray& args, ProbeOptions& options)
         if (arg == "--params" && hasValue)
             options.parameterRange = parseRange (args[++i]);
         else if (arg == "--restore" && hasValue)
-            options.restoreCount = args[++i].getIntValue();
+        {
+            const auto& value = args[++i];
+            options.headlessRestore = value == "headless";
+            options.restoreCount = options.headlessRestore ? 0 : value.getIntValue();
+        }
         else if (arg == "--restore-params" && hasValue)
             options.restoreRange = parseRange (args[++i]);
         else if (arg == "--seed" && hasValue)
@@ -148,6 +152,9 @@ int main (int argc, char* argv[])
             result = 1;
 
         if (options.restoreCount > 0 && ! checkStateRestoration (*plugin, options))
+            result = 1;
+
+        if (options.headlessRestore && ! checkHeadlessStateRestoration (*plugin, options))
             result = 1;
 
         if (options.screenshot != juce::File())

@@ -23,6 +23,9 @@ struct ProbeOptions
     /** The state restoration check: how many parameters get random values (none: no check), from
         which range of parameter indices (empty: all), and the seed of the random choice. */
     int restoreCount = 0;
+    /** `--restore headless`: the sequence of a host without a message loop, over every parameter
+        of the range, in place of the count's check. */
+    bool headlessRestore = false;
     juce::Range<int> restoreRange;
     juce::int64 seed = 1;
     /** The MIDI blocks of the report play with the host's transport running. */

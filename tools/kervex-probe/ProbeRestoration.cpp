@@ -21,6 +21,9 @@ juce::Array<int> candidateParameters (juce::AudioPluginInstance& plugin, juce::R
     return candidates;
 }
 
+/** How far a value read straight after a restore may lie from the restored one. */
+constexpr float headlessTolerance = 0.1f;
+
 juce::String quoted (const juce::String& text)
 {
     return "\"" + text + "\"";
@@ -97,5 +100,69 @@ bool checkStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOption
     const bool restored = restoredProgram == savedProgram && textsBack == chosen.size();
     std::cout << "restored texts: " << textsBack << " of " << chosen.size() << "\n";
     std::cout << "state restoration: " << (restored ? "restored" : "not restored") << "\n";
+    return restored;
+}
+
+bool checkHeadlessStateRestoration (juce::AudioPluginInstance& plugin, const ProbeOptions& options)
+{
+    juce::Random random (options.seed);
+    const auto& parameters = plugin.getParameters();
+    const auto chosen = candidateParameters (plugin, options.restoreRange);
+    std::cout << "headless restore: " << chosen.size() << " parameters, seed " << options.seed << "\n";
+
+    const auto stateOf = [&plugin]
+    {
+        juce::MemoryBlock state;
+        plugin.getStateInformation (state);
+        return state;
+    };
+    const auto restore = [&plugin] (const juce::MemoryBlock& state)
+    {
+        plugin.setStateInformation (state.getData(), (int) state.getSize());
+    };
+
+    // 1. Every parameter moved away from a state, then that state restored.
+    const auto firstState = stateOf();
+    for (const int index : chosen)
+        parameters[index]->setValue (random.nextFloat());
+    restore (firstState);
+
+    // 2. One parameter at a time moved, the state restored and the value read at once: it must
+    //    be back within 0.1 of what it was.
+    const auto secondState = stateOf();
+    int held = 0;
+    for (const int index : chosen)
+    {
+        auto* parameter = parameters[index];
+        const float noted = parameter->getValue();
+        parameter->setValue (random.nextFloat());
+        restore (secondState);
+        const float read = parameter->getValue();
+
+        if (std::abs (read - noted) <= headlessTolerance)
+            ++held;
+        else
+            std::cout << "headless parameter " << index << " " << quoted (parameter->getName (64)) << ": noted " << noted
+                      << " read " << read << "\n";
+    }
+
+    std::cout << "headless values held: " << held << " of " << chosen.size() << "\n";
+
+    // 3. The state read again is the one restored.
+    const auto thirdState = stateOf();
+    juce::String comparison = "identical";
+    if (thirdState != secondState)
+    {
+        size_t at = 0;
+        const auto common = juce::jmin (thirdState.getSize(), secondState.getSize());
+        while (at < common && thirdState[at] == secondState[at])
+            ++at;
+        comparison = "differs from byte " + juce::String ((juce::int64) at) + " (" + juce::String ((juce::int64) secondState.getSize())
+                     + " bytes restored, " + juce::String ((juce::int64) thirdState.getSize()) + " read)";
+    }
+    std::cout << "headless state read again: " << comparison << "\n";
+
+    const bool restored = held == chosen.size() && thirdState == secondState;
+    std::cout << "headless restoration: " << (restored ? "restored" : "not restored") << "\n";
     return restored;
 }
