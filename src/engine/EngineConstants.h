@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MidiLinkConstants.h"
 #include "model/ModelConstants.h"
 
 #include <juce_core/juce_core.h>
@@ -48,9 +49,12 @@ namespace chunk
         slot (each 32 bits, little-endian), then the edit buffer's first 1000 bytes. Version 3 goes
         on with where the edit buffer came from, each number 32 bits, little-endian: the mode (48
         program, 49 combo), multi mode (0 or 1), the current combo, then the bank of layers 0 to 3
-        and their program numbers. Version 1 (without them) still loads, leaving those as they
-        are; version 2 is not used (a trailer that carries it is not read). A state
-        without a trailer, or with one of another version or size, restores the bank alone. */
+        and their program numbers; then the values of host parameters 800 to 1058 (the program,
+        the controllers, the pressures and pitch bend: the live controls, which are no part of the
+        sound and are never sent on a restore), each 32 bits, little-endian. Version 1 (without
+        what follows the edit buffer) still loads, leaving those as they are; version 2 is not used
+        (a trailer that carries it is not read). A state without a trailer, or with one of another
+        version or size, restores the bank alone. */
     inline constexpr const char* editTrailerMarker = "Tetra4PluginEditBuffer";
     inline constexpr int editTrailerMarkerLength = 22;
     inline constexpr juce::uint32 editTrailerVersion = 3;
@@ -62,7 +66,9 @@ namespace chunk
     inline constexpr int editTrailerOriginOffset = editTrailerSizeWithoutOrigin;
     /** Mode, multi mode, combo, four banks, four programs. */
     inline constexpr int editTrailerOriginNumbers = 3 + 2 * 4;
-    inline constexpr int editTrailerSize = editTrailerOriginOffset + 4 * editTrailerOriginNumbers;            // 1074
+    inline constexpr int editTrailerHostValuesOffset = editTrailerOriginOffset + 4 * editTrailerOriginNumbers;
+    inline constexpr int editTrailerHostValues = host::numParameters - link::hostProgramIndex;                 // 259
+    inline constexpr int editTrailerSize = editTrailerHostValuesOffset + 4 * editTrailerHostValues;            // 2110
 } // namespace chunk
 
 namespace editor

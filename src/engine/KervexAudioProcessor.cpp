@@ -116,7 +116,11 @@ struct EditOrigin
     }
 };
 
-void appendEditTrailer (juce::MemoryBlock& destData, int slot, const juce::uint8* editBytes, const EditOrigin& origin)
+/** The values of host parameters 800 to 1058 as a state keeps them. */
+using LiveValues = std::array<int, chunk::editTrailerHostValues>;
+
+void appendEditTrailer (juce::MemoryBlock& destData, int slot, const juce::uint8* editBytes, const EditOrigin& origin,
+                        const LiveValues& liveValues)
 {
     // The stream appends to the block and writes its integers little-endian.
     juce::MemoryOutputStream out (destData, true);
@@ -127,6 +131,9 @@ void appendEditTrailer (juce::MemoryBlock& destData, int slot, const juce::uint8
 
     for (const int number : origin.numbers())
         out.writeInt (number);
+
+    for (const int value : liveValues)
+        out.writeInt (value);
 }
 
 /** The edit buffer bytes of a state's trailer, its slot and (from version 3) where the edit buffer
@@ -163,6 +170,21 @@ const juce::uint8* editTrailerOf (const void* data, int sizeInBytes, int& slot, 
 
     slot = (int) storedSlot;
     return trailer + chunk::editTrailerEditBufferOffset;
+}
+
+/** The live host values of a trailer `editTrailerOf` took, when it is of the current version. */
+std::optional<LiveValues> liveValuesOf (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes != chunk::bankSize + chunk::editTrailerSize)
+        return std::nullopt;
+
+    const auto* values = static_cast<const juce::uint8*> (data) + chunk::bankSize + chunk::editTrailerHostValuesOffset;
+    LiveValues live {};
+
+    for (size_t i = 0; i < live.size(); ++i)
+        live[i] = (int) juce::ByteOrder::littleEndianInt (values + 4 * i);
+
+    return live;
 }
 } // namespace
 
@@ -308,7 +330,11 @@ void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         if (const int pending = pendingLayerValues.get (index); pending >= 0)
             editBytes[index] = (juce::uint8) pending;
 
-    appendEditTrailer (destData, midiState.currentPresetSlot, editBytes, origin);
+    LiveValues live {};
+    for (size_t i = 0; i < live.size(); ++i)
+        live[i] = hostValues[(size_t) link::hostProgramIndex + i].load();
+
+    appendEditTrailer (destData, midiState.currentPresetSlot, editBytes, origin, live);
 }
 
 void KervexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -351,6 +377,15 @@ void KervexAudioProcessor::setStateInformation (const void* data, int sizeInByte
         if (origin.has_value())
             origin->applyTo (midiState);
     }
+
+    // The live controls read as the host saved them (each within its parameter's range); like the
+    // sound, they are not sent.
+    if (const auto live = liveValuesOf (data, sizeInBytes))
+        for (size_t i = 0; i < live->size(); ++i)
+        {
+            const int index = link::hostProgramIndex + (int) i;
+            hostValues[(size_t) index] = juce::jlimit (0, (int) hostScale (index), (*live)[i]);
+        }
 
     // As when a preset is recalled, the window and the host parameters show the sound; nothing is
     // sent to the Tetra.

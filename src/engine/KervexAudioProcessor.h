@@ -171,7 +171,8 @@ private:
     DeferredSelections deferredSelections { *this };
     /** Counts restored states; a deferred choice made before the latest restore is dropped. */
     std::atomic<juce::uint32> restoreGeneration { 0 };
-    /** The changes the audio callback takes from `pendingLayerValues` (audio thread). */
+    /** The changes taken from `pendingLayerValues`, by the audio callback or by the thread that
+        ends playback (never both at once: the host stops the callbacks first). */
     std::array<std::pair<int, int>, kervex::link::numLayerHostParameters> takenLayerValues;
     std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
 
@@ -181,6 +182,13 @@ private:
     /** The audio callback's start: takes the pending layer values into the edit buffer when
         `dataLock` is free, then sends and announces the changed ones. */
     void applyPendingLayerValues();
+    /** Takes the pending layer values into the edit buffer (the caller holds `dataLock`) and keeps
+        the changed ones in `takenLayerValues`; returns their number. */
+    int takePendingLayerValues();
+    /** Sends and announces the first `taken` of `takenLayerValues` (no lock held). */
+    void sendTakenLayerValues (int taken);
+    /** Playback stopped or restarts: no thread is the audio thread, and what it left is taken in. */
+    void endAudioThread();
     void chooseHostProgram (int program);
     void chooseHostBank (int bank);
     void applyComboProgramChange (int program);
@@ -196,6 +204,8 @@ private:
     juce::String programText() const;
 
     void drainValues();
+    /** Gives each host index its queued value, as the host is told (the calling thread). */
+    void applyHostValues (const juce::Array<int>& indices, const juce::Array<float>& values);
     void drainGestureBegins();
     void drainGestureEnds();
 

@@ -44,6 +44,8 @@ void KervexAudioProcessor::followClockSwitchAndEmptyPortQueue()
 
 void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Playback (re)starts on whichever thread the host's next audio callback comes on.
+    endAudioThread();
     updateSampleRate (sampleRate);
     midiState.blockSize = samplesPerBlock;
     setLatencySamples (0);
@@ -53,7 +55,24 @@ void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 
 void KervexAudioProcessor::releaseResources()
 {
+    endAudioThread();
     followClockSwitchAndEmptyPortQueue();
+}
+
+void KervexAudioProcessor::endAudioThread()
+{
+    // Once playback stops, the thread that ran it is an ordinary host thread again (hosts call
+    // their other functions on it too): its calls act at once, and what it left waiting is taken
+    // in here, on the thread that stops playback.
+    midiState.ports->endAudioThread();
+
+    int taken = 0;
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        taken = takePendingLayerValues();
+    }
+
+    sendTakenLayerValues (taken);
 }
 
 void KervexAudioProcessor::mergeThruQueue (juce::MidiBuffer& midi, int numSamples)

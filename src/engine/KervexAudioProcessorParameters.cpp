@@ -259,13 +259,27 @@ void KervexAudioProcessor::applyPendingLayerValues()
         if (! guard.isLocked())
             return;
 
-        pendingLayerValues.takeAll ([this, &taken] (int index, int value)
-        {
-            if (storeLayerValue (index, value))
-                takenLayerValues[(size_t) taken++] = { index, value };
-        });
+        taken = takePendingLayerValues();
     }
 
+    sendTakenLayerValues (taken);
+}
+
+int KervexAudioProcessor::takePendingLayerValues()
+{
+    int taken = 0;
+
+    pendingLayerValues.takeAll ([this, &taken] (int index, int value)
+    {
+        if (storeLayerValue (index, value))
+            takenLayerValues[(size_t) taken++] = { index, value };
+    });
+
+    return taken;
+}
+
+void KervexAudioProcessor::sendTakenLayerValues (int taken)
+{
     for (int i = 0; i < taken; ++i)
     {
         const auto [index, value] = takenLayerValues[(size_t) i];
@@ -291,6 +305,20 @@ void KervexAudioProcessor::chooseHostProgram (int program)
         number = midiState.layerProgram[layer];
     }
     midiState.selectProgram (bank, number, true, false);
+
+    // Before a window opened, the program reaches the edit buffer and the Tetra as host values.
+    // Chosen by a host call on a thread of the host's, they are applied before the call returns,
+    // so the host reads the program at once and nothing of it is still on its way when the host
+    // goes on (a state it restores next stays as restored).
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (messageManager != nullptr && ! messageManager->isThisTheMessageThread())
+    {
+        juce::Array<int> indices;
+        juce::Array<float> values;
+        midiState.valueQueue->takeValues (indices, values);
+        applyHostValues (indices, values);
+    }
 }
 
 void KervexAudioProcessor::chooseHostBank (int bank)
@@ -435,11 +463,15 @@ void KervexAudioProcessor::drainValues()
 {
     // The member arrays go into the queue in exchange for what it holds, storage and all.
     midiState.valueQueue->takeValues (drainedValueIndices, drainedValues);
+    applyHostValues (drainedValueIndices, drainedValues);
+}
 
-    for (int i = 0; i < drainedValueIndices.size(); ++i)
+void KervexAudioProcessor::applyHostValues (const juce::Array<int>& indices, const juce::Array<float>& values)
+{
+    for (int i = 0; i < indices.size() && i < values.size(); ++i)
     {
-        const int index = drainedValueIndices.getUnchecked (i);
-        const float value = drainedValues.getUnchecked (i);
+        const int index = indices.getUnchecked (i);
+        const float value = values.getUnchecked (i);
 
         if (! isHostIndex (index))
             continue;

@@ -365,6 +365,11 @@ void MIDI_PORTS_Control::setAudioThread() noexcept
     audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
 }
 
+void MIDI_PORTS_Control::endAudioThread() noexcept
+{
+    audioThread.store (nullptr, std::memory_order_relaxed);
+}
+
 bool MIDI_PORTS_Control::isAudioThread() const noexcept
 {
     if (audioThread.load (std::memory_order_relaxed) != juce::Thread::getCurrentThreadId())

@@ -85,6 +85,8 @@ public:
         processor calls it at the start of every audio callback. The message thread never counts
         as the audio thread (a host that renders on it may wait there). */
     void setAudioThread() noexcept;
+    /** No thread is the audio thread until the next `setAudioThread`. */
+    void endAudioThread() noexcept;
     /** The calling thread is the audio thread. */
     bool isAudioThread() const noexcept;
 

@@ -365,3 +365,62 @@ TEST (ProcessorAudioThread, AProgramChosenThereIsLoadedByTheMessageThread)
     EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::Bytes { 0xC0, 9 }), sent.end());
 }
 
+
+TEST (ProcessorAudioThread, OncePlaybackStopsTheThreadThatPlayedActsAtOnceAndWhatItLeftIsTakenIn)
+{
+    // Hosts call everything on one thread of theirs after playing on it (a validator, an offline
+    // render): once they release the processor, their calls there act before they return.
+    Rig rig;
+    auto& p = *rig.processor;
+    p.prepareToPlay (48000.0, 64);
+    rig.link().delayMode = 250;
+    AudioThread host;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+    const int maximum = rig.link().maxValues[5];
+
+    ASSERT_TRUE (host.run ([&]
+    {
+        p.processBlock (buffer, midi);
+        legacyHost::set (p, 5, 1.0f);   // left for the next block
+        p.releaseResources();            // which does not come: playback stops
+    }));
+
+    EXPECT_EQ (editByte (p, 5), maximum);
+    EXPECT_EQ (rig.takeSent(), traffic::nrpn (1, rig.link().parameterIndexToNrpn (5), maximum));
+
+    ASSERT_TRUE (host.run ([&] { legacyHost::set (p, 5, 0.0f); }));
+    EXPECT_EQ (editByte (p, 5), 0);
+    // At once, and as the continuation of the NRPN the Tetra has: only the value's low byte.
+    EXPECT_EQ (rig.takeSent(), (std::vector<traffic::Bytes> { traffic::cc (1, 38, 0) }));
+}
+
+TEST (ProcessorAudioThread, AProgramAHostChoosesOnItsOwnThreadIsReadBeforeTheCallReturns)
+{
+    // Before a window opened, a chosen program reaches the edit buffer as host values. Chosen on
+    // a host thread (not the message thread), they are applied before the call returns, so the
+    // host reads the program at once and a state it restores next is not overwritten by them.
+    Rig rig;
+    auto& p = *rig.processor;
+    const int maximum = rig.link().maxValues[0];
+    int programByte = 0;
+    {
+        const juce::ScopedLock guard (rig.link().dataLock);
+        programByte = rig.link().programBanks[0]->data[9 * model::programRecordSize];
+    }
+    ASSERT_NE (programByte, editByte (p, 0)) << "the fixture needs a program that differs in parameter 0";
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    const int restoredByte = editByte (p, 0);
+
+    AudioThread host;
+    ASSERT_TRUE (host.run ([&] { legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f); }));
+
+    EXPECT_EQ (editByte (p, 0), programByte);
+    EXPECT_FLOAT_EQ (legacyHost::value (p, 0), (float) programByte / (float) maximum);
+
+    ASSERT_TRUE (host.run ([&] { p.setStateInformation (state.getData(), (int) state.getSize()); }));
+    rig.drainQueues();   // whatever the message thread would still find queued
+    EXPECT_EQ (editByte (p, 0), restoredByte);
+}

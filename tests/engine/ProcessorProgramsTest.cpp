@@ -55,7 +55,7 @@ TEST (ProcessorPrograms, FreshStateIsTheHeaderAndDefaultSlots)
     rig.processor->getStateInformation (state);
 
     // The bank, then the edit trailer (its content is checked with the state restoration).
-    ASSERT_EQ (state.getSize(), 2u + 128026u + 1074u);
+    ASSERT_EQ (state.getSize(), 2u + 128026u + 2110u);
     EXPECT_EQ (juce::String (static_cast<const char*> (state.getData()) + 2, 26), "Tetra4PluginBankVersion100");
 
     const auto defaultSlot = VirBank::defaultPresetSlot();

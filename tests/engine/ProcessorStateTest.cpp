@@ -10,10 +10,12 @@ using traffic::Event;
 namespace
 {
 constexpr int bankBytes = 128026;
-constexpr int trailerBytes = 1074;
+constexpr int trailerBytes = 2110;
 constexpr int trailerBytesOfVersion1 = 1030;
 /** Where the trailer's numbers of the edit buffer's origin start. */
 constexpr int originAt = 1030;
+/** Where the values of host parameters 800 to 1058 start in the trailer. */
+constexpr int liveValuesAt = originAt + 44;
 constexpr int slotOfTheEdits = 9;
 
 juce::MemoryBlock stateOf (KervexAudioProcessor& p)
@@ -152,6 +154,38 @@ TEST (ProcessorState, TrailerAfterTheBankHoldsMarkerVersionSlotEditBufferAndItsO
     // A combo-mode session keeps its mode.
     rig.link().mode = tetraComboMode;
     EXPECT_EQ (littleEndianAt (stateOf (*rig.processor), bankBytes + originAt), 49u);
+}
+
+TEST (ProcessorState, LiveControlsComeBackWithTheStateWithoutBeingSent)
+{
+    // Host parameters 800 to 1058 are no part of the sound, but a host that sets them, restores a
+    // state and reads them at once must find them as they were when the state was saved.
+    struct Case { int index; float saved; float movedTo; int stored; };
+    const Case cases[] = {
+        { 802, 0.5f, 1.0f, 64 },          // MOD WHEEL
+        { 808, 0.25f, 0.0f, 32 },         // VOLUME
+        { 1057, 0.75f, 0.1f, 12272 },     // PITCHBEND
+        { 1058, 1.0f, 0.0f, 127 },        // CHANNELPRESS
+    };
+
+    Rig rig;
+    for (const auto& c : cases)
+        legacyHost::set (*rig.processor, c.index, c.saved);
+    const auto state = stateOf (*rig.processor);
+
+    for (const auto& c : cases)
+        EXPECT_EQ (littleEndianAt (state, bankBytes + liveValuesAt + 4 * (c.index - 800)), (juce::uint32) c.stored) << c.index;
+
+    for (const auto& c : cases)
+        legacyHost::set (*rig.processor, c.index, c.movedTo);
+    rig.takeSent();
+
+    restoreState (*rig.processor, state);
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (legacyHost::value (*rig.processor, c.index), c.saved, 0.5f / 127.0f) << c.index;   // as stored
+    EXPECT_TRUE (rig.takeSent().empty());
+    EXPECT_EQ (stateOf (*rig.processor), state);
 }
 
 TEST (ProcessorState, ReopenedStateBringsBackSlotAndEditedSoundWithoutSending)

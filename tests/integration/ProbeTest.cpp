@@ -122,8 +122,8 @@ TEST_P (ProbeOnBundle, OffersTheHostParametersProgramsAndState)
     EXPECT_EQ (valueOf (output, "program 0"), valueOf (output, "program 127"));
     EXPECT_TRUE (valueOf (output, "program 0").startsWith ("\"----------")) << valueOf (output, "program 0");
 
-    // The preset bank (128,026 bytes), then the edit trailer (1074).
-    EXPECT_EQ (valueOf (output, "processor state bytes"), "129100");
+    // The preset bank (128,026 bytes), then the edit trailer (2110).
+    EXPECT_EQ (valueOf (output, "processor state bytes"), "130136");
     EXPECT_EQ (valueOf (output, "processor state starts"), "Tetra4PluginBankVersion100");
     EXPECT_EQ (valueOf (output, "state round trip"), "identical");
 }
