@@ -15,6 +15,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <iomanip>
+#include <sstream>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -81,10 +83,27 @@ struct CallbackTimes
     }
 };
 
-void print (const char* label, const CallbackTimes& t)
+/** One row of the callback table, in microseconds. */
+void printRow (const char* label, const CallbackTimes& t)
 {
-    std::cout << label << ": mean " << t.mean() << " ns, median " << t.at (0.5) << " ns, 99% " << t.at (0.99)
-              << " ns, 99.9% " << t.at (0.999) << " ns, worst " << t.sorted.back() << " ns\n";
+    const auto us = [] (double ns)
+    {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision (ns < 10000.0 ? 2 : 0) << ns / 1000.0 << " \u00b5s";
+        return text.str();
+    };
+
+    std::cout << "| " << label << " | " << us (t.mean()) << " | " << us (t.at (0.5)) << " | " << us (t.at (0.99)) << " | "
+              << us (t.at (0.999)) << " | " << us (t.sorted.back()) << " |\n";
+}
+
+/** Runs the work on a thread of its own, as a host runs its audio callbacks (never on its
+    message thread), and waits for it. */
+template <typename Work>
+void onAudioThread (Work&& work)
+{
+    std::thread audio (std::forward<Work> (work));
+    audio.join();
 }
 
 /** The audio callback of an instance (with the parameter changes before it), each block with a note for the Tetra from the host's track
@@ -205,6 +224,7 @@ int main()
 
     double quietNs = 0.0, automatedNs = 0.0, referenceAutomatedNs = 0.0;
     bool outputOpen = false;
+    onAudioThread ([&]
     {
         KervexAudioProcessor processor (services);
         traffic::connect (processor.midiState, false, "Sink");
@@ -236,7 +256,7 @@ int main()
             midi.clear();
             reference.processBlock (audio, midi);
         }, rounds / 10 / 10);
-    }
+    });
 
     std::cout << "MIDI output to the sink open: " << (outputOpen ? "yes" : "no") << "\n";
     std::cout << "audio callback of " << blockSize << " samples, JUCE pass-through: " << referenceNs << " ns\n";
@@ -245,13 +265,21 @@ int main()
               << automatedNs / juce::jmax (1.0, referenceAutomatedNs) << " x pass-through with the same calls, "
               << referenceAutomatedNs << " ns)\n";
 
-    // The audio callback alone and while other threads use the instance: the waits for the locks it
-    // shares with them show in the upper percentiles.
-    print ("audio callback with a forwarded note, alone", callbackTimes (services, false, false));
-    print ("audio callback with a forwarded note, state and MIDI input busy", callbackTimes (services, false, true));
-    print ("audio callback with a note and 64 automated parameters, alone", callbackTimes (services, true, false));
-    print ("audio callback with a note and 64 automated parameters, state and MIDI input busy",
-           callbackTimes (services, true, true));
+    // The audio callback alone and while other threads use the instance: any wait for another
+    // thread shows in the upper percentiles. A 64-sample block at 48 kHz has 1,333 microseconds.
+    std::cout << "\naudio callback of a 64-sample block, on an audio thread of its own:\n\n"
+              << "| case | mean | median | 99 % | 99.9 % | worst |\n|---|---|---|---|---|---|\n";
+    struct Case { const char* label; bool automated, underLoad; };
+    for (const auto& c : { Case { "a forwarded note, alone", false, false },
+                           Case { "a forwarded note, state and MIDI input busy", false, true },
+                           Case { "a note and 64 automated parameters, alone", true, false },
+                           Case { "a note and 64 automated parameters, state and MIDI input busy", true, true } })
+    {
+        CallbackTimes times;
+        onAudioThread ([&] { times = callbackTimes (services, c.automated, c.underLoad); });
+        printRow (c.label, times);
+    }
+    std::cout << "\n";
 
     // The first instance writes the Tetra Data file when it ends; the timed ones find it.
     { KervexAudioProcessor first (services); }
