@@ -175,6 +175,7 @@ private:
         ends playback (never both at once: the host stops the callbacks first). */
     std::array<std::pair<int, int>, kervex::link::numLayerHostParameters> takenLayerValues;
     std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
+    std::array<MidiCntrState::NrpnSend, kervex::link::numLayerHostParameters> takenLayerNrpns;
 
     bool onAudioThread() const noexcept;
     /** Drops what was set or queued before a restore (any thread). */
@@ -199,6 +200,10 @@ private:
     bool storeLayerValue (int index, int value);
     /** The layer value's NRPN for the Tetra; returns the index it is announced under. */
     int sendLayerValue (int index, int value);
+    /** The NRPN of a layer value, and (in `layered`) the index it is announced under. */
+    MidiCntrState::NrpnSend layerNrpn (int index, int value, int& layered) const;
+    /** The delay of parameter NRPN: the latency delay, none in the control build. */
+    int nrpnDelayMs() const;
     void setHostParameter (int index, float newValue);
     float hostScale (int index) const noexcept;
     juce::String programText() const;

@@ -211,14 +211,14 @@ bool KervexAudioProcessor::storeLayerValue (int index, int value)
     return ! (programMode && ! midiState.multiMode && index / model::numParameters >= 2);
 }
 
-int KervexAudioProcessor::sendLayerValue (int index, int value)
+MidiCntrState::NrpnSend KervexAudioProcessor::layerNrpn (int index, int value, int& layered) const
 {
     const int block = index / model::numParameters;
     const int position = index % model::numParameters;
     const bool programMode = midiState.mode == tetraProgramMode;
     const bool multi = midiState.multiMode;
 
-    int layered = index;
+    layered = index;
 
     if (midiState.mode == tetraComboMode || (programMode && multi))
         layered = model::voiceOffsets[block] + position;
@@ -235,14 +235,24 @@ int KervexAudioProcessor::sendLayerValue (int index, int value)
             channelOffset = 1;
     }
 
-    const int number = midiState.parameterIndexToNrpn (layered);
+    return { channelOffset, midiState.parameterIndexToNrpn (layered), value };
+}
 
+int KervexAudioProcessor::nrpnDelayMs() const
+{
+    // The control build sends every NRPN at once.
    #if KERVEX_CONTROL_BUILD
-    midiState.sendNrpn (channelOffset, number, value);
+    return 0;
    #else
-    midiState.sendNrpn (channelOffset, number, value, midiState.latencyDelay(), midiState.sampleRate);
+    return midiState.latencyDelay();
    #endif
+}
 
+int KervexAudioProcessor::sendLayerValue (int index, int value)
+{
+    int layered = index;
+    const auto nrpn = layerNrpn (index, value, layered);
+    midiState.sendNrpns (&nrpn, 1, nrpnDelayMs());
     return layered;
 }
 
@@ -280,13 +290,16 @@ int KervexAudioProcessor::takePendingLayerValues()
 
 void KervexAudioProcessor::sendTakenLayerValues (int taken)
 {
+    // One pass of the NRPN lock and the send queue, and one of the event queue, for them all.
     for (int i = 0; i < taken; ++i)
     {
         const auto [index, value] = takenLayerValues[(size_t) i];
-        const int layered = sendLayerValue (index, value);
+        int layered = index;
+        takenLayerNrpns[(size_t) i] = layerNrpn (index, value, layered);
         takenLayerEvents[(size_t) i] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
     }
 
+    midiState.sendNrpns (takenLayerNrpns.data(), taken, nrpnDelayMs());
     midiState.postEvents (takenLayerEvents.data(), taken);
 }
 

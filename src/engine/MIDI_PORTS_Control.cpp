@@ -395,19 +395,18 @@ int MIDI_PORTS_Control::handOverQueued()
         if (device == nullptr)
             return;
 
-        handOverBuffer.clear();
-
-        // A record holds one message, or channel messages one after the other.
+        // A record holds one message, or channel messages one after the other. Each is handed
+        // over on its own: a buffer that collects many events at one time grows in quadratic time.
         for (int position = 0; position < size;)
         {
             const auto status = bytes[position];
             const bool channelMessage = status >= 0x80 && status < 0xF0;
             const int length = channelMessage ? juce::jmin (size - position, juce::MidiMessage::getMessageLengthFromFirstByte (status))
                                               : size - position;
+            handOverBuffer.clear();
             handOverBuffer.addEvent (bytes + position, length, 0);
+            device->sendBlockOfMessages (handOverBuffer, departsAtMs, immediateSamplesPerSecond);
             position += length;
         }
-
-        device->sendBlockOfMessages (handOverBuffer, departsAtMs, immediateSamplesPerSecond);
     });
 }

@@ -203,20 +203,17 @@ void MidiCntrState::postControllerEvent (int channel, int controller, int value)
 
 juce::Array<StateEvent> MidiCntrState::takeStateEvents()
 {
-    juce::Array<StateEvent> events;
-    int queued = 0;
-
+    // One taker at a time; the posters' lock is held only to swap the queue for the empty spare,
+    // so a poster on the audio thread never waits for the copy below.
+    const juce::ScopedLock takerGuard (takeLock);
     {
         const juce::ScopedLock guard (eventLock);
-        queued = stateEvents.size();
+        stateEvents.swapWith (takenEvents);
     }
 
-    // Room for what is queued now, so taking does not allocate while posters wait.
-    constexpr int slack = 256;
-    events.ensureStorageAllocated (queued + slack);
-
-    const juce::ScopedLock guard (eventLock);
-    stateEvents.takeAll (events);
+    juce::Array<StateEvent> events;
+    events.ensureStorageAllocated (takenEvents.size());
+    takenEvents.takeAll (events);
     return events;
 }
 

@@ -70,8 +70,10 @@
       under it, the timer ends them under it, so a begin, its values and its end reach the queues
       in this order and no restart is lost.
     - `sysexBuffer` and `incomingNrpn` belong to the MIDI input thread alone.
-    - `eventLock` guards the event queue, only for one append, one take or one clear (never while
-      taking another lock); the queue never grows past its capacity, so posting never allocates.
+    - `eventLock` guards the event queue, only for one append, one swap with the taker's spare
+      queue or one clear (never while taking another lock); the queue never grows past its
+      capacity, so posting never allocates. The taker copies the events out of the spare under
+      `takeLock`, which posters never take.
     - `lock` (re-entrant) guards the listener list and `thruQueue`; posting walks the listeners
       under it, so a listener is never removed while it is being called. The audio callback holds
       it while it posts, so listeners may run on the audio thread. The MIDI input thread holds it
@@ -205,6 +207,18 @@ public:
     void sendNrpn (int layer, int number, int value, int delayMs, double sampleRate);
    #endif
 
+    /** One parameter value for `sendNrpns`. */
+    struct NrpnSend
+    {
+        int layer = 0, number = 0, value = 0;
+    };
+
+    /** Parameter values as NRPN, each as `sendNrpn` sends it, leaving together in this order at one
+        time (delayMs after now, or at once); the cache runs on from one to the next. At most
+        `nrpnBatchCapacity` of them. */
+    void sendNrpns (const NrpnSend* sends, int count, int delayMs);
+    static constexpr int nrpnBatchCapacity = kervex::link::numLayerHostParameters;
+
     /** A global parameter: NRPN 384 + (number & 127) on the base channel, sent at once; the next
         parameter NRPN is then sent whole. Nothing while the output is closed. */
     void sendGlobalNrpn (int number, int value);
@@ -312,9 +326,12 @@ public:
     /** The saved input port name, the saved output port name and a third name, always "NONE". */
     juce::StringArray portNames;
 
-    /** Guards `stateEvents` alone. */
+    /** Guards `stateEvents` alone, held for one append or one swap. */
     juce::CriticalSection eventLock;
     StateEventQueue stateEvents { kervex::link::stateEventQueueCapacity };
+    /** What the taker swapped out of `stateEvents`, emptied outside `eventLock` (under `takeLock`). */
+    StateEventQueue takenEvents { kervex::link::stateEventQueueCapacity };
+    juce::CriticalSection takeLock;
 
     /** The parameter-change queues; exist from `initialise` on. */
     std::unique_ptr<HandlerComp> valueQueue;
@@ -475,6 +492,8 @@ private:
     bool settingsUnreadable = false;
 
     juce::CriticalSection nrpnLock;
+    /** The controllers of one `sendNrpns` call (under `nrpnLock`): four of three bytes each. */
+    juce::HeapBlock<juce::uint8> nrpnBatch { (size_t) nrpnBatchCapacity * 12 };
     /** The latest departure time (ms) of any parameter NRPN sent (under `nrpnLock`). */
     double latestNrpnDepartureMs = 0.0;
 

@@ -83,20 +83,22 @@ void MidiCntrState::sendNrpn (int layer, int number, int value, int delayMs, dou
 
 void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, double samplesPerSecond)
 {
-    if (! outputIsOpen())
+    // The controllers leave together at one time, so the rate of the block they came in is not
+    // needed to place them.
+    juce::ignoreUnused (samplesPerSecond);
+
+    const NrpnSend one { layer, number, value };
+    sendNrpns (&one, 1, delayMs);
+}
+
+void MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs)
+{
+    if (! outputIsOpen() || sends == nullptr || count <= 0)
         return;
 
-    if (multiMode && number >= model::voiceOffsets[0] && juce::isPositiveAndBelow (layer, numLayers))
-        number -= model::voiceOffsets[layer];
-
-    const int channel = clampedChannel (layer + baseChannel);
-    const int msb = value / nrpnHalfRange;
-    const int lsb = value % nrpnHalfRange;
-
     // The comparison with what the Tetra last received and the send belong together: another
-    // thread's NRPN between them would take this one's value controllers.
+    // thread's NRPN between them would take these ones' value controllers.
     const juce::ScopedLock guard (nrpnLock);
-    NrpnBytes nrpn;
 
     // The output sends in departure order, and a delayed NRPN departs later than it is sent. A value
     // controller may only be left out when the NRPN number it belongs to is certain to reach the
@@ -104,38 +106,68 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
     // byte, a global NRPN, another thread's parameter) made while it waits departs before it and
     // changes the number the Tetra holds. So a delayed NRPN always goes whole. An NRPN sent at once
     // uses the cache only when nothing queued departs after it; one that departs before an NRPN
-    // already queued (overtakes it) also goes whole and leaves the cache empty.
-    // The controllers leave together at one time, so the rate of the block they came in is not
-    // needed to place them.
-    juce::ignoreUnused (samplesPerSecond);
+    // already queued (overtakes it) also goes whole and leaves the cache empty. The NRPNs of one
+    // call leave together, one after the other, as separate calls in their order would.
     const bool delayed = delayMs > 0;
     const double departsAt = delayed ? platform.clock.getMillisecondCounterHiRes() + delayMs
                                      : (double) platform.clock.getMillisecondCounter();
     const bool overtakes = departsAt < latestNrpnDepartureMs;
 
-    if (! delayed && ! overtakes && number == nrpnCache[0] && channel == nrpnCache[1])
+    int cache[4] = { nrpnCache[0], nrpnCache[1], nrpnCache[2], nrpnCache[3] };
+    int size = 0;
+
+    const auto add = [this, &size] (int channel, int controller, int value)
     {
-        if (msb == nrpnCache[2] && lsb == nrpnCache[3])
-            return;
+        nrpnBatch[size++] = (juce::uint8) (0xB0 | ((channel - 1) & 0x0F));
+        nrpnBatch[size++] = (juce::uint8) (controller & dataByteMask);
+        nrpnBatch[size++] = (juce::uint8) (value & dataByteMask);
+    };
 
-        if (msb != nrpnCache[2])
-            nrpn.add (channel, dataEntryMsbController, msb);
-
-        nrpn.add (channel, dataEntryLsbController, lsb);
-    }
-    else
+    for (int i = 0; i < count && i < nrpnBatchCapacity; ++i)
     {
-        nrpn.add (channel, nrpnMsbController, number / nrpnHalfRange);
-        nrpn.add (channel, nrpnLsbController, number);
-        nrpn.add (channel, dataEntryMsbController, msb);
-        nrpn.add (channel, dataEntryLsbController, lsb);
+        int number = sends[i].number;
+        const int layer = sends[i].layer;
+        const int value = sends[i].value;
+
+        if (multiMode && number >= model::voiceOffsets[0] && juce::isPositiveAndBelow (layer, numLayers))
+            number -= model::voiceOffsets[layer];
+
+        const int channel = clampedChannel (layer + baseChannel);
+        const int msb = value / nrpnHalfRange;
+        const int lsb = value % nrpnHalfRange;
+
+        if (! delayed && ! overtakes && number == cache[0] && channel == cache[1])
+        {
+            if (msb == cache[2] && lsb == cache[3])
+                continue;
+
+            if (msb != cache[2])
+                add (channel, dataEntryMsbController, msb);
+
+            add (channel, dataEntryLsbController, lsb);
+        }
+        else
+        {
+            add (channel, nrpnMsbController, number / nrpnHalfRange);
+            add (channel, nrpnLsbController, number);
+            add (channel, dataEntryMsbController, msb);
+            add (channel, dataEntryLsbController, lsb);
+        }
+
+        cache[0] = number;
+        cache[1] = channel;
+        cache[2] = msb;
+        cache[3] = lsb;
     }
 
-    // The controllers leave together; an immediate send is stamped with the millisecond counter,
-    // as sendBlockNow does. The port holder's queue keeps the order in which NRPNs pass this lock.
-    const bool sent = ports->sendBytes (nrpn.bytes, nrpn.size, departsAt);
+    if (size == 0)
+        return;
 
-    // The cache says what the Tetra has: a buffer the closed output refused changes nothing.
+    // An immediate send is stamped with the millisecond counter, as sendBlockNow does. The port
+    // holder's queue keeps the order in which NRPNs pass this lock.
+    const bool sent = ports->sendBytes (nrpnBatch.get(), size, departsAt);
+
+    // The cache says what the Tetra has: a send the closed output refused changes nothing.
     if (! sent)
         return;
 
@@ -147,10 +179,7 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
         return;
     }
 
-    nrpnCache[0] = number;
-    nrpnCache[1] = channel;
-    nrpnCache[2] = msb;
-    nrpnCache[3] = lsb;
+    std::copy (std::begin (cache), std::end (cache), std::begin (nrpnCache));
     latestNrpnDepartureMs = departsAt;
 }
 

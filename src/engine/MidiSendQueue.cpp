@@ -37,6 +37,9 @@ bool MidiSendQueue::put (const juce::uint8* bytes, int size, double departsAtMs)
             start = write + toEnd;
         }
 
+        // The word where this header goes may hold the bytes of an earlier lap's record: it reads
+        // as not ready before the reader can reach it, until the copy below is done.
+        storeState (headerAt (start), notReady);
         writePosition.store (start + length, std::memory_order_release);
     }
 

@@ -10,7 +10,8 @@
     Any number of threads put records in; one thread at a time takes them out (the caller of
     `takeAll` holds the lock that makes it the only one). A writer holds `reserveLock` only while
     it moves the write position past the room its record needs (a few word-sized reads and
-    writes); it copies its bytes after releasing it and then marks the record ready. The reader
+    writes, and the mark of its header cleared); it copies its bytes after releasing it and then
+    marks the record ready. The reader
     stops at the first record not yet marked ready, so records leave in the order their room was
     taken even when a later writer finishes copying first. Nothing allocates after construction.
 
@@ -98,9 +99,11 @@ private:
 
     int capacity;
     juce::HeapBlock<juce::uint64> ring;
-    juce::SpinLock reserveLock;
+    // The writers' and the reader's positions on cache lines of their own, so one side's moves do
+    // not slow the other's reads.
+    alignas (64) juce::SpinLock reserveLock;
     std::atomic<juce::uint64> writePosition { 0 };   ///< moved under `reserveLock`
-    std::atomic<juce::uint64> readPosition { 0 };    ///< moved by the reader
+    alignas (64) std::atomic<juce::uint64> readPosition { 0 };    ///< moved by the reader
 
     JUCE_DECLARE_NON_COPYABLE (MidiSendQueue)
 };

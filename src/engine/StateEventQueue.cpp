@@ -34,3 +34,10 @@ void StateEventQueue::clear() noexcept
     first = 0;
     count = 0;
 }
+
+void StateEventQueue::swapWith (StateEventQueue& other) noexcept
+{
+    ring.swap (other.ring);
+    std::swap (first, other.first);
+    std::swap (count, other.count);
+}

@@ -24,6 +24,9 @@ public:
     /** Drops every queued event. */
     void clear() noexcept;
 
+    /** Exchanges contents and storage with another queue (no copy, no allocation). */
+    void swapWith (StateEventQueue& other) noexcept;
+
     int size() const noexcept { return count; }
     int capacity() const noexcept { return (int) ring.size(); }
 
