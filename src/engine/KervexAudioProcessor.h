@@ -186,8 +186,12 @@ private:
     /** Takes the pending layer values into the edit buffer (the caller holds `dataLock`) and keeps
         the changed ones in `takenLayerValues`; returns their number. */
     int takePendingLayerValues();
-    /** Sends and announces the first `taken` of `takenLayerValues` (no lock held). */
-    void sendTakenLayerValues (int taken);
+    /** Sends and announces the first `taken` of `takenLayerValues` (no lock held); unless mayWait,
+        returns false, doing nothing, when another thread is sending an NRPN this moment. */
+    bool sendTakenLayerValues (int taken, bool mayWait);
+    /** The first of `takenLayerValues` are in the edit buffer but their NRPN has yet to leave
+        (audio thread, or the thread that ends playback). */
+    int unsentLayerValues = 0;
     /** Playback stopped or restarts: no thread is the audio thread, and what it left is taken in. */
     void endAudioThread();
     void chooseHostProgram (int program);
@@ -227,9 +231,11 @@ private:
     void handleHostMidi (const juce::MidiBuffer& midi);
     void storePosition();
    #endif
-    /** Adds the port queue's messages to the host's MIDI (whose lock the caller holds), spread over
+    /** Adds the port queue's messages to the host's MIDI (the caller holds the link's lock), spread over
         the block by their time stamps; an empty block leaves them queued for the next. */
     void mergeThruQueue (juce::MidiBuffer& midi, int numSamples);
+    /** `mergeThruQueue` under the link's lock when it is free at once (audio thread). */
+    void mergeThruQueueIfFree (juce::MidiBuffer& midi, int numSamples);
     void clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer);
     void updateSampleRate (double rate);
     void followClockSwitchAndEmptyPortQueue();

@@ -4,6 +4,7 @@
 #include "KervexAudioProcessor.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -66,13 +67,26 @@ void KervexAudioProcessor::endAudioThread()
     // in here, on the thread that stops playback.
     midiState.ports->endAudioThread();
 
+    if (unsentLayerValues > 0)
+        sendTakenLayerValues (std::exchange (unsentLayerValues, 0), true);
+
     int taken = 0;
     {
         const juce::ScopedLock guard (midiState.dataLock);
         taken = takePendingLayerValues();
     }
 
-    sendTakenLayerValues (taken);
+    sendTakenLayerValues (taken, true);
+}
+
+void KervexAudioProcessor::mergeThruQueueIfFree (juce::MidiBuffer& midi, int numSamples)
+{
+    // The input thread holds the link's lock only to add a note or swap the queue's buffers; when
+    // it holds it this moment, the notes wait for the next block.
+    const juce::GenericScopedTryLock<juce::CriticalSection> guard (midiState.lock);
+
+    if (guard.isLocked())
+        mergeThruQueue (midi, numSamples);
 }
 
 void KervexAudioProcessor::mergeThruQueue (juce::MidiBuffer& midi, int numSamples)

@@ -23,14 +23,10 @@ void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     runClock (numSamples);
     handleHostMidi (midi);
 
-    {
-        // The input thread holds the link's lock only to add a note or swap the queue's buffers.
-        const juce::ScopedLock guard (midiState.lock);
-
-        // None of the host's own MIDI goes back to the host.
-        midi.clear();
-        mergeThruQueue (midi, numSamples);
-    }
+    // None of the host's own MIDI goes back to the host.
+    midi.clear();
+    mergeThruQueueIfFree (midi, numSamples);
+    midiState.tellListenersIfOwed();
 
     clearOutputsWithoutInput (buffer);
     storePosition();

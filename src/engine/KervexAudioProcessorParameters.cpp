@@ -258,6 +258,15 @@ int KervexAudioProcessor::sendLayerValue (int index, int value)
 
 void KervexAudioProcessor::applyPendingLayerValues()
 {
+    // Values taken in whose NRPN could not leave yet go first, so the Tetra gets them in order.
+    if (unsentLayerValues > 0)
+    {
+        if (! sendTakenLayerValues (unsentLayerValues, false))
+            return;
+
+        unsentLayerValues = 0;
+    }
+
     if (! pendingLayerValues.any())
         return;
 
@@ -272,7 +281,8 @@ void KervexAudioProcessor::applyPendingLayerValues()
         taken = takePendingLayerValues();
     }
 
-    sendTakenLayerValues (taken);
+    if (! sendTakenLayerValues (taken, false))
+        unsentLayerValues = taken;
 }
 
 int KervexAudioProcessor::takePendingLayerValues()
@@ -288,7 +298,7 @@ int KervexAudioProcessor::takePendingLayerValues()
     return taken;
 }
 
-void KervexAudioProcessor::sendTakenLayerValues (int taken)
+bool KervexAudioProcessor::sendTakenLayerValues (int taken, bool mayWait)
 {
     // One pass of the NRPN lock and the send queue, and one of the event queue, for them all.
     for (int i = 0; i < taken; ++i)
@@ -299,8 +309,11 @@ void KervexAudioProcessor::sendTakenLayerValues (int taken)
         takenLayerEvents[(size_t) i] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
     }
 
-    midiState.sendNrpns (takenLayerNrpns.data(), taken, nrpnDelayMs());
+    if (! midiState.sendNrpns (takenLayerNrpns.data(), taken, nrpnDelayMs(), mayWait))
+        return false;
+
     midiState.postEvents (takenLayerEvents.data(), taken);
+    return true;
 }
 
 void KervexAudioProcessor::chooseHostProgram (int program)

@@ -362,21 +362,27 @@ void MIDI_PORTS_Control::deliverQueued()
 
 void MIDI_PORTS_Control::setAudioThread() noexcept
 {
-    audioThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    const auto current = juce::Thread::getCurrentThreadId();
+
+    // Asked only when the thread changes: the message manager answers under a lock of its own.
+    if (audioThread.load (std::memory_order_relaxed) != current)
+    {
+        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        audioThreadIsMessageThread.store (messageManager != nullptr && messageManager->isThisTheMessageThread(),
+                                          std::memory_order_relaxed);
+        audioThread.store (current, std::memory_order_release);
+    }
 }
 
 void MIDI_PORTS_Control::endAudioThread() noexcept
 {
-    audioThread.store (nullptr, std::memory_order_relaxed);
+    audioThread.store (nullptr, std::memory_order_release);
 }
 
 bool MIDI_PORTS_Control::isAudioThread() const noexcept
 {
-    if (audioThread.load (std::memory_order_relaxed) != juce::Thread::getCurrentThreadId())
-        return false;
-
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    return messageManager == nullptr || ! messageManager->isThisTheMessageThread();
+    return audioThread.load (std::memory_order_acquire) == juce::Thread::getCurrentThreadId()
+        && ! audioThreadIsMessageThread.load (std::memory_order_relaxed);
 }
 
 int MIDI_PORTS_Control::handOverQueued()

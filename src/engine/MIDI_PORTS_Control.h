@@ -132,6 +132,8 @@ private:
     /** The buffer each record is handed to the device in (under `outputLock`). */
     juce::MidiBuffer handOverBuffer;
     std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
+    /** The thread in `audioThread` was the message thread when it became the audio thread. */
+    std::atomic<bool> audioThreadIsMessageThread { false };
     std::unique_ptr<SenderThread> sender;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)

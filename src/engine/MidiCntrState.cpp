@@ -149,18 +149,7 @@ void MidiCntrState::readLatencySettings()
 void MidiCntrState::postEvent (juce::uint64 type, int channel, int data1, int data2)
 {
     const auto event = stateEvent::pack (type, channel, data1, data2);
-
-    {
-        const juce::ScopedLock guard (eventLock);
-        stateEvents.append (event);
-    }
-
-    const juce::ScopedLock guard (lock);
-
-    // The last registered first; a listener that removes itself meanwhile is skipped safely.
-    for (int i = listeners.size(); --i >= 0;)
-        if (auto* listener = listeners[i])
-            listener->midiCntrStateChanged (*this);
+    postEvents (&event, 1);
 }
 
 void MidiCntrState::postEvents (const StateEvent* events, int count)
@@ -168,15 +157,75 @@ void MidiCntrState::postEvents (const StateEvent* events, int count)
     if (count <= 0)
         return;
 
+    if (ports != nullptr && ports->isAudioThread())
+    {
+        postFromAudioThread (events, count);
+        return;
+    }
+
     {
         const juce::ScopedLock guard (eventLock);
+        moveAudioEventsLocked();
 
         for (int i = 0; i < count; ++i)
             stateEvents.append (events[i]);
     }
 
     const juce::ScopedLock guard (lock);
+    tellListenersLocked();
+}
 
+void MidiCntrState::postFromAudioThread (const StateEvent* events, int count)
+{
+    // Into the audio thread's own ring first; a full ring drops the newest, as a full queue drops
+    // the oldest, and never waits.
+    const auto scope = audioEvents.write (juce::jmin (count, audioEvents.getFreeSpace()));
+
+    for (int i = 0; i < scope.blockSize1; ++i)
+        audioEventRing[(size_t) (scope.startIndex1 + i)] = events[i];
+
+    for (int i = 0; i < scope.blockSize2; ++i)
+        audioEventRing[(size_t) (scope.startIndex2 + i)] = events[scope.blockSize1 + i];
+
+    tellFromAudioThread();
+}
+
+void MidiCntrState::tellFromAudioThread()
+{
+    // Into the queue and to the listeners when their locks are free this moment; otherwise the
+    // audio thread's next post or the next take moves them, and the next post on any thread
+    // tells the listeners.
+    {
+        const juce::GenericScopedTryLock<juce::CriticalSection> guard (eventLock);
+
+        if (guard.isLocked())
+            moveAudioEventsLocked();
+    }
+
+    const juce::GenericScopedTryLock<juce::CriticalSection> guard (lock);
+
+    if (guard.isLocked())
+        tellListenersLocked();
+    else
+        listenersOwed = true;
+}
+
+void MidiCntrState::moveAudioEventsLocked()
+{
+    const auto scope = audioEvents.read (audioEvents.getNumReady());
+
+    for (int i = 0; i < scope.blockSize1; ++i)
+        stateEvents.append (audioEventRing[(size_t) (scope.startIndex1 + i)]);
+
+    for (int i = 0; i < scope.blockSize2; ++i)
+        stateEvents.append (audioEventRing[(size_t) (scope.startIndex2 + i)]);
+}
+
+void MidiCntrState::tellListenersLocked()
+{
+    listenersOwed = false;
+
+    // The last registered first; a listener that removes itself meanwhile is skipped safely.
     for (int i = listeners.size(); --i >= 0;)
         if (auto* listener = listeners[i])
             listener->midiCntrStateChanged (*this);
@@ -208,6 +257,7 @@ juce::Array<StateEvent> MidiCntrState::takeStateEvents()
     const juce::ScopedLock takerGuard (takeLock);
     {
         const juce::ScopedLock guard (eventLock);
+        moveAudioEventsLocked();
         stateEvents.swapWith (takenEvents);
     }
 
@@ -243,5 +293,6 @@ void MidiCntrState::discardUnheardStateEvents()
         return;
 
     const juce::ScopedLock guard (eventLock);
+    moveAudioEventsLocked();
     stateEvents.clear();
 }

@@ -75,8 +75,11 @@
       capacity, so posting never allocates. The taker copies the events out of the spare under
       `takeLock`, which posters never take.
     - `lock` (re-entrant) guards the listener list and `thruQueue`; posting walks the listeners
-      under it, so a listener is never removed while it is being called. The audio callback holds
-      it while it posts, so listeners may run on the audio thread. The MIDI input thread holds it
+      under it, so a listener is never removed while it is being called. The audio thread only
+      tries it: its events go into a ring of their own (`audioEvents`) that any holder of
+      `eventLock` moves into the queue; when `lock` is held it leaves the listeners to the next
+      post (`listenersOwed`), and it merges `thruQueue` only when it gets `lock` at once.
+      Listeners may run on the audio thread. The MIDI input thread holds it
       only to append a note to the queue's reserved storage or to swap buffers: old notes are
       sorted out with the queue taken out of it (`thruPruning`, `thruKept`, its own).
     - The `HandlerComp` queues and the port holder's open output guard themselves.
@@ -125,8 +128,11 @@ public:
         on the calling thread. */
     void postEvent (juce::uint64 type, int channel, int data1, int data2);
     void postEvent (StateEventType type, int channel = 0, int data1 = 0, int data2 = 0);
-    /** Appends packed events in order under one hold of `eventLock`, then tells every listener once. */
+    /** Appends packed events in order under one hold of `eventLock`, then tells every listener once.
+        On the audio thread they go through a ring of its own and nothing waits (see the notes). */
     void postEvents (const StateEvent* events, int count);
+    /** The audio thread: tells the listeners if an earlier post could not (called every block). */
+    void tellListenersIfOwed() { if (listenersOwed) tellFromAudioThread(); }
 
    #if ! KERVEX_CONTROL_BUILD
     /** Posts a note-off event; a note above 127 (or negative) posts nothing. */
@@ -215,8 +221,9 @@ public:
 
     /** Parameter values as NRPN, each as `sendNrpn` sends it, leaving together in this order at one
         time (delayMs after now, or at once); the cache runs on from one to the next. At most
-        `nrpnBatchCapacity` of them. */
-    void sendNrpns (const NrpnSend* sends, int count, int delayMs);
+        `nrpnBatchCapacity` of them. Unless mayWait, returns false, sending nothing, when another
+        thread is sending an NRPN this moment (the audio thread never waits for it). */
+    bool sendNrpns (const NrpnSend* sends, int count, int delayMs, bool mayWait = true);
     static constexpr int nrpnBatchCapacity = kervex::link::numLayerHostParameters;
 
     /** A global parameter: NRPN 384 + (number & 127) on the base channel, sent at once; the next
@@ -332,6 +339,12 @@ public:
     /** What the taker swapped out of `stateEvents`, emptied outside `eventLock` (under `takeLock`). */
     StateEventQueue takenEvents { kervex::link::stateEventQueueCapacity };
     juce::CriticalSection takeLock;
+    /** Events the audio thread posted that are not yet in `stateEvents`: the audio thread writes
+        the ring; whoever holds `eventLock` moves them into the queue. */
+    juce::AbstractFifo audioEvents { kervex::link::audioEventRingCapacity };
+    std::array<StateEvent, kervex::link::audioEventRingCapacity> audioEventRing {};
+    /** A post could not tell the listeners (their lock was held): the next post does. */
+    std::atomic<bool> listenersOwed { false };
 
     /** The parameter-change queues; exist from `initialise` on. */
     std::unique_ptr<HandlerComp> valueQueue;
@@ -458,7 +471,16 @@ private:
     void takeInstrumentOnlyBytesFromFile (const juce::File& file);
    #endif
 
+    // Events.
+    void postFromAudioThread (const StateEvent* events, int count);
+    void tellFromAudioThread();
+    /** Moves the audio thread's events into the queue (the caller holds `eventLock`). */
+    void moveAudioEventsLocked();
+    /** Tells every listener (the caller holds `lock`). */
+    void tellListenersLocked();
+
     // Sending.
+    void sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs);
     void sendNrpnAt (int layer, int number, int value, int delayMs, double samplesPerSecond);
     bool isComboMode() const noexcept { return mode == tetraComboMode; }
     /** Posts a host value limited to 0 to 1. */

@@ -91,14 +91,31 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
     sendNrpns (&one, 1, delayMs);
 }
 
-void MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs)
+bool MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs, bool mayWait)
 {
     if (! outputIsOpen() || sends == nullptr || count <= 0)
-        return;
+        return true;
 
     // The comparison with what the Tetra last received and the send belong together: another
     // thread's NRPN between them would take these ones' value controllers.
-    const juce::ScopedLock guard (nrpnLock);
+    if (mayWait)
+    {
+        const juce::ScopedLock guard (nrpnLock);
+        sendNrpnsLocked (sends, count, delayMs);
+        return true;
+    }
+
+    const juce::GenericScopedTryLock<juce::CriticalSection> guard (nrpnLock);
+
+    if (! guard.isLocked())
+        return false;
+
+    sendNrpnsLocked (sends, count, delayMs);
+    return true;
+}
+
+void MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs)
+{
 
     // The output sends in departure order, and a delayed NRPN departs later than it is sent. A value
     // controller may only be left out when the NRPN number it belongs to is certain to reach the

@@ -41,6 +41,10 @@ inline constexpr int senderIdleRounds = 200;
     transfer) stays below 2,000 events, and a window takes the queue many times a second. */
 inline constexpr int stateEventQueueCapacity = 16384;
 
+/** Events the audio thread can post while the queue's lock is held elsewhere: more than one
+    block's worth (a whole block of automation and a full block of notes). */
+inline constexpr int audioEventRingCapacity = 4096;
+
 // Layers and voices, and the host indices of their parameters.
 inline constexpr int numLayers = 4;
 /** Host indices 0 to 799: the four blocks of layer parameters whose gestures incoming NRPN opens. */

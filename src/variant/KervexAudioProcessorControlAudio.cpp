@@ -9,13 +9,9 @@ void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     midiState.ports->setAudioThread();
     applyPendingLayerValues();
 
-    // The link's lock is the only one taken; the input thread holds it only to add a note to the
-    // port queue or to swap the queue's buffers.
-    {
-        const juce::ScopedLock guard (midiState.lock);
-        midi.clear();
-        mergeThruQueue (midi, buffer.getNumSamples());
-    }
+    midi.clear();
+    mergeThruQueueIfFree (midi, buffer.getNumSamples());
+    midiState.tellListenersIfOwed();
 
     clearOutputsWithoutInput (buffer);
 }

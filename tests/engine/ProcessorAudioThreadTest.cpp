@@ -191,7 +191,7 @@ TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAn
     EXPECT_TRUE (has (traffic::cc (1, 99, 0)));
 }
 
-TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateAndPortLocks)
+TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShareAndWhatWaitedLeavesInOrder)
 {
     StallingRig rig;
     auto& p = *rig.processor;
@@ -208,53 +208,85 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateAndPortLo
     rig.platform.midi.waitUntilIdle();
     rig.platform.midi.clearSent ("Tetra");
 
-    // A port thread hands MIDI to the device, which keeps it there: it holds the port lock.
+    // A port thread sends an NRPN and the device keeps it inside its send: it holds the NRPN lock
+    // and the port lock.
     rig.devices.stallNextSend();
-    std::thread portThread ([&link] { link.sendNow (juce::MidiMessage::controllerEvent (1, 7, 99)); });
+    std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
     rig.devices.waitUntilStalled();
+
+    std::vector<int> initialBytes;
+    for (int i = 0; i < automatedParameters; ++i)
+        initialBytes.push_back (editByte (p, i));
+
+    const auto runBlocks = [&] (int from, int to)
+    {
+        return audio.run ([&]
+        {
+            for (int round = from; round < to; ++round)
+                playAutomatedBlock (p, midi, round);
+        });
+    };
 
     bool completed = false;
     {
-        // This thread holds the lock under which states are saved and restored, and the one the
-        // latency panel replaces the delays under.
+        // This thread holds the lock under which states are saved and restored, the one the latency
+        // panel replaces the delays under, and the event queue's and the listeners' locks.
         const juce::ScopedLock stateGuard (link.dataLock);
         const juce::ScopedLock latencyGuard (link.latencyLock);
-
-        completed = audio.run ([&]
-        {
-            for (int round = 0; round < 16; ++round)
-                playAutomatedBlock (p, midi, round);
-        });
+        const juce::ScopedLock eventGuard (link.eventLock);
+        const juce::ScopedLock listenerGuard (link.lock);
+        completed = runBlocks (0, 16);
     }
+    ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
+
+    // With the edit buffer free, the next block takes the automation in; its NRPNs wait while the
+    // port thread still sends one.
+    ASSERT_TRUE (runBlocks (16, 17)) << "an audio callback waited for the NRPN lock";
+    for (int i = 0; i < automatedParameters; ++i)
+        EXPECT_EQ (editByte (p, i), (16 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
 
     rig.devices.letGo();
     portThread.join();
-    ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
 
-    // The automation waited for the edit buffer, not for the lock: the next block takes the last
-    // values in and sends them, after the forwarded notes that left meanwhile, in the order sent.
-    ASSERT_TRUE (audio.run ([&] { playAutomatedBlock (p, midi, 15); }));
+    // Then they leave with the next block, after the port thread's NRPN, and every forwarded note
+    // left in the order played.
+    ASSERT_TRUE (runBlocks (17, 18));
     link.ports->handOverQueued();
 
-    for (int i = 0; i < automatedParameters; ++i)
-        EXPECT_EQ (editByte (p, i), (15 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
-
     const auto sent = traffic::takeSent (rig.platform.midi);
-    ASSERT_FALSE (sent.empty());
-    EXPECT_EQ (sent.front(), traffic::cc (1, 7, 99));
+    ASSERT_GE (sent.size(), 4u);
+    EXPECT_EQ (std::vector<traffic::Bytes> (sent.begin(), sent.begin() + 4), traffic::nrpn (1, 200, 5));
 
-    std::vector<traffic::Bytes> notes;
+    std::vector<traffic::Bytes> notes, expectedNotes;
     for (auto& m : sent)
         if ((m[0] & 0xF0) == 0x90 || (m[0] & 0xF0) == 0x80)
             notes.push_back (m);
 
-    std::vector<traffic::Bytes> expectedNotes;
-    for (int round : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15 })
+    for (int round = 0; round < 18; ++round)
     {
         expectedNotes.push_back (traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90)));
         expectedNotes.push_back (traffic::bytesOf (juce::MidiMessage::noteOff (1, 60 + (round + 11) % 12)));
     }
     EXPECT_EQ (notes, expectedNotes);
+
+    // Block 16's values reached the Tetra whole: the NRPN of the first one that changed is there.
+    int changed = 0;
+    while (changed < automatedParameters && initialBytes[(size_t) changed] == ((16 + changed) % 2 == 0 ? 0 : link.maxValues[changed]))
+        ++changed;
+    ASSERT_LT (changed, automatedParameters);
+    const auto first = traffic::nrpn (1, link.parameterIndexToNrpn (changed), (16 + changed) % 2 == 0 ? 0 : link.maxValues[changed]);
+    EXPECT_NE (std::search (sent.begin(), sent.end(), first.begin(), first.end()), sent.end()) << changed;
+
+    // The events the audio thread posted while the queue was held arrive, in order.
+    std::vector<int> notesAnnounced;
+    for (const auto event : link.takeStateEvents())
+        if (stateEvent::typeOf (event) == (juce::uint64) StateEventType::noteOn)
+            notesAnnounced.push_back (stateEvent::data1Of (event));
+
+    std::vector<int> expectedAnnounced;
+    for (int round = 0; round < 18; ++round)
+        expectedAnnounced.push_back (60 + round % 12);
+    EXPECT_EQ (notesAnnounced, expectedAnnounced);
 }
 
 TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBlock)
