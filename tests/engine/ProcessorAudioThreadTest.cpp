@@ -134,6 +134,9 @@ int editByte (KervexAudioProcessor& p, int index)
 
 TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAndAProgramChange)
 {
+    if (! allocations::countingAvailable)
+        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
+
     Rig rig (true);
     auto& link = rig.link();
     link.clockEnabled = true;

@@ -7,7 +7,21 @@ namespace
 {
 /** The count of the calling thread, or nullptr when it does not count. */
 thread_local long* threadCount = nullptr;
+} // namespace
 
+allocations::CountOnThisThread::CountOnThisThread() noexcept : previous (threadCount)
+{
+    threadCount = &counted;
+}
+
+allocations::CountOnThisThread::~CountOnThisThread()
+{
+    threadCount = previous;
+}
+
+#if ! KERVEX_SANITIZED_ALLOCATIONS
+namespace
+{
 void* allocate (std::size_t size)
 {
     if (threadCount != nullptr)
@@ -33,16 +47,6 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
     throw std::bad_alloc();
 }
 } // namespace
-
-allocations::CountOnThisThread::CountOnThisThread() noexcept : previous (threadCount)
-{
-    threadCount = &counted;
-}
-
-allocations::CountOnThisThread::~CountOnThisThread()
-{
-    threadCount = previous;
-}
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
@@ -77,3 +81,4 @@ void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::fr
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+#endif

@@ -28,6 +28,9 @@ void playAutomatedBlock (KervexAudioProcessor& p, juce::MidiBuffer& midi, int ro
 
 TEST (ControlAudioThread, AllocatesNothingWithNotesAutomationAndAProgramChange)
 {
+    if (! allocations::countingAvailable)
+        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
+
     Rig rig (true);
     auto& p = *rig.processor;
     rig.link().portToHostThru = true;
