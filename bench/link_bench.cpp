@@ -2,7 +2,7 @@
 // simulated Tetra at real MIDI wire speed, by the link alone and through the main window's transfer
 // command, against the pure wire time of the bytes exchanged; the
 // cost of one NRPN send and of handling one program dump; the MIDI input handled per second for
-// streams of each kind the Tetra's port can bring, the worst one last. Prints figures only.
+// streams of each kind the Tetra's port can bring, and the worst of them. Prints figures only.
 
 #include "support/SinkMidiDevices.h"
 #include "BenchTiming.h"
@@ -310,8 +310,22 @@ void inputStreamRates()
     };
 
     std::cout << "MIDI input handled, bytes per second (the wire brings 3125):\n";
+    const char* worst = "";
+    double worstRate = 0.0;
+
     for (auto& c : cases)
-        std::cout << "  " << c.label << ": " << inputBytesPerSecond (c.stream, c.combo, c.editor, c.bytesPerMs) << "\n";
+    {
+        const auto rate = inputBytesPerSecond (c.stream, c.combo, c.editor, c.bytesPerMs);
+        std::cout << "  " << c.label << ": " << rate << "\n";
+
+        if (*worst == 0 || rate < worstRate)
+        {
+            worst = c.label;
+            worstRate = rate;
+        }
+    }
+
+    std::cout << "  the worst stream: " << worst << ", " << worstRate << " (goal at least 1e+06)\n";
 }
 } // namespace
 
