@@ -166,15 +166,26 @@ void bankThroughWindowAtWireSpeed()
     processor.midiState.closePort (true);
 }
 
-void sendAndDecodeCosts()
+/** A link on the test platform, set up as the processor sets it up, whose output ("Sink") drops
+    what it is sent. */
+struct LinkWithSink
 {
+    LinkWithSink()
+    {
+        link.presetBank.fillWithDefaults();
+        link.initialise();
+        traffic::connect (link, false, "Sink");
+    }
+
     TestPlatform platform;
     SinkDevices sink;
-    const PlatformServices services { platform.folder, sink, platform.clock, platform.display };
-    MidiCntrState link (services);
-    link.presetBank.fillWithDefaults();
-    link.initialise();
-    traffic::connect (link, false, "Sink");
+    MidiCntrState link { PlatformServices { platform.folder, sink, platform.clock, platform.display } };
+};
+
+void sendAndDecodeCosts()
+{
+    LinkWithSink rig;
+    auto& link = rig.link;
 
     constexpr int sends = 1000000;
     std::cout << "sendNrpn, value LSB changes (1 controller): "
@@ -232,13 +243,9 @@ void sendAndDecodeCosts()
     second. */
 double inputBytesPerSecond (const std::vector<juce::uint8>& stream, bool comboMode, bool editorOpened, int bytesPerMs = 0)
 {
-    TestPlatform platform;
-    SinkDevices sink;
-    const PlatformServices services { platform.folder, sink, platform.clock, platform.display };
-    MidiCntrState link (services);
-    link.presetBank.fillWithDefaults();
-    link.initialise();
-    traffic::connect (link, false, "Sink");
+    LinkWithSink rig;
+    auto& link = rig.link;
+    auto& clock = rig.platform.clock;
     link.mode = comboMode ? tetraComboMode : tetraProgramMode;
     link.editorOpened = editorOpened;
 
@@ -246,7 +253,7 @@ double inputBytesPerSecond (const std::vector<juce::uint8>& stream, bool comboMo
     juce::Array<int> indices, gestures;
     juce::Array<float> values;
     const auto chunk = (size_t) (bytesPerMs > 0 ? bytesPerMs : 256);
-    platform.clock.set (1000.0);
+    clock.set (1000.0);
     Clock::duration spent {};
 
     for (size_t start = 0; start < stream.size(); start += chunk)
@@ -257,7 +264,7 @@ double inputBytesPerSecond (const std::vector<juce::uint8>& stream, bool comboMo
         spent += Clock::now() - before;
 
         if (bytesPerMs > 0)
-            platform.clock.advance (1.0);
+            clock.advance (1.0);
 
         link.valueQueue->takeValues (indices, values);
         link.gestureBeginQueue->takeGestureBegins (gestures);
