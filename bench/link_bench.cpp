@@ -1,7 +1,8 @@
 // Figures of the MIDI link's traffic with the Tetra: a whole program bank received from the
 // simulated Tetra at real MIDI wire speed, by the link alone and through the main window's transfer
 // command, against the pure wire time of the bytes exchanged; the
-// cost of one NRPN send and of handling one program dump. Prints figures only.
+// cost of one NRPN send and of handling one program dump; the MIDI input handled per second for
+// streams of each kind the Tetra's port can bring, and the worst of them. Prints figures only.
 
 #include "support/SinkMidiDevices.h"
 #include "BenchTiming.h"
@@ -16,6 +17,8 @@
 #include "support/TestPlatform.h"
 
 #include <juce_events/juce_events.h>
+
+#include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -163,15 +166,26 @@ void bankThroughWindowAtWireSpeed()
     processor.midiState.closePort (true);
 }
 
-void sendAndDecodeCosts()
+/** A link on the test platform, set up as the processor sets it up, whose output ("Sink") drops
+    what it is sent. */
+struct LinkWithSink
 {
+    LinkWithSink()
+    {
+        link.presetBank.fillWithDefaults();
+        link.initialise();
+        traffic::connect (link, false, "Sink");
+    }
+
     TestPlatform platform;
     SinkDevices sink;
-    const PlatformServices services { platform.folder, sink, platform.clock, platform.display };
-    MidiCntrState link (services);
-    link.presetBank.fillWithDefaults();
-    link.initialise();
-    traffic::connect (link, false, "Sink");
+    MidiCntrState link { PlatformServices { platform.folder, sink, platform.clock, platform.display } };
+};
+
+void sendAndDecodeCosts()
+{
+    LinkWithSink rig;
+    auto& link = rig.link;
 
     constexpr int sends = 1000000;
     std::cout << "sendNrpn, value LSB changes (1 controller): "
@@ -219,11 +233,113 @@ void sendAndDecodeCosts()
                      clockBuffer.clear();
                  }) << " ns\n";
 }
+
+/** Bytes per second of MIDI input the link handles on the input thread: the stream is handed to
+    it through JUCE's byte-stream parser in chunks, as a driver delivers them. With bytesPerMs 0 the
+    chunks have 256 bytes and the link's own clock stands still (so no note is old enough to be
+    dropped); otherwise each chunk has bytesPerMs bytes and the clock moves a millisecond after it.
+    Between chunks, off the clock, what the link queued for the host and the window is taken, as
+    the message thread does; no audio callback takes the notes. The wire brings 3,125 bytes per
+    second. */
+double inputBytesPerSecond (const std::vector<juce::uint8>& stream, bool comboMode, bool editorOpened, int bytesPerMs = 0)
+{
+    LinkWithSink rig;
+    auto& link = rig.link;
+    auto& clock = rig.platform.clock;
+    link.mode = comboMode ? tetraComboMode : tetraProgramMode;
+    link.editorOpened = editorOpened;
+
+    juce::MidiDataConcatenator parser (2048);
+    juce::Array<int> indices, gestures;
+    juce::Array<float> values;
+    const auto chunk = (size_t) (bytesPerMs > 0 ? bytesPerMs : 256);
+    clock.set (1000.0);
+    Clock::duration spent {};
+
+    for (size_t start = 0; start < stream.size(); start += chunk)
+    {
+        const auto length = (int) juce::jmin (chunk, stream.size() - start);
+        const auto before = Clock::now();
+        parser.pushMidiData (stream.data() + start, length, 0.0, (juce::MidiInput*) nullptr, link);
+        spent += Clock::now() - before;
+
+        if (bytesPerMs > 0)
+            clock.advance (1.0);
+
+        link.valueQueue->takeValues (indices, values);
+        link.gestureBeginQueue->takeGestureBegins (gestures);
+        link.takeStateEvents();
+    }
+
+    link.closePort (true);
+    return (double) stream.size() / std::chrono::duration<double> (spent).count();
+}
+
+void inputStreamRates()
+{
+    constexpr size_t size = 1 << 20;
+    juce::Random random (35);
+    const auto dataBytes = [&] (std::vector<juce::uint8> head, int low, int high)
+    {
+        while (head.size() < size)
+            head.push_back ((juce::uint8) (low + random.nextInt (high - low + 1)));
+        return head;
+    };
+    const auto repeated = [] (std::vector<juce::uint8> unit)
+    {
+        std::vector<juce::uint8> out;
+        while (out.size() < size)
+            out.insert (out.end(), unit.begin(), unit.end());
+        return out;
+    };
+
+    std::vector<juce::uint8> dump { 0xF0, 0x01, 0x26, 0x03 };
+    for (auto b : TestDsiPacking::pack (traffic::patternOf (384, 5)))
+        dump.push_back (b);
+    dump.push_back (0xF7);
+
+    const auto notes = dataBytes ({ 0x90 }, 1, 127);
+
+    struct Case { const char* label; std::vector<juce::uint8> stream; bool combo, editor; int bytesPerMs = 0; };
+    const Case cases[] = {
+        { "random bytes", dataBytes ({}, 0, 255), false, true },
+        { "notes (running status), all within a millisecond", notes, false, true },
+        { "notes (running status), one a millisecond", notes, false, true, 2 },
+        { "notes (running status), two a millisecond", notes, false, true, 4 },
+        { "notes (running status), three a millisecond", notes, false, true, 6 },
+        { "NRPN edits (running status)", repeated ({ 0xB0, 99, 0, 98, 20, 6, 0, 38, 5 }), false, true },
+        { "pitch bend (running status)", dataBytes ({ 0xE0 }, 0, 127), false, true },
+        { "program edit buffer dumps", repeated (dump), false, true },
+        { "program changes (running status), window opened", dataBytes ({ 0xC0 }, 0, 127), false, true },
+        { "combo changes (running status), window opened", dataBytes ({ 0xC0 }, 0, 127), true, true },
+        { "program changes (running status), window never opened", dataBytes ({ 0xC0 }, 0, 127), false, false },
+        { "combo changes (running status), window never opened", dataBytes ({ 0xC0 }, 0, 127), true, false },
+    };
+
+    std::cout << "MIDI input handled, bytes per second (the wire brings 3125):\n";
+    const char* worst = "";
+    double worstRate = 0.0;
+
+    for (auto& c : cases)
+    {
+        const auto rate = inputBytesPerSecond (c.stream, c.combo, c.editor, c.bytesPerMs);
+        std::cout << "  " << c.label << ": " << rate << "\n";
+
+        if (*worst == 0 || rate < worstRate)
+        {
+            worst = c.label;
+            worstRate = rate;
+        }
+    }
+
+    std::cout << "  the worst stream: " << worst << ", " << worstRate << " (goal at least 1e+06)\n";
+}
 } // namespace
 
 int main()
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    inputStreamRates();
     sendAndDecodeCosts();
     bankAtWireSpeed();
     bankThroughWindowAtWireSpeed();

@@ -81,7 +81,8 @@
       post (`listenersOwed`), and it merges `thruQueue` only when it gets `lock` at once.
       Listeners may run on the audio thread. The MIDI input thread holds it
       only to append a note to the queue's reserved storage or to swap buffers: old notes are
-      sorted out with the queue taken out of it (`thruPruning`, `thruKept`, its own).
+      sorted out with the queue taken out of it (`thruPruning`, `thruKept`, its own). The queue
+      holds at most `thruQueueCapacity` notes, so appending never allocates.
     - The `HandlerComp` queues and the port holder's open output guard themselves.
     - `initialise` opens the input only once the banks, tables and queues exist, and the
       destructor closes the input and stops the timer before anything is written or freed, so no
@@ -301,7 +302,8 @@ public:
         was being assembled from earlier messages can no longer complete and is dropped. */
     void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* messageData,
                                     int numBytesSoFar, double timestamp) override;
-    /** Notes go to `thruQueue` for the audio callback; controllers, pressures and pitch bend become
+    /** Notes go to `thruQueue` for the audio callback (at most `thruQueueCapacity`; a note that
+        finds it full drops the older half first); controllers, pressures and pitch bend become
         host values. MIDI input thread only: it sorts old notes out in buffers of its own. */
     void queueThruToHost (const juce::MidiMessage& message);
     /** Ends every gesture that incoming NRPN opened once 1000 ms have passed since the last one;
@@ -524,8 +526,27 @@ private:
 
     /** Times `thruQueue` was emptied by `clearThruQueue` (under `lock`). */
     juce::uint32 thruQueueClears = 0;
+    /** The notes in `thruQueue` and the stamp of the oldest, while it is not empty (under `lock`;
+        only the MIDI input thread uses them, and resets them when it finds the queue emptied). */
+    int thruQueueCount = 0;
+    juce::uint32 thruQueueOldest = 0;
     /** The MIDI input thread's own buffers for sorting old notes out of `thruQueue`. */
     juce::MidiBuffer thruPruning, thruKept;
+
+    /** What is left in `thruPruning` after sorting: how many notes and the oldest one's stamp. */
+    struct KeptNotes
+    {
+        int count = 0;
+        int oldest = 0;
+    };
+
+    /** Adds a note to `thruQueue`, first sorting out the stale notes and, when the queue is full,
+        the older half. MIDI input thread. */
+    void queueNoteForHost (const juce::MidiMessage& message);
+    /** Drops from `thruPruning` (the queue taken out, `waiting` its count and oldest stamp) every
+        note older than 500 ms at `now`, and the older half of the rest when they fill the queue;
+        in time linear in the notes, and mostly in the notes dropped. */
+    KeptNotes pruneWaitingNotes (juce::uint32 now, KeptNotes waiting);
 
     AwaitedReply awaitedReply;            ///< under `dataLock`
 

@@ -133,9 +133,13 @@ inline constexpr int gestureEndDelayMs = 1000;
 
 /** Notes from the input port that waited longer than this for the audio callback are dropped. */
 inline constexpr int thruQueueMaxAgeMs = 500;
-/** Bytes reserved for the notes waiting for the audio callback (about a thousand notes), so adding
+/** The most notes that wait for the audio callback: more than the wire brings within the age limit
+    (3,125 bytes a second, two bytes a note with running status, 781 notes in 500 ms). A note that
+    finds the queue full first drops the older half, so a faster stream costs no more per note. */
+inline constexpr int thruQueueCapacity = 1024;
+/** Bytes reserved for the waiting notes: each takes its three bytes and a six-byte header, so adding
     one does not allocate while the queue's lock is held. */
-inline constexpr int thruQueueReservedBytes = 9216;
+inline constexpr int thruQueueReservedBytes = thruQueueCapacity * 9;
 
 // MIDI clock derived from the host's transport.
 inline constexpr int clocksPerQuarterNote = 24;

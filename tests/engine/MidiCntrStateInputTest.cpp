@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace traffic;
 
 namespace
@@ -304,5 +306,72 @@ TEST (MidiCntrStateInput, SysexIsHandledOnlyWhenComplete)
 
         EXPECT_EQ (takeEvents (*link), c.events) << c.label;
         EXPECT_TRUE (link->sysexBuffer.isEmpty()) << c.label;
+    }
+}
+
+TEST (MidiCntrStateInput, OldNotesGoWhereverTheCounterWraps)
+{
+    // Stamps are the counter cast to int: from 2^31 on they are negative and sort first.
+    constexpr double wrap = 2147483648.0;
+    struct Case { const char* label; std::vector<double> times; std::vector<int> kept; };
+    const Case cases[] = {
+        { "before and after the wrap", { wrap - 300, wrap - 100, wrap + 100, wrap + 250 }, { 2, 3, 1 } },
+        { "a stamp of exactly -2^31", { wrap, wrap + 100, wrap + 600 }, { 1, 2 } },
+        { "a stamp of exactly 2^31 - 1", { wrap - 1, wrap + 300, wrap + 520 }, { 1, 2 } },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        auto link = linktest::makeLink (platform);
+
+        for (size_t i = 0; i < c.times.size(); ++i)
+        {
+            platform.clock.set (c.times[i]);
+            receive (*link, { 0x90, (juce::uint8) (10 + i), 1 });
+        }
+
+        std::vector<std::pair<Bytes, int>> expected;
+        for (int i : c.kept)
+            expected.push_back ({ { 0x90, 10 + i, 1 }, (int) (juce::uint32) (juce::int64) c.times[(size_t) i] });
+
+        EXPECT_EQ (thruQueueOf (*link), expected) << c.label;
+    }
+}
+
+TEST (MidiCntrStateInput, NotesBeyondTheQueuesRoomDropTheOlderHalf)
+{
+    // Each note's handling walks the notes waiting, so their number bounds its cost: however many
+    // arrive, at most 1024 wait. A note that finds 1024 drops the older half of them (by whole
+    // milliseconds); the newest always stay, in order.
+    struct Case { const char* label; int notes, notesPerMs, firstKept; };
+    const Case cases[] = {
+        { "four notes a millisecond", 2048, 4, 1024 },
+        { "the clock standing still", 3000, 0, 2048 },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        platform.clock.set (1000.0);
+        auto link = linktest::makeLink (platform);
+        const auto stampOf = [&c] (int i) { return 1000 + (c.notesPerMs > 0 ? i / c.notesPerMs : 0); };
+        const auto noteOf = [] (int i) { return Bytes { 0x90, 1 + i % 127, 1 + (i / 127) % 127 }; };
+        size_t mostWaiting = 0;
+
+        for (int i = 0; i < c.notes; ++i)
+        {
+            platform.clock.set (stampOf (i));
+            const auto b = noteOf (i);
+            receive (*link, { (juce::uint8) b[0], (juce::uint8) b[1], (juce::uint8) b[2] });
+            mostWaiting = std::max (mostWaiting, thruQueueOf (*link).size());
+        }
+
+        std::vector<std::pair<Bytes, int>> expected;
+        for (int i = c.firstKept; i < c.notes; ++i)
+            expected.push_back ({ noteOf (i), stampOf (i) });
+
+        EXPECT_LE (mostWaiting, 1024u) << c.label;
+        EXPECT_EQ (thruQueueOf (*link), expected) << c.label;
     }
 }
