@@ -203,6 +203,10 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
     hostValues[(size_t) link::hostVolumeIndex] = host::startVolume;
     gestureOpen.calloc ((size_t) host::numParameters);
 
+    // Swapped with the value queue's arrays at each drain: both keep room for every host index.
+    drainedValueIndices.ensureStorageAllocated (host::numParameters);
+    drainedValues.ensureStorageAllocated (host::numParameters);
+
     // Values, ends, begins: the order the queues were registered in.
     midiState.valueQueue->addChangeListener (this);
     midiState.gestureEndQueue->addChangeListener (this);
@@ -303,6 +307,8 @@ void KervexAudioProcessor::forgetWhatPrecedesARestore()
     // the sound being replaced.
     juce::Array<int> indices;
     juce::Array<float> values;
+    indices.ensureStorageAllocated (host::numParameters);   // the queue keeps room for every index
+    values.ensureStorageAllocated (host::numParameters);
     midiState.valueQueue->takeValues (indices, values);
 }
 

@@ -342,6 +342,8 @@ void KervexAudioProcessor::chooseHostProgram (int program)
     {
         juce::Array<int> indices;
         juce::Array<float> values;
+        indices.ensureStorageAllocated (host::numParameters);   // the queue keeps room for every index
+        values.ensureStorageAllocated (host::numParameters);
         midiState.valueQueue->takeValues (indices, values);
         applyHostValues (indices, values);
     }
