@@ -39,7 +39,8 @@ public:
     const juce::File file { juce::File::createTempFile (".t4l") };
 };
 
-/** JUCE, the platform, a processor and its library page, set up once for the whole run. */
+/** JUCE, the platform, a processor and its library page, set up once for the whole run; the
+    input's file and the platform's folder are deleted when the process ends. */
 struct Rig
 {
     Rig()
@@ -59,7 +60,16 @@ struct Rig
 
 Rig& rig()
 {
-    static auto* shared = new Rig();
+    static Rig* shared = []
+    {
+        auto* r = new Rig();
+        std::atexit ([]
+        {
+            shared->chooser.file.deleteFile();
+            shared->platform.folder.getFolder().deleteRecursively();
+        });
+        return r;
+    }();
     return *shared;
 }
 
@@ -163,8 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         list.appendRecords (back, head);
         list.commitImport (false);
         check (list.records == before);
-        copy.deleteFile();
     }
+    copy.deleteFile();
 
     // As the default library: every whole record after the head, repeats included.
     writeFile (getDefaultLibraryFile (r.platform.folder), data, size);
