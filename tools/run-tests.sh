@@ -7,16 +7,26 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KERVEX_TEST_BUILD_DIR:-$top/build-tests}"
 jobs="$(nproc)"
 
-"$top/tools/install-dependencies.sh"
+# clang and its run-times too: the ThreadSanitizer pass and the fuzzing harnesses are built with it.
+"$top/tools/install-dependencies.sh" --fuzzing
+
+# Each pass's compile and test time goes into the log.
+started=$SECONDS
+timed() {
+    echo "== $1: $((SECONDS - started)) s"
+    started=$SECONDS
+}
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
+timed "Release pass, compile"
 
 (cd "$build" && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --parallel "$jobs" -LE acceptance)
 # The acceptance tests drive a real window with X input, each on a display of its own. On a loaded
 # machine an X click now and then reaches no window, so a failed one runs again, up to twice; the
 # other tests never do.
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" -L acceptance --repeat until-pass:3)
+timed "Release pass, tests"
 
 # The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer: threads tearing
 # down while MIDI arrives, and arbitrary bytes from the wire, must touch no memory they do not own.
@@ -25,5 +35,33 @@ sanitized="${KERVEX_SANITIZE_BUILD_DIR:-$top/build-sanitize}"
 cmake -S "$top" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
       -DCMAKE_C_FLAGS="-O1 -g1" -DKERVEX_SANITIZE=ON -DKERVEX_BUILD_TOOLS=OFF -DKERVEX_BUILD_BENCH=OFF
 cmake --build "$sanitized" --parallel "$jobs" --target kervex_tests kervex_control_tests
+timed "AddressSanitizer pass, compile"
 (cd "$sanitized" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure --parallel "$jobs")
+timed "AddressSanitizer pass, tests"
+
+# The unit tests again, built with clang and ThreadSanitizer, JUCE's modules included: the audio
+# callback, the MIDI input's thread and the message thread share the link's state, and a lock left
+# out or a buffer freed while another thread still uses it must show here. The first report stops
+# its test program, which fails its shard. A display of its own, as in the first pass, lets the
+# window tests run here too.
+threaded="${KERVEX_TSAN_BUILD_DIR:-$top/build-tsan}"
+cmake -S "$top" -B "$threaded" -G Ninja -DCMAKE_BUILD_TYPE=None \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g1" \
+      -DCMAKE_C_FLAGS="-O1 -g1" -DKERVEX_SANITIZE_THREAD=ON -DKERVEX_BUILD_TOOLS=OFF -DKERVEX_BUILD_BENCH=OFF
+cmake --build "$threaded" --parallel "$jobs" --target kervex_tests kervex_control_tests
+timed "ThreadSanitizer pass, compile"
+(cd "$threaded" && TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1" \
+     xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --parallel "$jobs")
+for program in kervex_tests kervex_control_tests; do
+    count="$("$threaded/tests/$program" --gtest_list_tests | grep -c '^  ')"
+    echo "== ThreadSanitizer pass: $count tests of $program, no report"
+done
+timed "ThreadSanitizer pass, tests"
+
+# The fuzzing harnesses, built as tools/build-fuzzers.sh builds them, each run once over every
+# input of its corpus: the seeds, and every input that once made a harness fail.
+KERVEX_FUZZ_JOBS="$jobs" "$top/tools/build-fuzzers.sh"
+timed "Fuzz pass, compile"
+KERVEX_FUZZ_JOBS="$jobs" "$top/tools/build-fuzzers.sh" replay
+timed "Fuzz pass, corpus replay"
