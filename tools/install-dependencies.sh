@@ -11,7 +11,7 @@ packages=(
     xvfb xauth fonts-liberation xdotool
 )
 
-# The fuzzing harnesses and the ThreadSanitizer pass need clang with libFuzzer's and the sanitizers'
+# The fuzzing harnesses and the sanitizer passes need clang with libFuzzer's and the sanitizers'
 # run-times (tools/build-fuzzers.sh and tools/run-tests.sh ask for them).
 if [[ "${1:-}" == "--fuzzing" ]]; then
     packages+=(clang libclang-rt-14-dev)

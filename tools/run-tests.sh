@@ -7,7 +7,7 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KERVEX_TEST_BUILD_DIR:-$top/build-tests}"
 jobs="$(nproc)"
 
-# clang and its run-times too: the ThreadSanitizer pass and the fuzzing harnesses are built with it.
+# clang and its run-times too: the sanitizer passes and the fuzzing harnesses are built with it.
 "$top/tools/install-dependencies.sh" --fuzzing
 
 # Each pass's compile and test time goes into the log.
@@ -32,7 +32,10 @@ timed "Release pass, tests"
 # down while MIDI arrives, and arbitrary bytes from the wire, must touch no memory they do not own.
 sanitized="${KERVEX_SANITIZE_BUILD_DIR:-$top/build-sanitize}"
 # Light optimisation and line tables only keep this pass cheap; only the test programs are built.
-cmake -S "$top" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" \
+# clang builds them with the same sanitizers in a fraction of GCC's time (GCC's own warnings are
+# the first pass's).
+cmake -S "$top" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=None \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g1" \
       -DCMAKE_C_FLAGS="-O1 -g1" -DKERVEX_SANITIZE=ON -DKERVEX_BUILD_TOOLS=OFF -DKERVEX_BUILD_BENCH=OFF
 cmake --build "$sanitized" --parallel "$jobs" --target kervex_tests kervex_control_tests
 timed "AddressSanitizer pass, compile"
