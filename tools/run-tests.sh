@@ -28,39 +28,37 @@ timed "Release pass, compile"
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" -L acceptance --repeat until-pass:3)
 timed "Release pass, tests"
 
-# The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer: threads tearing
-# down while MIDI arrives, and arbitrary bytes from the wire, must touch no memory they do not own.
-sanitized="${KERVEX_SANITIZE_BUILD_DIR:-$top/build-sanitize}"
-# Light optimisation and line tables only keep this pass cheap; only the test programs are built.
-# clang builds them with the same sanitizers in a fraction of GCC's time (GCC's own warnings are
-# the first pass's).
-cmake -S "$top" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=None \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g1" \
-      -DCMAKE_C_FLAGS="-O1 -g1" -DKERVEX_SANITIZE=ON -DKERVEX_BUILD_TOOLS=OFF -DKERVEX_BUILD_BENCH=OFF
-cmake --build "$sanitized" --parallel "$jobs" --target kervex_tests kervex_control_tests
-timed "AddressSanitizer pass, compile"
-(cd "$sanitized" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest --output-on-failure --parallel "$jobs")
-timed "AddressSanitizer pass, tests"
+# Builds both unit-test programs again with clang in a folder of their own, with the CMake switch
+# given, and runs them: ctest under the command that follows. Light optimisation and line tables
+# only keep such a pass cheap; only the test programs are built. (clang builds them in a fraction of
+# GCC's time; GCC's own warnings are the first pass's.)
+unit_tests_with_clang() {
+    local name="$1" folder="$2" switch="$3"
+    shift 3
+    cmake -S "$top" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=None \
+          -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g1" \
+          -DCMAKE_C_FLAGS="-O1 -g1" "-D$switch=ON" -DKERVEX_BUILD_TOOLS=OFF -DKERVEX_BUILD_BENCH=OFF
+    cmake --build "$folder" --parallel "$jobs" --target kervex_tests kervex_control_tests
+    timed "$name pass, compile"
+    (cd "$folder" && "$@" ctest --output-on-failure --parallel "$jobs")
+    for program in kervex_tests kervex_control_tests; do
+        echo "== $name pass: $("$folder/tests/$program" --gtest_list_tests | grep -c '^  ') tests of $program passed"
+    done
+    timed "$name pass, tests"
+}
 
-# The unit tests again, built with clang and ThreadSanitizer, JUCE's modules included: the audio
-# callback, the MIDI input's thread and the message thread share the link's state, and a lock left
-# out or a buffer freed while another thread still uses it must show here. The first report stops
-# its test program, which fails its shard. A display of its own, as in the first pass, lets the
-# window tests run here too.
-threaded="${KERVEX_TSAN_BUILD_DIR:-$top/build-tsan}"
-cmake -S "$top" -B "$threaded" -G Ninja -DCMAKE_BUILD_TYPE=None \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-O1 -g1" \
-      -DCMAKE_C_FLAGS="-O1 -g1" -DKERVEX_SANITIZE_THREAD=ON -DKERVEX_BUILD_TOOLS=OFF -DKERVEX_BUILD_BENCH=OFF
-cmake --build "$threaded" --parallel "$jobs" --target kervex_tests kervex_control_tests
-timed "ThreadSanitizer pass, compile"
-(cd "$threaded" && TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1" \
-     xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --parallel "$jobs")
-for program in kervex_tests kervex_control_tests; do
-    count="$("$threaded/tests/$program" --gtest_list_tests | grep -c '^  ')"
-    echo "== ThreadSanitizer pass: $count tests of $program, no report"
-done
-timed "ThreadSanitizer pass, tests"
+# AddressSanitizer and UndefinedBehaviorSanitizer: threads tearing down while MIDI arrives, and
+# arbitrary bytes from the wire, must touch no memory they do not own.
+unit_tests_with_clang AddressSanitizer "${KERVEX_SANITIZE_BUILD_DIR:-$top/build-sanitize}" KERVEX_SANITIZE \
+    env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+
+# ThreadSanitizer, JUCE's modules included: the audio callback, the MIDI input's thread and the
+# message thread share the link's state, and a lock left out or a buffer freed while another thread
+# still uses it must show here. The first report stops its test program, which fails its shard. A
+# display of its own, as in the first pass, lets the window tests run here too.
+unit_tests_with_clang ThreadSanitizer "${KERVEX_TSAN_BUILD_DIR:-$top/build-tsan}" KERVEX_SANITIZE_THREAD \
+    env TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1 \
+    xvfb-run -a -s "-screen 0 1600x1000x24"
 
 # The fuzzing harnesses, built as tools/build-fuzzers.sh builds them, each run once over every
 # input of its corpus: the seeds, and every input that once made a harness fail.
