@@ -30,7 +30,7 @@ timed "Release pass, tests"
 
 # Builds both unit-test programs again with clang in a folder of their own, with the CMake switch
 # given, and runs them: ctest under the command that follows. Light optimisation and line tables
-# only keep such a pass cheap; only the test programs are built. (clang builds them in a fraction of
+# only keep such a pass cheap; only the test programs are built. (clang builds them in two thirds of
 # GCC's time; GCC's own warnings are the first pass's.)
 unit_tests_with_clang() {
     local name="$1" folder="$2" switch="$3"
