@@ -29,9 +29,10 @@ timed "Release pass, compile"
 timed "Release pass, tests"
 
 # Builds both unit-test programs again with clang in a folder of their own, with the CMake switch
-# given, and runs them: ctest under the command that follows. Light optimisation and line tables
-# only keep such a pass cheap; only the test programs are built. (clang builds them in two thirds of
-# GCC's time; GCC's own warnings are the first pass's.)
+# given, and runs them: ctest under the command that follows, on a virtual display of its own as in
+# the first pass (the window tests would otherwise reach whatever X server the machine has at :0).
+# Light optimisation and line tables only keep such a pass cheap; only the test programs are built.
+# (clang builds them in two thirds of GCC's time; GCC's own warnings are the first pass's.)
 unit_tests_with_clang() {
     local name="$1" folder="$2" switch="$3"
     shift 3
@@ -40,7 +41,7 @@ unit_tests_with_clang() {
           -DCMAKE_C_FLAGS="-O1 -g1" "-D$switch=ON" -DKERVEX_BUILD_TOOLS=OFF -DKERVEX_BUILD_BENCH=OFF
     cmake --build "$folder" --parallel "$jobs" --target kervex_tests kervex_control_tests
     timed "$name pass, compile"
-    (cd "$folder" && "$@" ctest --output-on-failure --parallel "$jobs")
+    (cd "$folder" && "$@" xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --parallel "$jobs")
     for program in kervex_tests kervex_control_tests; do
         echo "== $name pass: $("$folder/tests/$program" --gtest_list_tests | grep -c '^  ') tests of $program passed"
     done
@@ -54,11 +55,9 @@ unit_tests_with_clang AddressSanitizer "${KERVEX_SANITIZE_BUILD_DIR:-$top/build-
 
 # ThreadSanitizer, JUCE's modules included: the audio callback, the MIDI input's thread and the
 # message thread share the link's state, and a lock left out or a buffer freed while another thread
-# still uses it must show here. The first report stops its test program, which fails its shard. A
-# display of its own, as in the first pass, lets the window tests run here too.
+# still uses it must show here. The first report stops its test program, which fails its shard.
 unit_tests_with_clang ThreadSanitizer "${KERVEX_TSAN_BUILD_DIR:-$top/build-tsan}" KERVEX_SANITIZE_THREAD \
-    env TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1 \
-    xvfb-run -a -s "-screen 0 1600x1000x24"
+    env TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1
 
 # The fuzzing harnesses, built as tools/build-fuzzers.sh builds them, each run once over every
 # input of its corpus: the seeds, and every input that once made a harness fail.
