@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything (plug-ins, tools, tests, benchmarks) and runs every test, the integration
-# tests under a virtual display.
+# tests under a virtual display; then the unit tests built with AddressSanitizer and with
+# ThreadSanitizer, and every fuzz corpus replayed through its harness.
 set -euo pipefail
 
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
