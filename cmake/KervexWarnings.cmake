@@ -18,6 +18,6 @@ function(kervex_compile_as_unity target)
     kervex_enable_target_warnings(${target})
     # Included into the unit, a source's test classes derived from fixtures in the anonymous
     # namespace look to GCC like a header's types; they are not.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
 endfunction()

@@ -11,7 +11,8 @@ packages=(
     xvfb xauth fonts-liberation xdotool
 )
 
-# The fuzzing harnesses need clang with libFuzzer's run-time (tools/build-fuzzers.sh asks for them).
+# The fuzzing harnesses and the sanitizer passes need clang with libFuzzer's and the sanitizers'
+# run-times (tools/build-fuzzers.sh and tools/run-tests.sh ask for them).
 if [[ "${1:-}" == "--fuzzing" ]]; then
     packages+=(clang libclang-rt-14-dev)
 fi

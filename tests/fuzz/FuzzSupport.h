@@ -38,7 +38,7 @@ private:
 
 /** The platform every input of a harness uses: the test platform's MIDI backend (with a "Tetra"
     in and out), clock and display, and the folder above. JUCE is set up with it; both live until
-    the process ends. */
+    the process ends, when both the folder above and the test platform's own folder are deleted. */
 struct FuzzPlatform
 {
     FuzzPlatform()
@@ -63,7 +63,11 @@ inline FuzzPlatform& platform()
     static FuzzPlatform* shared = []
     {
         auto* p = new FuzzPlatform();
-        std::atexit ([] { shared->folder.getFolder().deleteRecursively(); });
+        std::atexit ([]
+        {
+            shared->folder.getFolder().deleteRecursively();
+            shared->test.folder.getFolder().deleteRecursively();
+        });
         return p;
     }();
     juce::ignoreUnused (juceSetUp);

@@ -40,7 +40,8 @@ public:
     const juce::File file { juce::File::createTempFile (".t4l") };
 };
 
-/** JUCE, the platform, a processor and its library page, set up once for the whole run. */
+/** JUCE, the platform, a processor and its library page, set up once for the whole run; the
+    input's file and the platform's folder are deleted when the process ends. */
 struct Rig
 {
     Rig()
@@ -60,7 +61,16 @@ struct Rig
 
 Rig& rig()
 {
-    static auto* shared = new Rig();
+    static Rig* shared = []
+    {
+        auto* r = new Rig();
+        std::atexit ([]
+        {
+            shared->chooser.file.deleteFile();
+            shared->platform.folder.getFolder().deleteRecursively();
+        });
+        return r;
+    }();
     return *shared;
 }
 
@@ -164,8 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
         list.appendRecords (back, head);
         list.commitImport (false);
         check (list.records == before);
-        copy.deleteFile();
     }
+    copy.deleteFile();
 
     // As the default library: every whole record after the head, repeats included, when it starts
     // with the head; otherwise nothing, and the page says so and never writes the file.

@@ -20,8 +20,9 @@ void announceWindowManagerAtoms()
     if (openDisplay == nullptr || internAtom == nullptr)
         return;
 
-    // Kept open: the server forgets its atoms when its last client leaves.
-    auto* display = openDisplay (nullptr);
+    // Kept open for the whole run, as the server forgets its atoms when its last client leaves;
+    // held here, so a leak check sees the connection is still in use.
+    static auto* const display = openDisplay (nullptr);
 
     if (display == nullptr)
         return;
