@@ -13,10 +13,8 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
 
 (cd "$build" && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --parallel "$jobs" -LE acceptance)
-# The acceptance tests drive a real window with X input, each on a display of its own. On a loaded
-# machine an X click now and then reaches no window, so a failed one runs again, up to twice; the
-# other tests never do.
-(cd "$build" && ctest --output-on-failure --parallel "$jobs" -L acceptance --repeat until-pass:3)
+# The acceptance tests drive a real window with X input, each on a display of its own.
+(cd "$build" && ctest --output-on-failure --parallel "$jobs" -L acceptance)
 
 # The unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer: threads tearing
 # down while MIDI arrives, and arbitrary bytes from the wire, must touch no memory they do not own.
