@@ -237,6 +237,8 @@ protected:
 TEST_P (SetupAndLibraryViews, OpenAndCloseWithClicks)
 {
     ASSERT_TRUE (s.isReady()) << s.failure;
+    // A factory sound behind the window, as in the main views' pictures.
+    ASSERT_TRUE (s.pickFromBankA (WindowSession::guideProgram));
 
     s.click ("title MIDI");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("midi-setup").endsWith (online); }));

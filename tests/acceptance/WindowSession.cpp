@@ -464,6 +464,24 @@ bool WindowSession::waitFor (const juce::String& key, const juce::String& expect
     return reached;
 }
 
+bool WindowSession::pickFromBankA (int slot)
+{
+    const auto program = get ("tetra-program " + juce::String (slot));
+    if (! click ("title BANKS") || ! waitUntil ([&] { return get ("bank-list").startsWith ("view 0 0 rows "); })
+        || ! click ("bank-row " + juce::String (slot)))
+    {
+        ADD_FAILURE() << "the bank browser did not show bank A: " << get ("bank-list").substring (0, 40);
+        return false;
+    }
+    juce::String last;
+    if (! waitUntil ([&] { return (last = get ("edit-buffer")).startsWith (program); }))
+    {
+        ADD_FAILURE() << "bank A's program " << slot << " did not reach the edit buffer: " << last.substring (0, 40);
+        return false;
+    }
+    return click ("title BANKS") && waitUntil ([&] { return ! get ("panels").contains (" banks 1 "); });
+}
+
 juce::File WindowSession::picturesFolder()
 {
     return juce::File (KERVEX_ACCEPTANCE_PICTURES);

@@ -83,6 +83,13 @@ public:
     /** Waits until "get <key>" answers `expected`. */
     bool waitFor (const juce::String& key, const juce::String& expected, int timeoutMs = 15000);
 
+    /** Picks a factory program of bank A from the bank browser's list, as a person does (the
+        browser opens and closes again): the edit buffer then holds a real sound. False (and a
+        failure) when it did not arrive. */
+    bool pickFromBankA (int slot);
+    /** The factory program of bank A that the pictures of the views show. */
+    static constexpr int guideProgram = 0;
+
     /** Writes a screenshot of the window as <name>.png in the pictures folder and returns it. */
     juce::File screenshot (const juce::String& name);
 
