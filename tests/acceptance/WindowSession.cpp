@@ -279,10 +279,13 @@ bool WindowSession::pointAt (juce::Point<int> p)
     return false;
 }
 
-std::pair<int, juce::String> WindowSession::pressCount()
+WindowSession::Presses WindowSession::presses()
 {
+    // "<arrived> <window> nudges <n> handled <ms>"
     const auto words = juce::StringArray::fromTokens (get ("press-count"), " ", "");
-    return { words.isEmpty() ? -1 : words[0].getIntValue(), words[1] };
+    if (words.size() < 6)
+        return {};
+    return { words[0].getIntValue(), words[1], words[5].getLargeIntValue() };
 }
 
 bool WindowSession::press (juce::Point<int> p, const std::function<juce::StringArray()>& pressing)
@@ -300,9 +303,9 @@ bool WindowSession::press (juce::Point<int> p, const std::function<juce::StringA
     constexpr int maxSends = 4;
     for (int send = 0; send < maxSends; ++send)
     {
-        const auto before = pressCount().first;
+        const auto before = presses();
         juce::StringArray arguments;
-        if (before < 0 || ! pointAt (p) || ! xdotool (arguments = pressing()))
+        if (before.arrived < 0 || ! pointAt (p) || ! xdotool (arguments = pressing()))
         {
             ADD_FAILURE() << "the press at " << at << " could not be sent";
             return false;
@@ -313,17 +316,17 @@ bool WindowSession::press (juce::Point<int> p, const std::function<juce::StringA
         // commands it answers. A press the host has not counted after a few answers (and a
         // second, for a display server that lags) reached no window.
         const auto sentAt = juce::Time::getMillisecondCounter();
-        std::pair<int, juce::String> now;
-        for (int answers = 0; (now = pressCount()).first == before; ++answers)
+        Presses now;
+        for (int answers = 0; (now = presses()).arrived == before.arrived; ++answers)
         {
             if (answers >= 3 && juce::Time::getMillisecondCounter() - sentAt >= 1000)
                 break;
             juce::Thread::sleep (20);
         }
-        if (now.first < 0)
+        if (now.arrived < 0)
             return false;
 
-        if (now.first == before)
+        if (now.arrived == before.arrived)
         {
             ++pressesSentAgain;
             std::cout << "the press at " << at << " reached no window: sent again\n";
@@ -332,15 +335,21 @@ bool WindowSession::press (juce::Point<int> p, const std::function<juce::StringA
                 xdotool ({ "mouseup", "1" });
             continue;
         }
-        if (now.first != before + 1)
+        if (now.arrived != before.arrived + 1)
         {
-            ADD_FAILURE() << now.first - before << " presses reached the window for one at " << at;
+            ADD_FAILURE() << now.arrived - before.arrived << " presses reached the window for one at " << at;
             return false;
         }
-        if (now.second != aimed)
+        if (now.window != aimed)
         {
-            ADD_FAILURE() << "the press at " << at << " reached window " << now.second << ", not " << aimed
+            ADD_FAILURE() << "the press at " << at << " reached window " << now.window << ", not " << aimed
                           << " under the point; presses the window handled: " << get ("presses");
+            return false;
+        }
+        // The window received it: it must also take it as a press of a component.
+        if (! waitUntil ([&] { return (now = presses()).handledAt != before.handledAt; }))
+        {
+            ADD_FAILURE() << "the window received the press at " << at << " but handled none; its mouse: " << get ("mouse-state");
             return false;
         }
         return true;

@@ -3,7 +3,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
-#include <utility>
 #include <ostream>
 
 /** A window size the views are shown at; printed as "w x h" in the parameterised tests' names. */
@@ -112,8 +111,16 @@ private:
     /** Rests the pointer on p and runs xdotool with the arguments that `pressing` gives (a press
         at p, then what follows it); sends them again while the press reaches no window. */
     bool press (juce::Point<int> p, const std::function<juce::StringArray()>& pressing);
-    /** The host's count of the presses that reached it, and the X window of the last one. */
-    std::pair<int, juce::String> pressCount();
+    /** What the host knows of the presses: how many reached its X connection, the X window of the
+        last one, and when (event time, ms) the window last handled one; `arrived` is -1 when the
+        host did not answer. */
+    struct Presses
+    {
+        int arrived = -1;
+        juce::String window;
+        juce::int64 handledAt = 0;
+    };
+    Presses presses();
 
     bool ready = false;
     int displayPid = -1, hostPid = -1;

@@ -654,7 +654,8 @@ juce::String WindowHost::get (const juce::String& key)
     }
     if (name == "press-count")
         return "ok " + juce::String (PressArrivals::count()) + " " + PressArrivals::lastWindow() + " nudges "
-             + juce::String (pressArrivals->nudges);
+             + juce::String (pressArrivals->nudges) + " handled "
+             + juce::String (juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime().toMilliseconds());
     if (name == "window-at")
     {
         // The X window that a press at this point of the screen would reach.

@@ -30,7 +30,9 @@ class MainComp;
     - "get <key>": one piece of state (see `get`; "pointer" is where the window last saw the
       mouse, "presses" the last presses and releases it handled and what took them,
       "press-count" the number of button presses that reached the program's X connection, the
-      X window of the last one and how often waiting events were moved on (see PressArrivals), "window-at <x> <y>" the X window a press at that screen point
+      X window of the last one, how often waiting events were moved on (see PressArrivals) and
+      the event time of the last press the window handled, "mouse-state" what the window makes
+      of the mouse, "window-at <x> <y>" the X window a press at that screen point
       would reach, "item-highlighted <text>" 1 while the popup menu highlights that item);
       "state <folder>" writes the main ones to files.
     - "screenshot window <file.png>", "choose-file <path>", "choose-cancel" (the next file chooser's
