@@ -23,10 +23,8 @@ cmake --build "$build" --parallel "$jobs"
 timed "Release pass, compile"
 
 (cd "$build" && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure --parallel "$jobs" -LE acceptance)
-# The acceptance tests drive a real window with X input, each on a display of its own. On a loaded
-# machine an X click now and then reaches no window, so a failed one runs again, up to twice; the
-# other tests never do.
-(cd "$build" && ctest --output-on-failure --parallel "$jobs" -L acceptance --repeat until-pass:3)
+# The acceptance tests drive a real window with X input, each on a display of its own.
+(cd "$build" && ctest --output-on-failure --parallel "$jobs" -L acceptance)
 timed "Release pass, tests"
 
 # Builds both unit-test programs again with clang in a folder of their own, with the CMake switch

@@ -194,12 +194,21 @@ void KeyPlayClass::focusLost (FocusChangeType)
 void KeyPlayClass::showStatus (const juce::String& text)
 {
     statusText = text;
+    statusShownAt = midiLink.getPlatform().clock.getMillisecondCounter();
     repaint();
     startTimer (statusShownMs);
 }
 
 void KeyPlayClass::timerCallback()
 {
+    // The text's age comes from the platform's clock, not from the timer: a timer that fires early
+    // waits for the rest.
+    const auto shownFor = (int) (midiLink.getPlatform().clock.getMillisecondCounter() - statusShownAt);
+    if (shownFor < statusShownMs)
+    {
+        startTimer (statusShownMs - shownFor);
+        return;
+    }
     stopTimer();
     statusText = {};
     repaint();

@@ -12,7 +12,7 @@ class MidiCntrState;
 /** The computer-keyboard player of the library manager window: while it has the keyboard focus the
     letter keys Z S X D C V G B H N J M play an octave of notes on the Tetra (on the link's base
     channel), I and U change the velocity, O and P the octave, and space ends every note. A status
-    text names what happened and clears itself after 750 ms. The strip also serves as a handle to
+    text names what happened and clears itself once it has shown for 750 ms on the platform's clock. The strip also serves as a handle to
     drag the window: it reports the mouse to its listeners.
 
     Each note ends when the key that started it is released, whatever the octave is by then; notes
@@ -61,6 +61,8 @@ public:
     int octaveBase = 36;
     float fontHeight = 12.0f;
     juce::String statusText;
+    /** When the status text was set, on the platform's millisecond clock. */
+    juce::uint32 statusShownAt = 0;
     /** One entry per note number: 1 while that note was started here and not yet ended. */
     std::array<juce::uint8, 128> heldNotes {};
     /** The note each note key started and that has not ended yet; -1 for none. */

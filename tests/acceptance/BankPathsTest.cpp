@@ -23,28 +23,22 @@ constexpr int soundFxCategory = 23;   // "Sound FX" in the category menu
 class BankPaths : public SettledWindow
 {
 protected:
-    /** Clicks the place until `done` holds. On a loaded machine the window, just opened, can miss
-        the first click, as a person sometimes has to click twice; a second click comes only after
-        the first has had five seconds to show its effect. */
-    bool clickUntil (const juce::String& place, const std::function<bool()>& done)
+    /** Clicks the place and waits until `done` holds: the click's effect. */
+    bool clickAndWait (const juce::String& place, const std::function<bool()>& done)
     {
-        s.click (place);
-        if (s.waitUntil (done, 5000))
-            return true;
-        s.click (place);
-        return s.waitUntil (done);
+        return s.click (place) && s.waitUntil (done);
     }
 
-    /** Clicks a button until the menu holding `firstItem` shows. */
+    /** Clicks a button and waits until the menu holding `firstItem` shows. */
     bool openMenu (const juce::String& button, const juce::String& firstItem)
     {
-        return clickUntil (button, [&] { return ! s.where ("item-starting " + firstItem).isEmpty(); });
+        return clickAndWait (button, [&] { return ! s.where ("item-starting " + firstItem).isEmpty(); });
     }
 
     /** Opens the bank browser from the title strip. */
     void openBanks()
     {
-        const bool shown = clickUntil ("title BANKS", [&] { return s.get ("bank-list").startsWith ("view "); });
+        const bool shown = clickAndWait ("title BANKS", [&] { return s.get ("bank-list").startsWith ("view "); });
         if (! shown)
             s.screenshot ("banks-did-not-open");
         ASSERT_TRUE (shown) << s.get ("panels") << " / " << s.get ("notices") << " / " << s.get ("about");
@@ -110,7 +104,7 @@ TEST_F (BankPaths, ACategoryButtonFiltersTheListAndAPickedRowReachesTheEditBuffe
     ASSERT_GT (expected.size(), 1);
     ASSERT_LT (expected.size(), 4 * slotsPerBank);
 
-    ASSERT_TRUE (clickUntil ("category " + juce::String (category),
+    ASSERT_TRUE (clickAndWait ("category " + juce::String (category),
                              [&] { return s.get ("bank-list").startsWith ("view 1 " + juce::String (category) + " "); }));
     EXPECT_EQ (listRows(), expected);
 
@@ -118,7 +112,7 @@ TEST_F (BankPaths, ACategoryButtonFiltersTheListAndAPickedRowReachesTheEditBuffe
     // is switched to it by bank select and program change.
     const int picked = expected[1];
     const auto program = s.get ("tetra-program " + juce::String (picked));
-    EXPECT_TRUE (clickUntil ("bank-row 1", [&] { return s.get ("edit-buffer").startsWith (program); }));
+    EXPECT_TRUE (clickAndWait ("bank-row 1", [&] { return s.get ("edit-buffer").startsWith (program); }));
     EXPECT_TRUE (s.waitFor ("tetra-edit-buffer", program));
     s.screenshot ("banks-category-picked");
 }
@@ -232,7 +226,7 @@ TEST_F (BankPaths, ABankSavedToAFileLoadsBackIntoAnotherBank)
     clickMenuItem ("Load Program Bank To Bank D");
     EXPECT_TRUE (s.waitUntil ([&] { return s.get ("bank-bytes 3") == bankB; }));
     EXPECT_EQ (s.get ("bank-names 3"), s.get ("bank-names 1"));
-    EXPECT_TRUE (clickUntil ("button BANK D", [&] { return s.get ("bank-list").startsWith ("view 0 3 rows 384 385 "); }));
+    EXPECT_TRUE (clickAndWait ("button BANK D", [&] { return s.get ("bank-list").startsWith ("view 0 3 rows 384 385 "); }));
     s.screenshot ("banks-file-loaded");
 }
 
@@ -240,26 +234,21 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
 {
     s.ask ("tetra-select 0 20");
     const auto sound = s.get ("tetra-program 20");
-    ASSERT_TRUE (clickUntil ("title Recv", [&] { return s.get ("edit-buffer").startsWith (sound); }));
+    ASSERT_TRUE (clickAndWait ("title Recv", [&] { return s.get ("edit-buffer").startsWith (sound); }));
 
-    ASSERT_TRUE (clickUntil ("title WRITE", [&] { return s.get ("write-display") != "closed"; }));
+    ASSERT_TRUE (clickAndWait ("title WRITE", [&] { return s.get ("write-display") != "closed"; }));
 
     // Bank C, its sixth row: the destination C:006.
-    const auto destinationChosen = [&] { return s.get ("write-display").startsWith ("C:006|"); };
-    for (int attempt = 0; attempt < 2 && ! destinationChosen(); ++attempt)
-    {
-        s.click ("button BANK C");
-        s.click ("write-row 5");
-        s.waitUntil (destinationChosen, 5000);
-    }
-    ASSERT_TRUE (destinationChosen()) << s.get ("write-display");
+    ASSERT_TRUE (s.click ("button BANK C"));
+    ASSERT_TRUE (s.click ("write-row 5"));
+    ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|"); })) << s.get ("write-display");
 
     // The category from the display's menu, the name typed into the rename box.
     ASSERT_TRUE (openMenu ("write-zone info", "Sound FX"));
     clickMenuItem ("Sound FX");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("write-display").startsWith ("C:006|" + juce::String (soundFxCategory) + "|Sound FX|"); })) << s.get ("write-display");
 
-    ASSERT_TRUE (clickUntil ("write-zone name", [&] { return s.get ("write-display").endsWith ("|rename 1"); }));
+    ASSERT_TRUE (clickAndWait ("write-zone name", [&] { return s.get ("write-display").endsWith ("|rename 1"); }));
     s.click ("rename-editor");
     s.xdotool ({ "key", "ctrl+a" });
     s.type ("Night Rain Pad");
@@ -282,7 +271,7 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
 
     // And the bank list of bank C names it.
     openBanks();
-    ASSERT_TRUE (clickUntil ("button BANK C", [&] { return s.get ("bank-list").startsWith ("view 0 2 rows "); }));
+    ASSERT_TRUE (clickAndWait ("button BANK C", [&] { return s.get ("bank-list").startsWith ("view 0 2 rows "); }));
     EXPECT_EQ (juce::StringArray::fromTokens (s.get ("bank-names 2"), "|", "")[5], "Night Rain Pad");
     s.screenshot ("banks-written");
 }

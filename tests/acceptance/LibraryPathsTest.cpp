@@ -43,18 +43,11 @@ juce::String withName (const juce::String& hex, const juce::String& name)
 class LibraryPaths : public SettledWindow
 {
 protected:
-    /** The three-bar button opens the library manager window on its preset bank page. A second
-        click only brings an open window up again, so a click the freshly opened window missed
-        (rarely, on a loaded machine) is made again, as a person would. */
+    /** The three-bar button opens the library manager window on its preset bank page. */
     void openLibraryWindow()
     {
-        const auto opened = [&] { return s.get ("library-window").startsWith ("shown PRESET BANK"); };
-        for (int attempt = 0; attempt < 3 && ! opened(); ++attempt)
-        {
-            s.click ("menu-button");
-            s.waitUntil (opened, 5000);
-        }
-        ASSERT_TRUE (opened()) << s.get ("library-window");
+        ASSERT_TRUE (s.click ("menu-button"));
+        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("library-window").startsWith ("shown PRESET BANK"); })) << s.get ("library-window");
     }
 
     /** The instance is closed and opened again on the same settings folder, and the library

@@ -53,46 +53,27 @@ protected:
         return (byteAt (block, n) << 24) | (byteAt (block, n + 1) << 16) | (byteAt (block, n + 2) << 8) | byteAt (block, n + 3);
     }
 
-    /** Chooses an entry from a port row's menu with two clicks, as a person does, and waits until
-        the row shows it (at `position` of its list). The row opens its menu on the press, with
-        its first entry under the pointer: a release that the window sees more than a quarter
-        second later (a busy machine) already chooses that entry or closes the menu, and then the
-        person opens the menu again. The pointer rests on the entry before the click, so that the
-        menu has moved its highlight there. */
+    /** Chooses an entry from a port row's menu as a hand does that opens it with a press: the
+        row opens its menu on the press, the pointer moves onto the entry with the button held,
+        and the release chooses the entry the menu highlights. The release comes only once the
+        menu is past its first quarter second (it takes no choice before) and highlights the
+        entry, so what it chooses does not depend on how fast the machine is. */
     void choosePort (bool input, const juce::String& entry, int position)
     {
         const auto window = s.waitForPlace ("midi-setup");
         ASSERT_FALSE (window.isEmpty());
-        const auto rowIndex = [&]
-        {
-            const auto shown = juce::StringArray::fromTokens (s.get ("midi-setup"), " ", "");
-            return shown[input ? 1 : 4].getIntValue();
-        };
-        for (int attempt = 0; attempt < 4; ++attempt)
-        {
-            const int shown = s.get ("menus-shown").getIntValue();
-            s.clickAt (window.getTopLeft() + (input ? inputRow : outputRow));
-            ASSERT_TRUE (s.waitUntil ([&] { return s.get ("menus-shown").getIntValue() > shown; }));
-            int age = 0;
-            s.waitUntil ([&] { age = s.get ("menu-age").getIntValue(); return age < 0 || age > 500; });
-            if (age < 0)
-                continue;
-            const auto item = s.waitForPlace ("item " + entry, 2000);
-            if (item.isEmpty())
-                continue;
-            const auto rest = item.getCentre().translated (-4, 0);
-            s.xdotool ({ "mousemove", "--sync", juce::String (rest.x), juce::String (rest.y), "sleep", "0.15" });
-            s.clickAt (item.getCentre());
-            if (! s.waitUntil ([&] { return s.get ("menu-age") == "-1"; }, 3000))
-            {
-                // The click went unseen: the menu is closed with Escape and opened again.
-                s.key ("Escape");
-                ASSERT_TRUE (s.waitUntil ([&] { return s.get ("menu-age") == "-1"; }));
-            }
-            if (rowIndex() == position)
-                return;
-        }
-        FAIL() << "the port menu did not give " << entry;
+        const int shown = s.get ("menus-shown").getIntValue();
+        ASSERT_TRUE (s.pressAndHold (window.getTopLeft() + (input ? inputRow : outputRow)));
+        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("menus-shown").getIntValue() > shown; }));
+        const auto item = s.waitForPlace ("item " + entry);
+        ASSERT_FALSE (item.isEmpty()) << entry;
+        ASSERT_TRUE (s.waitUntil ([&] { return s.get ("menu-age").getIntValue() > 300; }));
+        ASSERT_TRUE (s.pointAt (item.getCentre()));
+        ASSERT_TRUE (s.waitFor ("item-highlighted " + entry, "1"));
+        ASSERT_TRUE (s.release());
+        ASSERT_TRUE (s.waitFor ("menu-age", "-1"));
+        const auto shownRow = juce::StringArray::fromTokens (s.get ("midi-setup"), " ", "");
+        EXPECT_EQ (shownRow[input ? 1 : 4].getIntValue(), position) << entry;
     }
 
     /** Clicks the box of a check box (its left end; the caption beside it is the window's). */
@@ -256,6 +237,8 @@ protected:
 TEST_P (SetupAndLibraryViews, OpenAndCloseWithClicks)
 {
     ASSERT_TRUE (s.isReady()) << s.failure;
+    // A factory sound behind the window, as in the main views' pictures.
+    ASSERT_TRUE (s.pickFromBankA (WindowSession::guideProgram));
 
     s.click ("title MIDI");
     ASSERT_TRUE (s.waitUntil ([&] { return s.get ("midi-setup").endsWith (online); }));

@@ -24,7 +24,7 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            std::cout << "presses the window handled: " << s.get ("presses") << "\n";
+            std::cout << "presses the window handled: " << s.get ("presses") << "\nits mouse: " << s.get ("mouse-state") << "\n";
     }
 
     WindowSession s;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -78,6 +80,7 @@ WindowSession::WindowSession (int width, int height, bool aboutBox)
 
 WindowSession::~WindowSession()
 {
+    std::cout << "presses sent again: " << pressesSentAgain << "\n";
     if (hostPid > 0)
     {
         // Ask the host to end, as a host closes a plug-in: the instance writes its files.
@@ -276,16 +279,103 @@ bool WindowSession::pointAt (juce::Point<int> p)
     return false;
 }
 
-void WindowSession::clickAt (juce::Point<int> p)
+WindowSession::Presses WindowSession::presses()
 {
-    pointAt (p);
-    EXPECT_TRUE (xdotool ({ "click", "1" }));
+    // "<arrived> <window> nudges <n> handled <ms>"
+    const auto words = juce::StringArray::fromTokens (get ("press-count"), " ", "");
+    if (words.size() < 6)
+        return {};
+    return { words[0].getIntValue(), words[1], words[5].getLargeIntValue() };
 }
 
-void WindowSession::rightClickAt (juce::Point<int> p)
+bool WindowSession::press (juce::Point<int> p, const std::function<juce::StringArray()>& pressing)
 {
-    pointAt (p);
-    EXPECT_TRUE (xdotool ({ "click", "3" }));
+    const auto at = juce::String (p.x) + " " + juce::String (p.y);
+    const auto aimed = get ("window-at " + at);
+    if (aimed.isEmpty() || aimed == "none")
+    {
+        ADD_FAILURE() << "no window shows at " << at;
+        return false;
+    }
+
+    // A press that reached no window is sent again; a few times at most, since a window that
+    // never gets one is a fault to see.
+    constexpr int maxSends = 4;
+    for (int send = 0; send < maxSends; ++send)
+    {
+        const auto before = presses();
+        juce::StringArray arguments;
+        if (before.arrived < 0 || ! pointAt (p) || ! xdotool (arguments = pressing()))
+        {
+            ADD_FAILURE() << "the press at " << at << " could not be sent";
+            return false;
+        }
+
+        // xdotool ends its connection with a round trip, so by the time it exits the server has
+        // passed the press on to the window's program, which reads its connection between the
+        // commands it answers. A press the host has not counted after a few answers (and a
+        // second, for a display server that lags) reached no window.
+        const auto sentAt = juce::Time::getMillisecondCounter();
+        Presses now;
+        for (int answers = 0; (now = presses()).arrived == before.arrived; ++answers)
+        {
+            if (answers >= 3 && juce::Time::getMillisecondCounter() - sentAt >= 1000)
+                break;
+            juce::Thread::sleep (20);
+        }
+        if (now.arrived < 0)
+            return false;
+
+        if (now.arrived == before.arrived)
+        {
+            ++pressesSentAgain;
+            std::cout << "the press at " << at << " reached no window: sent again\n";
+            // A held button that reached nobody is still down on the display.
+            if (! arguments.contains ("mouseup"))
+                xdotool ({ "mouseup", "1" });
+            continue;
+        }
+        if (now.arrived != before.arrived + 1)
+        {
+            ADD_FAILURE() << now.arrived - before.arrived << " presses reached the window for one at " << at;
+            return false;
+        }
+        if (now.window != aimed)
+        {
+            ADD_FAILURE() << "the press at " << at << " reached window " << now.window << ", not " << aimed
+                          << " under the point; presses the window handled: " << get ("presses");
+            return false;
+        }
+        // The window received it: it must also take it as a press of a component.
+        if (! waitUntil ([&] { return (now = presses()).handledAt != before.handledAt; }))
+        {
+            ADD_FAILURE() << "the window received the press at " << at << " but handled none; its mouse: " << get ("mouse-state");
+            return false;
+        }
+        return true;
+    }
+    ADD_FAILURE() << "the press at " << at << " reached no window " << maxSends << " times";
+    return false;
+}
+
+bool WindowSession::clickAt (juce::Point<int> p)
+{
+    return press (p, [] { return juce::StringArray { "click", "1" }; });
+}
+
+bool WindowSession::rightClickAt (juce::Point<int> p)
+{
+    return press (p, [] { return juce::StringArray { "click", "3" }; });
+}
+
+bool WindowSession::pressAndHold (juce::Point<int> p)
+{
+    return press (p, [] { return juce::StringArray { "mousedown", "1" }; });
+}
+
+bool WindowSession::release()
+{
+    return xdotool ({ "mouseup", "1" });
 }
 
 bool WindowSession::click (const juce::String& place)
@@ -296,26 +386,23 @@ bool WindowSession::click (const juce::String& place)
         ADD_FAILURE() << "not showing: " << place;
         return false;
     }
+    if (! place.startsWith ("item"))
+        return clickAt (area.getCentre());
+
     // A popup menu takes no click in its first quarter second, and no person clicks that fast. On
     // a busy machine the popup shows well after the menu was asked for, so its age is counted from
     // when the host first saw the popup holding the item.
-    if (place.startsWith ("item"))
-    {
-        const auto text = place.fromFirstOccurrenceOf (" ", false, false);
-        waitUntil ([&] { return get ("item-age " + text).getIntValue() > 300; });
+    const auto text = place.fromFirstOccurrenceOf (" ", false, false);
+    waitUntil ([&] { return get ("item-age " + text).getIntValue() > 300; });
+    if (! clickAt (area.getCentre()))
+        return false;
 
-        // A chosen item closes its menu or alert. On a loaded machine a menu now and then takes
-        // the click for none of its items and stays open: a person clicks again, and so does this.
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            clickAt (area.getCentre());
-            if (waitUntil ([&] { return where (place).isEmpty(); }, 2000))
-                return true;
-            std::cout << "clicked again: " << place << "\n";
-        }
-        return true;
+    // The popup took the click when the chosen item closed its menu or alert.
+    if (! waitUntil ([&] { return where (place).isEmpty(); }))
+    {
+        ADD_FAILURE() << "the popup took no click on " << place << "; presses the window handled: " << get ("presses");
+        return false;
     }
-    clickAt (area.getCentre());
     return true;
 }
 
@@ -340,16 +427,18 @@ bool WindowSession::drag (const juce::String& place, int dx, int dy)
         return false;
     }
     const auto c = area.getCentre();
-    pointAt (c);
-    juce::StringArray args { "mousedown", "1" };
-    constexpr int moves = 8;
-    for (int i = 1; i <= moves; ++i)
+    return press (c, [&]
     {
-        args.addArray (moveTo (c + juce::Point<int> (dx * i / moves, dy * i / moves)));
-        args.addArray ({ "sleep", "0.02" });
-    }
-    args.addArray ({ "mouseup", "1" });
-    return xdotool (args);
+        juce::StringArray args { "mousedown", "1" };
+        constexpr int moves = 8;
+        for (int i = 1; i <= moves; ++i)
+        {
+            args.addArray (moveTo (c + juce::Point<int> (dx * i / moves, dy * i / moves)));
+            args.addArray ({ "sleep", "0.02" });
+        }
+        args.addArray ({ "mouseup", "1" });
+        return args;
+    });
 }
 
 void WindowSession::type (const juce::String& text)
@@ -382,6 +471,24 @@ bool WindowSession::waitFor (const juce::String& key, const juce::String& expect
     if (! reached)
         ADD_FAILURE() << "get " << key << " stayed \"" << last.substring (0, 200) << "\", waited for \"" << expected << "\"";
     return reached;
+}
+
+bool WindowSession::pickFromBankA (int slot)
+{
+    const auto program = get ("tetra-program " + juce::String (slot));
+    if (! click ("title BANKS") || ! waitUntil ([&] { return get ("bank-list").startsWith ("view 0 0 rows "); })
+        || ! click ("bank-row " + juce::String (slot)))
+    {
+        ADD_FAILURE() << "the bank browser did not show bank A: " << get ("bank-list").substring (0, 40);
+        return false;
+    }
+    juce::String last;
+    if (! waitUntil ([&] { return (last = get ("edit-buffer")).startsWith (program); }))
+    {
+        ADD_FAILURE() << "bank A's program " << slot << " did not reach the edit buffer: " << last.substring (0, 40);
+        return false;
+    }
+    return click ("title BANKS") && waitUntil ([&] { return ! get ("panels").contains (" banks 1 "); });
 }
 
 juce::File WindowSession::picturesFolder()

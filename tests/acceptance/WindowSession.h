@@ -47,18 +47,28 @@ public:
     /** Waits until the place shows and returns its area (empty after the time-out). */
     juce::Rectangle<int> waitForPlace (const juce::String& place, int timeoutMs = 15000);
 
-    // Real X input.
-    /** A left click in the middle of the place. False when the place does not show. */
+    // Real X input. Every press is checked against the window host's count of the presses that
+    // reached it: a press that reached no window is sent again and counted (`pressesSentAgain`);
+    // a press that reached another window than the one under its point, a menu item or alert
+    // button whose popup took the click and stayed open, fails the test and answers false.
+    /** A left click in the middle of the place. False when the place does not show or the click
+        was not taken (see above). */
     bool click (const juce::String& place);
-    void clickAt (juce::Point<int> screenPoint);
+    bool clickAt (juce::Point<int> screenPoint);
     /** Moves the pointer to a point of the screen and waits until the window has seen it there. */
     bool pointAt (juce::Point<int> screenPoint);
     /** A right click (a context click) at a point of the screen. */
-    void rightClickAt (juce::Point<int> screenPoint);
+    bool rightClickAt (juce::Point<int> screenPoint);
+    /** Presses the left button at a point and holds it, as a hand opening a menu that chooses on
+        the release; `release` lets it go wherever the pointer is then. */
+    bool pressAndHold (juce::Point<int> screenPoint);
+    bool release();
     /** Wheel steps over the middle of the place: up (positive) or down. */
     bool wheel (const juce::String& place, int steps);
     /** Presses in the middle of the place, moves by (dx, dy) in small steps and releases. */
     bool drag (const juce::String& place, int dx, int dy);
+    /** The presses that reached no window and were sent again, in this session. */
+    int pressesSentAgain = 0;
     /** Types text with the keyboard into the focused window. */
     void type (const juce::String& text);
     /** Presses a named key ("Return", "Escape"). */
@@ -71,6 +81,13 @@ public:
     static bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 15000);
     /** Waits until "get <key>" answers `expected`. */
     bool waitFor (const juce::String& key, const juce::String& expected, int timeoutMs = 15000);
+
+    /** Picks a factory program of bank A from the bank browser's list, as a person does (the
+        browser opens and closes again): the edit buffer then holds a real sound. False (and a
+        failure) when it did not arrive. */
+    bool pickFromBankA (int slot);
+    /** The factory program of bank A that the pictures of the views show. */
+    static constexpr int guideProgram = 0;
 
     /** Writes a screenshot of the window as <name>.png in the pictures folder and returns it. */
     juce::File screenshot (const juce::String& name);
@@ -91,6 +108,19 @@ private:
     juce::String readLine (int timeoutMs);
     /** The xdotool arguments that move the pointer to p. */
     juce::StringArray moveTo (juce::Point<int> p);
+    /** Rests the pointer on p and runs xdotool with the arguments that `pressing` gives (a press
+        at p, then what follows it); sends them again while the press reaches no window. */
+    bool press (juce::Point<int> p, const std::function<juce::StringArray()>& pressing);
+    /** What the host knows of the presses: how many reached its X connection, the X window of the
+        last one, and when (event time, ms) the window last handled one; `arrived` is -1 when the
+        host did not answer. */
+    struct Presses
+    {
+        int arrived = -1;
+        juce::String window;
+        juce::int64 handledAt = 0;
+    };
+    Presses presses();
 
     bool ready = false;
     int displayPid = -1, hostPid = -1;

@@ -31,6 +31,8 @@ TEST_P (WindowViews, EachViewOpensAndClosesWithClicks)
     s.screenshot (name ("about"));
     s.click ("about");
     ASSERT_TRUE (s.waitFor ("about", "closed"));
+    // A factory sound, so that the pictures show a real program rather than an empty edit buffer.
+    ASSERT_TRUE (s.pickFromBankA (WindowSession::guideProgram));
     s.screenshot (name ("program"));
 
     s.click ("title COMBO");

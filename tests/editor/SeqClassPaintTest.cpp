@@ -32,7 +32,7 @@ bool dimCyan (juce::Colour c) { return c.getRed() < 40 && c.getGreen() > 60 && c
 
 void save (const juce::Image& picture, const juce::String& name)
 {
-    ASSERT_NE (testpictures::writeTemporaryPng (picture, name), juce::File());
+    ASSERT_NE (testpictures::writeTestPicture (picture, name), juce::File());
 }
 
 /** A melody on track 1 (with a reset and an off step), a modulation ramp on track 2, sparse

@@ -48,7 +48,7 @@ TEST (MIDI_SetupPicture, ShowsPortsLampsSwitchesAndTheLatencyPanel)
     sync.showLatencyState (true, LatencyMode::user, 1, { 0, 0, 0, 0, 0, 0, 120 }, "48000 Hz");
 
     const auto picture = w.draw();
-    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup.png").existsAsFile());
+    ASSERT_TRUE (testpictures::writeTestPicture (picture, "kervex-midi-setup.png").existsAsFile());
 
     // The open input's lamp is lit, the closed output's is not.
     EXPECT_TRUE (isPlain (picture, inputLamp));
@@ -82,7 +82,7 @@ TEST (MIDI_SetupPicture, APresetModeHidesTheSlider)
     sync.showLatencyState (true, LatencyMode::presetMedium, 1, { 0, 0, 0, 0, 0, 0, 120 }, "48000 Hz");
 
     const auto picture = w.draw();
-    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-medium.png").existsAsFile());
+    ASSERT_TRUE (testpictures::writeTestPicture (picture, "kervex-midi-setup-medium.png").existsAsFile());
 
     // Drawn alone, the panel is one plain colour where the slider and its caption would be.
     const auto panelAlone = testpictures::snapshot (w.window.setup);

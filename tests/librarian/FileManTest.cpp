@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -513,13 +516,28 @@ TEST (FileMan, ABankFileWithoutDumpsFailsWithCountZeroAndKeepsItsBytes)
     EXPECT_EQ (files.program->dumpCount, 0);
 }
 
+namespace
+{
+/** Builds a T in storage filled with garbage bytes first, so that a member its constructor leaves
+    unset reads as that garbage rather than as whatever the memory held by chance; `check` looks
+    at it. */
+template <typename T, typename Check>
+void constructOverGarbage (Check check)
+{
+    alignas (T) unsigned char storage[sizeof (T)];
+    std::memset (storage, 0xA5, sizeof (storage));
+    auto* built = new (storage) T();
+    check (*built);
+    built->~T();
+}
+} // namespace
+
 TEST (FileMan, ADumpCountStartsAtZeroOnEveryFailurePath)
 {
-    // A program that a loader never reaches the counting step for must not carry a stale count.
-    DSI_Program fresh;
-    EXPECT_EQ (fresh.dumpCount, 0);
-    DSI_Combo freshCombo;
-    EXPECT_EQ (freshCombo.dumpCount, 0);
+    // A program that a loader never reaches the counting step for must not carry a stale count:
+    // a new program or combo counts zero dumps, whatever its memory held before.
+    constructOverGarbage<DSI_Program> ([] (const DSI_Program& fresh) { EXPECT_EQ (fresh.dumpCount, 0); });
+    constructOverGarbage<DSI_Combo> ([] (const DSI_Combo& fresh) { EXPECT_EQ (fresh.dumpCount, 0); });
 
     FileFolder folder;
     ScriptedChooser chooser;

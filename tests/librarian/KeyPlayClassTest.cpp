@@ -231,28 +231,44 @@ TEST (KeyPlayClass, DigitsArrowsF5AndF6AreSwallowedOtherKeysPassOn)
     EXPECT_TRUE (p.sent().empty());
 }
 
-TEST (KeyPlayClass, StatusTextClearsAfter750Ms)
+TEST (KeyPlayClass, StatusTextClearsAfter750MsOnThePlatformsClock)
 {
     Player p;
+    auto& clock = p.w.platform.clock;
 
     for (const char key : { 'Z', ' ', 'I', 'U', 'O', 'P' })
     {
+        clock.set (10000.0);
         p.player->stopTimer();
         p.tap (key);
         EXPECT_FALSE (p.player->statusText.isEmpty()) << key;
         EXPECT_TRUE (p.player->isTimerRunning());
         EXPECT_EQ (p.player->getTimerInterval(), 750);
 
+        // A tick before the text has shown for 750 ms leaves it and waits for the rest.
+        clock.advance (749.0);
         p.player->timerCallback();
-        EXPECT_TRUE (p.player->statusText.isEmpty());
+        EXPECT_FALSE (p.player->statusText.isEmpty()) << key;
+        EXPECT_TRUE (p.player->isTimerRunning());
+        EXPECT_EQ (p.player->getTimerInterval(), 1);
+
+        clock.advance (1.0);
+        p.player->timerCallback();
+        EXPECT_TRUE (p.player->statusText.isEmpty()) << key;
         EXPECT_FALSE (p.player->isTimerRunning());
     }
 
-    // And on the message loop's own time.
+    // A new text starts its 750 ms again.
+    clock.set (20000.0);
     p.tap ('I');
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
-    EXPECT_EQ (p.player->statusText, "Note Velocity: 105");
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (700);
+    clock.advance (500.0);
+    p.tap ('I');
+    EXPECT_EQ (p.player->statusText, "Note Velocity: 110");
+    clock.advance (500.0);
+    p.player->timerCallback();
+    EXPECT_EQ (p.player->statusText, "Note Velocity: 110");
+    clock.advance (250.0);
+    p.player->timerCallback();
     EXPECT_TRUE (p.player->statusText.isEmpty());
 }
 

@@ -79,8 +79,8 @@ TEST (LibBut, DrawsTheKeyCentredWithItsCapAndCaption)
     wide.setSize (160, 40);
     const auto narrowPicture = testpictures::snapshot (narrow);
     const auto widePicture = testpictures::snapshot (wide);
-    testpictures::writeTemporaryPng (narrowPicture.rescaled (400, 160, juce::Graphics::lowResamplingQuality), "libbut-narrow.png");
-    testpictures::writeTemporaryPng (widePicture.rescaled (640, 160, juce::Graphics::lowResamplingQuality), "libbut-wide.png");
+    testpictures::writeTestPicture (narrowPicture.rescaled (400, 160, juce::Graphics::lowResamplingQuality), "libbut-narrow.png");
+    testpictures::writeTestPicture (widePicture.rescaled (640, 160, juce::Graphics::lowResamplingQuality), "libbut-wide.png");
 
     const auto opaque = [] (const juce::Image& picture, int x, int y) { return picture.getPixelAt (x, y).getAlpha() > 200; };
 

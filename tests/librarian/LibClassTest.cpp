@@ -1090,7 +1090,7 @@ TEST (LibClass, DrawsThePageWithALongLibraryAndTheCategoryGrid)
     p.pressRow (2);
 
     auto picture = testpictures::snapshot (*p.page);
-    testpictures::writeTemporaryPng (picture, "library-page.png");
+    testpictures::writeTestPicture (picture, "library-page.png");
     EXPECT_EQ (picture.getPixelAt (500, 100).getARGB(), 0xff373535u) << "the page's background";
     for (int y = 3; y <= 6; ++y)
         EXPECT_EQ (picture.getPixelAt (500, y).getARGB(), y == 4 || y == 5 ? 0xff0a0a0au : 0xff373535u)
@@ -1101,6 +1101,6 @@ TEST (LibClass, DrawsThePageWithALongLibraryAndTheCategoryGrid)
 
     p.page->categorySelected (5);
     p.press ("CLEAR ALL");
-    testpictures::writeTemporaryPng (testpictures::snapshot (*p.page), "library-page-question.png");
+    testpictures::writeTestPicture (testpictures::snapshot (*p.page), "library-page-question.png");
     EXPECT_EQ (p.question(), "Save Current Library?");
 }

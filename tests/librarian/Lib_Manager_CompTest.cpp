@@ -310,7 +310,7 @@ TEST (Lib_Manager_Win, PictureOfBothPagesOverTheEditor)
             juce::Graphics g (picture);
             g.drawImageAt (testpictures::snapshot (content), (picture.getWidth() - 1000) / 2, (picture.getHeight() - 620) / 2);
         }
-        testpictures::writeTemporaryPng (picture, name);
+        testpictures::writeTestPicture (picture, name);
         return picture;
     };
 

@@ -691,7 +691,7 @@ TEST (Plugin_Bank, PictureOfTheSlotChooser)
     p.press (1316);
 
     const auto picture = testpictures::snapshot (p.page);
-    testpictures::writeTemporaryPng (picture, "kervex-preset-slot-chooser.png");
+    testpictures::writeTestPicture (picture, "kervex-preset-slot-chooser.png");
     const auto box = p.page.slotChooser->slotBox;
     EXPECT_TRUE (testpictures::hasLightInk (picture, box.reduced (4))) << "the slot's number and name";
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 300, 24, 400, 30 })) << "Preset name:";

@@ -253,6 +253,6 @@ TEST (Plugin_File, RowsShowNumberNameAndCategoryFromTheBank)
 
     l.list.scrollTo (100);
     const auto picture = testpictures::snapshot (l.list);
-    testpictures::writeTemporaryPng (picture, "kervex-preset-slot-list.png");
+    testpictures::writeTestPicture (picture, "kervex-preset-slot-list.png");
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 0, 0, 300, 510 }, 0.7f));
 }

@@ -607,7 +607,7 @@ TEST (QorFile, DrawsALongLibraryWithItsSelectedRowAndScrollBar)
     l.list.pressAt (100, 34 * 3 + 10);
 
     const auto picture = testpictures::snapshot (l.list);
-    testpictures::writeTemporaryPng (picture, "library-list.png");
+    testpictures::writeTestPicture (picture, "library-list.png");
 
     EXPECT_EQ (picture.getPixelAt (36, 34 * 3 + 27).getARGB(), 0xff7b7f95u) << "the selected row's fill";
     EXPECT_EQ (picture.getPixelAt (36, 34 * 4 + 27).getARGB(), 0xff3b3b43u) << "an unselected row's fill";

@@ -213,7 +213,7 @@ TEST (TextInputCont, DrawsTheQuestionAndTheCategoryBox)
     Overlay o;
     o.overlay.setup ("Rename Program", "Warm Strings", "Cancel", "OK", "", 3, 0, 0);
     const auto picture = testpictures::snapshot (o.overlay);
-    testpictures::writeTemporaryPng (picture, "text-input-category.png");
+    testpictures::writeTestPicture (picture, "text-input-category.png");
 
     EXPECT_EQ (picture.getPixelAt (5, 5).getARGB(), 0xff191919u);
     EXPECT_EQ (picture.getPixelAt (170, 100).getARGB(), 0xff272527u) << "the box's fill";
@@ -223,5 +223,5 @@ TEST (TextInputCont, DrawsTheQuestionAndTheCategoryBox)
     Overlay question;
     question.overlay.textEditor->setVisible (false);
     question.overlay.setup ("Delete 3 programs?", "", "CANCEL", "YES", "NO", -1, 0, 0);
-    testpictures::writeTemporaryPng (testpictures::snapshot (question.overlay), "text-input-question.png");
+    testpictures::writeTestPicture (testpictures::snapshot (question.overlay), "text-input-question.png");
 }

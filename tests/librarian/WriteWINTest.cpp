@@ -175,7 +175,17 @@ TEST (WriteWIN, TheRenameBoxsOKHandsBackSixteenCharacters)
     EXPECT_FALSE (f.dialog.renameOpen);
     EXPECT_EQ (f.dialog.renameBox, nullptr);
 
-    // A box still open goes with the dialog.
-    DialogFixture g;
-    g.openRenameBox ("left open");
+    // A box still open goes with the dialog: the box, its buttons and its text box are deleted
+    // with it, and the typed text is not taken.
+    auto g = std::make_unique<DialogFixture>();
+    g->dialog.display->nameText = "Old name        ";
+    juce::Component::SafePointer<juce::Component> editor (&g->openRenameBox ("left open"));
+    juce::Component::SafePointer<juce::Component> box (g->dialog.renameBox), ok (g->okButton), cancel (g->cancelButton);
+    ASSERT_TRUE (box != nullptr && ok != nullptr && cancel != nullptr && editor != nullptr);
+    EXPECT_EQ (g->dialog.enteredName, "");
+    g.reset();
+    EXPECT_EQ (box.getComponent(), nullptr);
+    EXPECT_EQ (ok.getComponent(), nullptr);
+    EXPECT_EQ (cancel.getComponent(), nullptr);
+    EXPECT_EQ (editor.getComponent(), nullptr);
 }

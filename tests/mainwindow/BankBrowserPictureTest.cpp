@@ -21,7 +21,7 @@ namespace
 {
 juce::File browserWritePicture (const juce::Image& picture, const juce::String& name)
 {
-    return testpictures::writeTemporaryPng (picture, "shots-banks/" + name + ".png");
+    return testpictures::writeTestPicture (picture, "shots-banks/" + name + ".png");
 }
 
 /** The area of a child in the window's pixels. */

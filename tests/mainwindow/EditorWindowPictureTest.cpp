@@ -19,7 +19,7 @@ namespace
 {
 juce::File editorPictureFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("shots-editor");
+    return testpictures::folder().getChildFile ("shots-editor");
 }
 
 juce::File editorWritePicture (const juce::Image& picture, const juce::String& name)

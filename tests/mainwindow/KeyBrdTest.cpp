@@ -120,7 +120,7 @@ TEST (KeyboardPanel, TheClosedDrawerShowsItsBarWithTheOnlineText)
     panel.repaint();
     const auto after = testpictures::snapshot (panel);
     EXPECT_TRUE (testpictures::hasLightInk (after, { 16, 0, 200, 16 }, 0.7f));
-    testpictures::writeTemporaryPng (after, "kervex-keyboard-bar.png");
+    testpictures::writeTestPicture (after, "kervex-keyboard-bar.png");
 
     // The bar is dark metal under the text, the panel below it its own colour between the wheels
     // and the keys.
@@ -234,7 +234,7 @@ TEST (KeyboardPanel, TheOpenDrawerInTheWindowAtTwoWidths)
         panel.keyPad->overlay->pressAt (33.0f, 50);
         panel.keyPad->keys[2]->timerCallback();
         const auto window = testpictures::snapshot (*w.editor);
-        testpictures::writeTemporaryPng (window, "kervex-keyboard-open-" + juce::String (width) + ".png");
+        testpictures::writeTestPicture (window, "kervex-keyboard-open-" + juce::String (width) + ".png");
 
         // The white keys are light, the black keys dark, all inside the window; D shows pressed.
         const auto s = (float) width / 1148.0f;

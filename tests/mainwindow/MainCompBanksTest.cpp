@@ -24,10 +24,7 @@ struct BankWindow
 {
     BankWindow()
     {
-        w.open();
-        main().showAboutBox (false, 0);
-        w.settle();
-        main().handleUpdateNowIfNeeded();
+        w.openSettled();
         main().showPanel (103, true, 0);
         w.takeSent();
         w.platform.clock.set (1000.0);
@@ -459,27 +456,6 @@ TEST (MainCompBanks, ATransmissionWaitsWhileTheOutputIsClosedAndCancelEndsIt)
     EXPECT_FALSE (e.w.link.transmitTimerRunning);
 }
 
-TEST (MainCompRouting, TheRealProgressWindowsCancelAloneEndsATransfer)
-{
-    BankWindow e;
-    auto& main = e.main();
-    main.showProgress (7, 0);
-    ASSERT_TRUE (e.transferOpen());
-
-    juce::ChangeBroadcaster stranger;
-    main.changeListenerCallback (&stranger);
-    main.changeListenerCallback (&main.bankBrowser->okButton);
-    EXPECT_TRUE (e.transferOpen());
-    EXPECT_TRUE (e.w.link.transfer.active);
-
-    // The button's own click reaches the window through its change message.
-    main.progressWindow->cancelButton->sendSynchronousChangeMessage();
-    EXPECT_FALSE (e.transferOpen());
-    EXPECT_FALSE (e.w.link.transfer.active);
-    EXPECT_FALSE (e.w.link.transfer.storeIntoBank);
-    EXPECT_EQ (e.w.link.transfer.kind.load(), -1);
-}
-
 // Bank panel commands ---------------------------------------------------------------------------------
 
 TEST (MainCompBanks, AChosenBankSelectsTheLayersProgramThereAndACategoryViewOpensTheFilterMenu)
@@ -701,6 +677,6 @@ TEST (MainCompBanksPicture, TheProgressWindowMidReceive)
     EXPECT_NE (picture.getPixelAt (fill.getCentreX(), fill.getCentreY()),
                picture.getPixelAt (window.track->getRight() - 20, fill.getCentreY()));
     EXPECT_TRUE (testpictures::hasLightInk (picture, window.caption->getBounds()));
-    testpictures::writeTemporaryPng (picture, "kervex-progress-mid-receive.png");
+    testpictures::writeTestPicture (picture, "kervex-progress-mid-receive.png");
     e.clickCancel();
 }

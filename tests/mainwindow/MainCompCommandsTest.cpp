@@ -34,11 +34,7 @@ struct CommandWindow
 {
     CommandWindow()
     {
-        w.open();
-        main().showAboutBox (false, 0);
-        w.settle();
-        main().handleUpdateNowIfNeeded();
-        w.takeSent();
+        w.openSettled();
     }
 
     MainComp& main() { return *w.main; }
@@ -210,7 +206,7 @@ TEST (MainCompCommands, TheCombosVoicesInMultiModeShowInTheWindow)
     // label, no split strip.
     const auto picture = testpictures::snapshot (e.main());
     EXPECT_EQ (e.panel().layerLabel->text, "Ch-5");
-    EXPECT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-window-combo-multi.png").existsAsFile());
+    EXPECT_TRUE (testpictures::writeTestPicture (picture, "kervex-window-combo-multi.png").existsAsFile());
 }
 
 // The edit-buffer request ------------------------------------------------------------------------
@@ -256,14 +252,25 @@ TEST (MainCompCommands, RecvShowsTheTetrasProgramOnEveryControlOfTheShownLayer)
 
 TEST (MainCompCommands, LayerButtonsSelectTheLayerOfTheModeAsTheTableGivesIt)
 {
-    struct Case { const char* name; TetraMode mode; bool multi; int n; int offset; const char* label; int side; };
+    struct Case
+    {
+        const char* name;
+        TetraMode mode;
+        bool multi;
+        int n, offset;
+        const char* label;
+        int side;     ///< the split strip's shaded side, -1 where the strip does not show
+        int block;    ///< the edit buffer's block the controls show
+    };
     const Case cases[] {
-        { "program, layer A", tetraProgramMode, false, 0, 0, "A", ZoneSide::shadeAbove },
-        { "program, layer B", tetraProgramMode, false, 1, 200, "B", ZoneSide::shadeBelow },
-        { "program, button 3 changes nothing but the layer", tetraProgramMode, false, 2, 200, "B", ZoneSide::shadeBelow },
-        { "program multi, channel 4", tetraProgramMode, true, 3, 1280, "Ch-5", -1 },
-        { "combo, voice 3", tetraComboMode, false, 2, 1024, "V-3", -1 },
-        { "combo multi, voice 2", tetraComboMode, true, 1, 768, "Ch-3", -1 },
+        { "program, layer A", tetraProgramMode, false, 0, 0, "A", ZoneSide::shadeAbove, 0 },
+        { "program, layer B", tetraProgramMode, false, 1, 200, "B", ZoneSide::shadeBelow, 1 },
+        { "program, button 3 changes nothing but the layer", tetraProgramMode, false, 2, 200, "B", ZoneSide::shadeBelow, 1 },
+        { "program multi, channel 4", tetraProgramMode, true, 3, 1280, "Ch-5", -1, 3 },
+        { "combo, voice 1", tetraComboMode, false, 0, 512, "V-1", -1, 0 },
+        { "combo, voice 3", tetraComboMode, false, 2, 1024, "V-3", -1, 2 },
+        { "combo, voice 4", tetraComboMode, false, 3, 1280, "V-4", -1, 3 },
+        { "combo multi, voice 2", tetraComboMode, true, 1, 768, "Ch-3", -1, 1 },
     };
 
     for (const auto& c : cases)
@@ -273,19 +280,47 @@ TEST (MainCompCommands, LayerButtonsSelectTheLayerOfTheModeAsTheTableGivesIt)
         e.w.link.baseChannel = 2;
         e.w.link.multiMode = c.multi;
         e.main().applyMode (c.mode, false);
+        // Each block's filter frequency tells which block the controls show.
+        {
+            const juce::ScopedLock guard (e.w.link.dataLock);
+            for (int block = 0; block < 4; ++block)
+                e.w.link.presetBank.editBuffer.set (block * 200 + 20, (juce::uint8) (10 + block));
+        }
         // Layer B first, so that a button that changes nothing shows it.
         if (c.mode == tetraProgramMode && ! c.multi)
             e.clickLayerButton (1);
 
-        e.clickLayerButton (c.n);
+        // The button's own press reaches the window through its change message.
+        auto& button = *e.panel().layerButtons[(size_t) c.n];
+        button.pressAt (2, 2);
+        button.dispatchPendingMessages();
+
         EXPECT_EQ (e.w.link.currentLayer.load(), c.n);
         EXPECT_EQ (e.w.link.layerOffset, c.offset);
         EXPECT_EQ (e.panel().layerLabel->text, c.label);
+        EXPECT_EQ (e.panel().controls[20]->value, 10 + c.block);
         if (c.side >= 0)
         {
             EXPECT_EQ (e.panel().splitStrip->side, c.side);
         }
         EXPECT_TRUE (e.w.takeSent().empty());
+    }
+}
+
+TEST (MainCompCommands, TheAssignButtonTogglesTheAssignControlsInEitherMode)
+{
+    for (const auto mode : { tetraProgramMode, tetraComboMode })
+    {
+        SCOPED_TRACE (mode);
+        CommandWindow e;
+        e.main().applyMode (mode, false);
+        auto& assign = *e.panel().assignButton;
+        assign.pressAt (2, 2);
+        assign.dispatchPendingMessages();
+        EXPECT_TRUE (e.panel().controls[111]->isVisible());
+        assign.pressAt (2, 2);
+        assign.dispatchPendingMessages();
+        EXPECT_FALSE (e.panel().controls[111]->isVisible());
     }
 }
 
@@ -635,101 +670,6 @@ TEST (MainCompCommands, TheComboMenuOffersTheCombosAndItsBankReselectsTheCurrent
     EXPECT_EQ (selected.back(), (Bytes { 0xC0, 40 }));
     ASSERT_FALSE (reselected.empty());
     EXPECT_EQ (reselected.back(), (Bytes { 0xC0, 12 }));
-}
-
-// Routing -----------------------------------------------------------------------------------------
-
-TEST (MainCompRouting, SendersAreToldApartByPointerNotById)
-{
-    CommandWindow e;
-    auto& main = e.main();
-
-    // The sequencer panel's PROGRAM and the title strip's PROGRAM share a caption, and the
-    // editor's SEQUENCER button and the view id 98: each reaches its own action only.
-    main.changeListenerCallback (e.panel().sequencerButton.get());
-    EXPECT_EQ (main.view, 98);
-    EXPECT_TRUE (e.w.takeSent().empty());
-
-    e.click (48);
-    EXPECT_EQ (main.view, 98);
-    EXPECT_EQ (e.w.takeSent().back(), programModeSysEx);
-
-    main.changeListenerCallback (&main.seqPanel->programButton);
-    EXPECT_EQ (main.view, 97);
-    EXPECT_TRUE (e.w.takeSent().empty());
-    EXPECT_TRUE (e.w.prompts.offeredMenus.empty());
-}
-
-TEST (MainCompRouting, ShownPanelsAreTestedOnlyWhileShown)
-{
-    CommandWindow e;
-    auto& main = e.main();
-
-    // The bank browser's OK while the browser is hidden: nothing.
-    main.changeListenerCallback (&main.bankBrowser->okButton);
-    EXPECT_FALSE (main.bankBrowserShown);
-
-    // The about box closes on its own message while shown.
-    main.showPanel (102, true, 0);
-    ASSERT_NE (main.aboutPanel, nullptr);
-    main.changeListenerCallback (main.aboutPanel.get());
-    EXPECT_FALSE (main.aboutShown);
-    EXPECT_EQ (main.aboutPanel, nullptr);
-
-    // The enlarged view closes on its own message; the keyboard stays in front on its own.
-    main.openEnlargedSection (1);
-    ASSERT_TRUE (main.flashPanel->isVisible());
-    main.changeListenerCallback (main.keyboard.get());
-    EXPECT_TRUE (main.flashPanel->isVisible());
-    EXPECT_TRUE (main.keyboard->isAlwaysOnTop());
-    main.changeListenerCallback (main.flashPanel.get());
-    EXPECT_FALSE (main.flashPanel->isVisible());
-
-    // A sender the window does not know changes nothing.
-    juce::ChangeBroadcaster stranger;
-    main.changeListenerCallback (&stranger);
-    main.changeListenerCallback (nullptr);
-    EXPECT_EQ (main.view, 97);
-    EXPECT_TRUE (e.w.takeSent().empty());
-    EXPECT_TRUE (e.w.prompts.offeredMenus.empty());
-}
-
-TEST (MainCompRouting, OnlyTheProgressWindowsCancelEndsARunningTransfer)
-{
-    CommandWindow e;
-    auto& main = e.main();
-    auto& link = e.w.link;
-
-    main.progressWindow = std::make_unique<ProgBar>();
-    main.progressWindow->createChildren (main.getWidth(), main.getHeight());
-    main.addAndMakeVisible (*main.progressWindow);
-    main.progressWindow->cancelButton->addChangeListener (&main);
-    link.transfer.kind = 7;
-    link.transfer.storeIntoBank = true;
-    link.transfer.active = true;
-    e.w.takeSent();
-
-    // Messages of other senders while the transfer runs leave it running.
-    juce::ChangeBroadcaster stranger;
-    for (juce::ChangeBroadcaster* other : { &stranger, static_cast<juce::ChangeBroadcaster*> (&main.bankBrowser->okButton),
-                                            static_cast<juce::ChangeBroadcaster*> (main.bankBrowser.get()),
-                                            static_cast<juce::ChangeBroadcaster*> (&main.bankBrowser->programList) })
-    {
-        main.changeListenerCallback (other);
-        EXPECT_TRUE (link.transfer.active);
-        EXPECT_NE (main.progressWindow, nullptr);
-    }
-
-    link.transmitTimerRunning = true;
-    main.startTimer (50);
-    main.changeListenerCallback (main.progressWindow->cancelButton.get());
-    EXPECT_FALSE (link.transfer.active);
-    EXPECT_FALSE (link.transfer.storeIntoBank);
-    EXPECT_EQ (link.transfer.kind.load(), -1);
-    EXPECT_EQ (main.progressWindow, nullptr);
-    EXPECT_FALSE (link.transmitTimerRunning);
-    EXPECT_FALSE (main.isTimerRunning());
-    EXPECT_TRUE (e.w.takeSent().empty());
 }
 
 TEST (MainCompCommands, TheDisplaysCategoryZoneShowsTheEditBuffersCategory)

@@ -281,7 +281,7 @@ TEST (MainCompEnlargedViewPicture, AnEnlargedSectionAndTheOneTrackView)
 
     w.request (101);
     const auto section = testpictures::snapshot (w.main);
-    ASSERT_TRUE (testpictures::writeTemporaryPng (section, "kervex-enlarged-filter-section.png").existsAsFile());
+    ASSERT_TRUE (testpictures::writeTestPicture (section, "kervex-enlarged-filter-section.png").existsAsFile());
     // The envelope editor's frame is drawn inside the box.
     EXPECT_TRUE (testpictures::hasLightInk (section, w.main.flashPanel->filterEnvelope->getBounds().translated (0, 23), 0.5f));
     w.closeView();
@@ -289,6 +289,6 @@ TEST (MainCompEnlargedViewPicture, AnEnlargedSectionAndTheOneTrackView)
     w.main.showView (ViewCommand::sequencer);
     w.pageRequest (SeqPanelCommand::enlargeTrack, 2);
     const auto oneTrack = testpictures::snapshot (w.main);
-    ASSERT_TRUE (testpictures::writeTemporaryPng (oneTrack, "kervex-one-track-view.png").existsAsFile());
+    ASSERT_TRUE (testpictures::writeTestPicture (oneTrack, "kervex-one-track-view.png").existsAsFile());
     EXPECT_TRUE (testpictures::hasLightInk (oneTrack, Bounds (98, 123, 976, 522), 0.5f));
 }

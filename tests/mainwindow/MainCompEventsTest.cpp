@@ -30,11 +30,7 @@ struct EventWindow
 {
     EventWindow()
     {
-        w.open();
-        main().showAboutBox (false, 0);
-        w.settle();
-        main().handleUpdateNowIfNeeded();
-        w.takeSent();
+        w.openSettled();
     }
 
     MainComp& main() { return *w.main; }
@@ -112,9 +108,13 @@ TEST (MainWindowEvents, ParameterEventsShowOnTheShownLayerOnly)
         int track, step;   ///< the sequencer step that shows it, or -1
     };
     const Case cases[] {
+        { "layer A shown, its filter frequency", tetraProgramMode, 0, 20, 20, -1, -1 },
         { "layer B shown, its number 250", tetraProgramMode, 1, 250, 50, -1, -1 },
         { "layer A shown, layer B's 250", tetraProgramMode, 0, 250, -1, -1, -1 },
         { "layer B shown, layer A's 50", tetraProgramMode, 1, 50, -1, -1, -1 },
+        { "layer B shown, the split point (one for both layers)", tetraProgramMode, 1, 99, 99, -1, -1 },
+        { "layer B shown, its filter sustain", tetraProgramMode, 1, 230, 30, -1, -1 },
+        { "layer A shown, layer B's filter sustain", tetraProgramMode, 0, 230, -1, -1, -1 },
         { "voice 4 shown, its first step", tetraComboMode, 3, 1280 + 120, -1, 0, 0 },
         { "voice 4 shown, 1535", tetraComboMode, 3, 1535, -1, -1, -1 },
         { "voice 4 shown, 1536", tetraComboMode, 3, 1536, -1, -1, -1 },
@@ -130,6 +130,10 @@ TEST (MainWindowEvents, ParameterEventsShowOnTheShownLayerOnly)
         auto& main = e.main();
         main.applyMode (c.mode, false);
         main.selectLayer (c.layer);
+        // The enlarged view of the section that shows the number (the filter's when none does)
+        // is open: its copies follow the editor.
+        auto& panel = *main.editorPanel;
+        main.openEnlargedSection (c.control >= 0 ? panel.controls[c.control]->section : 1);
 
         std::vector<int> controls;
         for (auto* control : main.editorPanel->controls)
@@ -151,6 +155,11 @@ TEST (MainWindowEvents, ParameterEventsShowOnTheShownLayerOnly)
         for (auto* control : main.editorPanel->controls)
             shown.push_back (control->value);
         EXPECT_EQ (shown, controls);
+        for (const int i : main.flashPanel->shownControls)
+            EXPECT_EQ (main.flashPanel->controls[i]->value, controls[(size_t) i]) << "enlarged control " << i;
+        // The filter envelope's sustain and the split strip follow their controls.
+        EXPECT_EQ (panel.filterEnvelope->sustain, (float) controls[30]);
+        EXPECT_EQ (panel.splitStrip->splitNote, controls[99]);
         for (int t = 0; t < 4; ++t)
             EXPECT_EQ (main.seqPanel->tracks[t]->stepValues, steps[(size_t) t]) << t;
     }
@@ -369,6 +378,11 @@ TEST (MainWindowEvents, TheFullRefreshShowsTheShownBlockOnEveryControl)
             for (int i = 0; i < 200; ++i)
                 e.setEditBuffer (block * 200 + i, (i * 7 + block * 31) % 256);
         e.setEditBuffer (layer.block * 200 + 117, 3);
+        // The first track plays pitches (destination 3), the second a filter (destination 4).
+        e.setEditBuffer (layer.block * 200 + 107, 3);
+        e.setEditBuffer (layer.block * 200 + 108, 4);
+        // The split point, one for both layers, within its range.
+        e.setEditBuffer (99, 60);
         {
             const juce::ScopedLock guard (link.dataLock);
             link.layerBank.set (layer.button, 2);
@@ -397,10 +411,12 @@ TEST (MainWindowEvents, TheFullRefreshShowsTheShownBlockOnEveryControl)
             EXPECT_EQ (main.flashPanel->controls[i]->value, panel.controls[i]->value) << "enlarged control " << i;
         EXPECT_FALSE (main.flashPanel->shownControls.isEmpty());
 
-        // The envelope editors take the bytes of their four parameters.
+        // The envelope editors take the bytes of their four parameters, the split strip the split
+        // point.
         EXPECT_EQ (panel.filterEnvelope->attack, (float) byte (layer.block * 200 + 28));
         EXPECT_EQ (panel.ampEnvelope->release, (float) byte (layer.block * 200 + 39));
         EXPECT_EQ (panel.envelope3->sustain, (float) byte (layer.block * 200 + 68));
+        EXPECT_EQ (panel.splitStrip->splitNote, 60);
 
         for (auto& row : main.seqPanel->rows)
             EXPECT_EQ (row.value, juce::jlimit (row.minimum, row.maximum, byte (layer.block * 200 + row.paramIndex))) << row.paramIndex;
@@ -408,6 +424,9 @@ TEST (MainWindowEvents, TheFullRefreshShowsTheShownBlockOnEveryControl)
             for (int s = 0; s < 16; ++s)
                 EXPECT_EQ (main.seqPanel->tracks[t]->stepValues[(size_t) s], juce::jmin (127, byte (layer.block * 200 + 120 + 16 * t + s)))
                     << "track " << t << " step " << s;
+        // A track that plays pitches names its steps' notes.
+        EXPECT_TRUE (main.seqPanel->tracks[0]->showNoteNames);
+        EXPECT_FALSE (main.seqPanel->tracks[1]->showNoteNames);
 
         // The display: the layer's bank and program, and the name and category of the shown
         // layer's program in multi mode, of layer A's otherwise.

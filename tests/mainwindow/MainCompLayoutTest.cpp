@@ -101,6 +101,9 @@ TEST (MainWindowLayout, EditorViewPlacesTheStripTheEditorAndTheKeyboardAtEveryWi
         EXPECT_EQ (editor.getBounds(), Rectangle<int> (0, 23, c.width, c.keyboardTop - 23));
         EXPECT_FLOAT_EQ (editor.uiScale, s);
         EXPECT_TRUE (editor.isVisible());
+        // Its controls sit at their design places, scaled.
+        const auto& control = *editor.controls[1];
+        EXPECT_EQ (control.getBounds(), EditorPanelLayout::scaled (control.designBounds, s));
         EXPECT_FALSE (main.seqPanel->isVisible());
         EXPECT_FALSE (main.bankBrowser->isVisible());
     }

@@ -548,7 +548,7 @@ TEST (MainCompMidiSetupPicture, TheWindowOverTheEditorWithItsPortsSwitchesAndLat
     SetupWindow w;
     w.link.sampleRateCode = 1;
     const auto picture = w.pictureWithMidiSetup();
-    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-window.png").existsAsFile());
+    ASSERT_TRUE (testpictures::writeTestPicture (picture, "kervex-midi-setup-window.png").existsAsFile());
 
     // The port names, the status, the hint and the rate name are drawn.
     for (const auto& area : { juce::Rectangle<int> { 64, 64, 100, 16 }, juce::Rectangle<int> { 64, 114, 100, 16 },

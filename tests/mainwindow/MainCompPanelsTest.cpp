@@ -506,12 +506,12 @@ TEST (MainCompPanels, TheMessageBoxAndTheOverlayLookFinished)
     setPresetNameInBank (window.link().presetBank, 11, "Analog Brass");
     window.main->showPanel (hostSlotOverlay, true, 11);
     const auto overlayPicture = testpictures::snapshot (*window.editor);
-    testpictures::writeTemporaryPng (overlayPicture, "panel-host-slot-overlay.png");
+    testpictures::writeTestPicture (overlayPicture, "panel-host-slot-overlay.png");
     window.main->handleMessageAndOverlayChange (window.main->hostSlotOverlay->cancelButton.get());
 
     window.main->showMessage ("Program bank saved.");
     const auto messagePicture = testpictures::snapshot (*window.editor);
-    testpictures::writeTemporaryPng (messagePicture, "panel-message-box.png");
+    testpictures::writeTestPicture (messagePicture, "panel-message-box.png");
 
     const int x = (1148 - 500) / 2, y = (702 - 200) / 2;
     EXPECT_EQ (overlayPicture.getPixelAt (x + 250, y + 5).getARGB(), 0xff000000u) << "the box is black";

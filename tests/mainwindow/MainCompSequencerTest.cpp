@@ -93,7 +93,7 @@ StateEvent parameterEvent (int layered, int value)
 
 void save (const juce::Image& picture, const juce::String& name)
 {
-    ASSERT_NE (testpictures::writeTemporaryPng (picture, name), juce::File());
+    ASSERT_NE (testpictures::writeTestPicture (picture, name), juce::File());
 }
 } // namespace
 
@@ -259,47 +259,6 @@ TEST (MainCompSequencer, SequencerParameterEventsOfTheShownLayerReachTheRows)
     w.main.handleStateEvent (parameterEvent (200 + 116, 1));
     for (int r = 0; r < SeqPanelRow::count; ++r)
         EXPECT_EQ (page.rows[(size_t) r].value, before[(size_t) r]) << r;
-}
-
-TEST (MainCompSequencer, EditBufferLoadedGivesEachTrackAndRowTheShownLayersBytes)
-{
-    for (const auto& layer : allLayers)
-    {
-        SCOPED_TRACE (layer.name);
-        SequencerWindow w;
-        auto& link = w.link();
-        link.layerOffset = layer.offset;
-
-        // Each layer block holds its own pattern; a byte above 127 shows as an off step.
-        {
-            const juce::ScopedLock guard (link.dataLock);
-            auto& buffer = link.presetBank.editBuffer;
-            for (int block = 0; block < 4; ++block)
-            {
-                for (int p = 120; p < 184; ++p)
-                    buffer.set (block * 200 + p, (juce::uint8) ((p * 7 + block * 13) % 126));
-                buffer.set (block * 200 + 101, (juce::uint8) (60 + block));
-                buffer.set (block * 200 + 107, (juce::uint8) (block == layer.block ? 3 : 0));
-            }
-            buffer.set (layer.block * 200 + 130, 200);
-        }
-
-        link.postEvent (StateEventType::editBufferLoaded);
-        w.main.handleUpdateNowIfNeeded();
-
-        auto& page = w.page();
-        for (int t = 0; t < 4; ++t)
-            for (int s = 0; s < 16; ++s)
-            {
-                const auto p = 120 + 16 * t + s;
-                const auto expected = p == 130 ? 127 : (p * 7 + layer.block * 13) % 126;
-                EXPECT_EQ (page.tracks[t]->stepValues[(size_t) s], expected) << "track " << t << " step " << s;
-            }
-
-        EXPECT_EQ (page.rows[SeqPanelRow::tempo].value, 60 + layer.block);
-        EXPECT_EQ (page.rows[0].value, 3);
-        EXPECT_TRUE (page.tracks[0]->showNoteNames);
-    }
 }
 
 namespace

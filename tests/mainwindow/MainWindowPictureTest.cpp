@@ -18,7 +18,7 @@ namespace
 {
 juce::File windowWritePicture (const juce::Image& picture, const juce::String& name)
 {
-    return testpictures::writeTemporaryPng (picture, "shots-window/" + name + ".png");
+    return testpictures::writeTestPicture (picture, "shots-window/" + name + ".png");
 }
 } // namespace
 

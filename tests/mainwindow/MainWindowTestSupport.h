@@ -36,6 +36,18 @@ struct ConnectedWindow
         return *main;
     }
 
+    /** Opens the window at the wide size with the about box closed, once the Tetra has answered
+        its opening and the window has taken the events; the opening's messages are taken. */
+    MainComp& openSettled()
+    {
+        open();
+        main->showAboutBox (false, 0);
+        settle();
+        main->handleUpdateNowIfNeeded();
+        takeSent();
+        return *main;
+    }
+
     void close()
     {
         editor.reset();

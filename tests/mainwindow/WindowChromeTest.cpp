@@ -233,7 +233,7 @@ TEST (AboutBox, DrawsItsPictureAtTheFixedCornerOverAVeilAtEveryWindowSize)
         EXPECT_EQ (picture.getPixelAt (383 + 15 + 175, 150 + 250 + 72).getAlpha(), 255) << "the logo";
         EXPECT_TRUE (testpictures::hasLightInk (picture, { 383 + 30, 150 + 5, 120, 20 })) << "the version";
         EXPECT_TRUE (testpictures::hasLightInk (picture, { 383 + 35, 150 + 175, 300, 20 })) << "the copyright";
-        testpictures::writeTemporaryPng (picture, "kervex-about-box-" + juce::String (size.getWidth()) + ".png");
+        testpictures::writeTestPicture (picture, "kervex-about-box-" + juce::String (size.getWidth()) + ".png");
     }
 }
 

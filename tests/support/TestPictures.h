@@ -51,9 +51,16 @@ inline juce::File writePng (const juce::Image& picture, const juce::File& file)
     return file;
 }
 
-/** The same, into the temporary folder. */
-inline juce::File writeTemporaryPng (const juce::Image& picture, const juce::String& fileName)
+/** The folder of the test run's pictures, in the build folder (KERVEX_TEST_PICTURES): two runs
+    from two build folders do not write over each other's. */
+inline juce::File folder()
 {
-    return writePng (picture, juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (fileName));
+    return juce::File (KERVEX_TEST_PICTURES);
+}
+
+/** The same, into the test run's pictures folder; `fileName` may name a subfolder. */
+inline juce::File writeTestPicture (const juce::Image& picture, const juce::String& fileName)
+{
+    return writePng (picture, folder().getChildFile (fileName));
 }
 } // namespace testpictures

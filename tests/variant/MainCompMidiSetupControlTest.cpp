@@ -126,7 +126,7 @@ TEST (MainCompMidiSetupControl, PictureOfTheWindowOverTheEditor)
 {
     ControlWindow w;
     const auto picture = w.pictureWithMidiSetup();
-    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-window-control.png").existsAsFile());
+    ASSERT_TRUE (testpictures::writeTestPicture (picture, "kervex-midi-setup-window-control.png").existsAsFile());
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 64, 64, 100, 16 }));
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 50, 330, 300, 120 }));
 

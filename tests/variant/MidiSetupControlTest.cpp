@@ -87,7 +87,7 @@ TEST (MIDI_SetupControl, PictureShowsThePortRowsAndNothingWhereTheSwitchesWouldB
     TestWindow window;
     window.setup.showLinkState (*link);
     const auto picture = testpictures::snapshot (window);
-    ASSERT_TRUE (testpictures::writeTemporaryPng (picture, "kervex-midi-setup-control.png").existsAsFile());
+    ASSERT_TRUE (testpictures::writeTestPicture (picture, "kervex-midi-setup-control.png").existsAsFile());
 
     EXPECT_TRUE (hasLightInk (picture, { 64, 64, 100, 16 }));
     EXPECT_TRUE (hasLightInk (picture, { 64, 114, 100, 16 }));

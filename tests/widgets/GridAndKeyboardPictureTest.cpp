@@ -20,7 +20,7 @@ const juce::Colour panelColour { 0xff232323 };
 
 void gridWritePicture (const juce::Image& picture, const juce::String& fileName)
 {
-    ASSERT_NE (testpictures::writeTemporaryPng (picture, fileName), juce::File());
+    ASSERT_NE (testpictures::writeTestPicture (picture, fileName), juce::File());
 }
 
 /** The two grids of a bank browser: bank A's programs, scrolled and with a row chosen, and the

@@ -402,7 +402,7 @@ TEST (WidgetGallery, EachStateDrawsDifferentlyAndThePanelIsWrittenForViewing)
     const auto picture = testpictures::snapshot (gallery);
     ASSERT_EQ (picture.getWidth(), gallery.getWidth());
 
-    const auto file = testpictures::writeTemporaryPng (picture, "kervex-widget-gallery.png");
+    const auto file = testpictures::writeTestPicture (picture, "kervex-widget-gallery.png");
     ASSERT_NE (file, juce::File());
 
     struct Pair { const char* what; const juce::Component& a; const juce::Component& b; };

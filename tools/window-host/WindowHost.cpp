@@ -1,4 +1,5 @@
 #include "WindowHost.h"
+#include "PressArrivals.h"
 
 #include "editor/EditorPanel.h"
 #include "engine/KervexAudioProcessorEditor.h"
@@ -214,10 +215,12 @@ WindowHost::WindowHost (int w, int h, bool openedBefore) : width (w), height (h)
     window = std::make_unique<HostWindow>();
     juce::Desktop::getInstance().addGlobalMouseListener (&pressLog);
     openInstance (openedBefore, true);
+    pressArrivals = std::make_unique<PressArrivals>();
 }
 
 WindowHost::~WindowHost()
 {
+    pressArrivals.reset();
     juce::Desktop::getInstance().removeGlobalMouseListener (&pressLog);
     closeInstance();
     window.reset();
@@ -638,6 +641,41 @@ juce::String WindowHost::get (const juce::String& key)
     }
     if (name == "presses")
         return "ok " + pressLog.entries.joinIntoString ("; ");
+    if (name == "mouse-state")
+    {
+        // What the window makes of the mouse: a press it took for a drag (a button it holds down)
+        // or that found no component under the pointer reaches no component.
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        auto* under = source.getComponentUnderMouse();
+        return "ok dragging " + juce::String ((int) source.isDragging()) + " modifiers "
+             + juce::String (juce::ModifierKeys::currentModifiers.getRawFlags()) + " under "
+             + (under == nullptr ? juce::String ("none") : juce::String (typeid (*under).name())) + " last-down "
+             + juce::String (source.getLastMouseDownTime().toMilliseconds());
+    }
+    if (name == "press-count")
+        return "ok " + juce::String (PressArrivals::count()) + " " + PressArrivals::lastWindow() + " nudges "
+             + juce::String (pressArrivals->nudges) + " handled "
+             + juce::String (juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime().toMilliseconds());
+    if (name == "window-at")
+    {
+        // The X window that a press at this point of the screen would reach.
+        const auto words = juce::StringArray::fromTokens (key, " ", "");
+        const juce::Point<int> at (words[1].getIntValue(), words[2].getIntValue());
+        auto* c = juce::Desktop::getInstance().findComponentAt (at);
+        return "ok " + PressArrivals::windowOf (c != nullptr ? c->getTopLevelComponent() : nullptr);
+    }
+    if (name == "item-highlighted")
+    {
+        // A popup menu highlights the item under the pointer (the highlighted item takes the
+        // accessibility focus); a release chooses the highlighted item.
+        const auto text = key.fromFirstOccurrenceOf (" ", false, false);
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* top = juce::Desktop::getInstance().getComponent (i))
+                if (auto* item = findByText (*top, text, false))
+                    if (auto* handler = item->getAccessibilityHandler())
+                        return juce::String ("ok ") + (handler->hasFocus (false) ? "1" : "0");
+        return "ok none";
+    }
     if (name == "pointer")
     {
         // Where the window last saw the mouse, from the pointer events it has handled.

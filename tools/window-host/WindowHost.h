@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostPrompts.h"
+#include "PressArrivals.h"
 #include "engine/KervexAudioProcessor.h"
 #include "support/SimulatedTetra.h"
 #include "support/TestPlatform.h"
@@ -27,7 +28,12 @@ class MainComp;
       "item <text>" / "item-starting <text>" (popup menu items and alert buttons anywhere on screen).
       A new panel adds its places to `findPlace`.
     - "get <key>": one piece of state (see `get`; "pointer" is where the window last saw the
-      mouse, "presses" the last presses and releases it handled and what took them);
+      mouse, "presses" the last presses and releases it handled and what took them,
+      "press-count" the number of button presses that reached the program's X connection, the
+      X window of the last one, how often waiting events were moved on (see PressArrivals) and
+      the event time of the last press the window handled, "mouse-state" what the window makes
+      of the mouse, "window-at <x> <y>" the X window a press at that screen point
+      would reach, "item-highlighted <text>" 1 while the popup menu highlights that item);
       "state <folder>" writes the main ones to files.
     - "screenshot window <file.png>", "choose-file <path>", "choose-cancel" (the next file chooser's
       answer), "tetra-select <bank> <program>" and "tetra-select-combo <combo>" (the musician picks a
@@ -126,6 +132,7 @@ private:
         juce::StringArray entries;
     };
     PressLog pressLog;
+    std::unique_ptr<PressArrivals> pressArrivals;
 
     std::mutex hostLock;
     juce::StringArray hostChanges;  ///< "index=value" as the host was told, oldest first
