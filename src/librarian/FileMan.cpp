@@ -126,28 +126,43 @@ void FileMan::setFileType (int type)
     }
 }
 
-bool FileMan::browseForFile (int mode, int type, const juce::String& defaultName)
+void FileMan::browseForFile (int mode, int type, const juce::String& defaultName, juce::Component& asker,
+                             std::function<void (bool)> done)
 {
     setFileType (type);
 
     if (mode != openFileMode && mode != saveFileMode)
-        return false;
+    {
+        done (false);
+        return;
+    }
 
+    noticeOwner = &asker;
     const auto patterns = wildcards.joinIntoString (";");
     auto& prompts = ModalPrompts::current();
-    juce::File chosen;
 
     if (mode == openFileMode)
     {
-        if (! prompts.chooseFile (false, title, juce::File(), patterns, chosen))
-            return false;
-    }
-    else
-    {
-        const auto initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultName);
+        prompts.chooseFile (false, title, juce::File(), patterns, asker,
+                            [this, done = std::move (done)] (const juce::File& chosen)
+        {
+            if (chosen == juce::File())
+                return done (false);
 
-        if (! prompts.chooseFile (true, title, initial, patterns, chosen))
-            return false;
+            chosenPath = chosen.getFullPathName();
+            done (true);
+        });
+        return;
+    }
+
+    const auto initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultName);
+    juce::Component::SafePointer<juce::Component> askedBy (&asker);
+
+    prompts.chooseFile (true, title, initial, patterns, asker,
+                        [this, askedBy, done = std::move (done)] (const juce::File& chosen)
+    {
+        if (chosen == juce::File())
+            return done (false);
 
         // The chooser warned about replacing the name as typed. A name without a proper
         // extension gets the type's; when that names another file that exists, the user was not
@@ -156,20 +171,31 @@ bool FileMan::browseForFile (int mode, int type, const juce::String& defaultName
         {
             const auto extended = juce::File (chosen.getFullPathName() + wildcards[0].substring (1));
 
-            if (extended != chosen && extended.exists()
-                && ! prompts.askOkCancel ("Replace File",
-                                          "\"" + extended.getFileName() + "\" already exists in \""
-                                              + extended.getParentDirectory().getFullPathName()
-                                              + "\".\nDo you want to replace it?",
-                                          "Replace", "Cancel"))
-                return false;
+            if (extended != chosen && extended.exists() && askedBy != nullptr)
+            {
+                ModalPrompts::current().askOkCancel (
+                    "Replace File",
+                    "\"" + extended.getFileName() + "\" already exists in \""
+                        + extended.getParentDirectory().getFullPathName() + "\".\nDo you want to replace it?",
+                    "Replace", "Cancel", *askedBy,
+                    [this, extended, done] (bool replace)
+                    {
+                        if (! replace)
+                            return done (false);
 
-            chosen = extended;
+                        chosenPath = extended.getFullPathName();
+                        done (true);
+                    });
+                return;
+            }
+
+            chosenPath = extended.getFullPathName();
+            return done (true);
         }
-    }
 
-    chosenPath = chosen.getFullPathName();
-    return true;
+        chosenPath = chosen.getFullPathName();
+        done (true);
+    });
 }
 
 juce::Array<juce::uint8> FileMan::loadWholeFile (const juce::String& path)
@@ -192,7 +218,8 @@ juce::Array<juce::uint8> FileMan::loadWholeFile (const juce::String& path)
         ModalPrompts::current().showNotice ("File Too Large",
                                             "\"" + file.getFileName() + "\" is " + sizeText (file.getSize())
                                                 + " and was not read: Tetra files are much smaller (files of up to "
-                                                + sizeText (largestReadableFile) + " are read).");
+                                                + sizeText (largestReadableFile) + " are read).",
+                                            noticeOwner.getComponent());
         return bytes;
     }
 
@@ -210,13 +237,16 @@ void FileMan::readChosenFile()
     fileData.swapWith (bytes);
 }
 
-bool FileMan::loadSingleProgram()
+void FileMan::loadSingleProgram (juce::Component& asker, std::function<void (bool)> done)
 {
-    if (! browseForFile (openFileMode, programFileType, {}))
-        return false;
+    browseForFile (openFileMode, programFileType, {}, asker, [this, done = std::move (done)] (bool chosen)
+    {
+        if (! chosen)
+            return done (false);
 
-    readChosenFile();
-    return decodeSingleProgram();
+        readChosenFile();
+        done (decodeSingleProgram());
+    });
 }
 
 bool FileMan::decodeSingleProgram()
@@ -231,14 +261,17 @@ bool FileMan::decodeSingleProgram()
     return program->decodeDump (fileData.getRawDataPointer() + start, length);
 }
 
-bool FileMan::loadProgramBank()
+void FileMan::loadProgramBank (juce::Component& asker, std::function<void (bool)> done)
 {
-    if (! browseForFile (openFileMode, programBankFileType, {}))
-        return false;
+    browseForFile (openFileMode, programBankFileType, {}, asker, [this, done = std::move (done)] (bool chosen)
+    {
+        if (! chosen)
+            return done (false);
 
-    program = std::make_unique<DSI_Program>();
-    readChosenFile();
-    return decodeProgramBank();
+        program = std::make_unique<DSI_Program>();
+        readChosenFile();
+        done (decodeProgramBank());
+    });
 }
 
 bool FileMan::decodeProgramBank()
@@ -260,13 +293,16 @@ bool FileMan::decodeProgramBank()
     return true;
 }
 
-bool FileMan::loadSingleCombo()
+void FileMan::loadSingleCombo (juce::Component& asker, std::function<void (bool)> done)
 {
-    if (! browseForFile (openFileMode, comboFileType, {}))
-        return false;
+    browseForFile (openFileMode, comboFileType, {}, asker, [this, done = std::move (done)] (bool chosen)
+    {
+        if (! chosen)
+            return done (false);
 
-    readChosenFile();
-    return decodeSingleCombo();
+        readChosenFile();
+        done (decodeSingleCombo());
+    });
 }
 
 bool FileMan::decodeSingleCombo()
@@ -281,23 +317,34 @@ bool FileMan::decodeSingleCombo()
     return combo->decodeDump (fileData.getRawDataPointer() + start, length);
 }
 
-bool FileMan::saveFile (int type, const juce::String& defaultName, const juce::Array<juce::uint8>& contents)
+void FileMan::saveFile (int type, const juce::String& defaultName, const juce::Array<juce::uint8>& contents,
+                        juce::Component& asker, std::function<void (bool)> done)
 {
-    if (! browseForFile (saveFileMode, type, defaultName))
-        return false;
+    browseForFile (saveFileMode, type, defaultName, asker, [this, contents, done = std::move (done)] (bool chosen)
+    {
+        bool saved = false;
 
-    const juce::MemoryBlock block (contents.begin(), (size_t) contents.size());
-    return saveDataToFile (block, juce::File (chosenPath));
+        if (chosen)
+        {
+            const juce::MemoryBlock block (contents.begin(), (size_t) contents.size());
+            saved = saveDataToFile (block, juce::File (chosenPath));
+        }
+
+        if (done)
+            done (saved);
+    });
 }
 
-bool FileMan::saveProgramBank (const Bank_Program& bank, int bankNumber, const juce::String& defaultName)
+void FileMan::saveProgramBank (const Bank_Program& bank, int bankNumber, const juce::String& defaultName,
+                               juce::Component& asker, std::function<void (bool)> done)
 {
-    return saveFile (saveProgramBankFileType, defaultName, programBankImage (bank, bankNumber));
+    saveFile (saveProgramBankFileType, defaultName, programBankImage (bank, bankNumber), asker, std::move (done));
 }
 
-bool FileMan::saveComboBank (const Bank_Combo& bank, const juce::String& defaultName)
+void FileMan::saveComboBank (const Bank_Combo& bank, const juce::String& defaultName, juce::Component& asker,
+                             std::function<void (bool)> done)
 {
-    return saveFile (saveComboBankFileType, defaultName, comboBankImage (bank));
+    saveFile (saveComboBankFileType, defaultName, comboBankImage (bank), asker, std::move (done));
 }
 
 juce::Array<juce::uint8> FileMan::programBankImage (const Bank_Program& bank, int bankNumber)

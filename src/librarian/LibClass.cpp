@@ -253,7 +253,7 @@ void LibClass::libButClicked (LibBut& clicked, int id)
             break;
 
         case librarySaveId:
-            list->saveLibraryAs();
+            list->saveLibraryAs ([this] (bool) { updateButtons(); });
             updateButtons();
             break;
 
@@ -305,31 +305,39 @@ void LibClass::showLoadMenu()
     items.add ({}, 0);
     items.add ("Import from FX Preset Bank", loadFromPresetBankItem);
 
-    const int choice = showListMenu (items, button (loadIndex));
+    showListMenu (items, button (loadIndex), [this] (int choice)
+    {
+        if (choice <= 0)
+            return;
 
-    if (choice <= 0)
-        return;
+        if (choice == loadFromLibraryFileItem)
+            loadLibraryFile();
+        else if (choice == loadFromProgramBankFileItem)
+            loadProgramBankFile();
+        else if (choice >= loadFromLinkBankItem && choice < loadFromLinkBankItem + numProgramBanks)
+            loadLinkBank (choice - loadFromLinkBankItem);
+        else if (choice == loadFromPresetBankItem)
+            loadPresetBank();
 
-    if (choice == loadFromLibraryFileItem)
-        loadLibraryFile();
-    else if (choice == loadFromProgramBankFileItem)
-        loadProgramBankFile();
-    else if (choice >= loadFromLinkBankItem && choice < loadFromLinkBankItem + numProgramBanks)
-        loadLinkBank (choice - loadFromLinkBankItem);
-    else if (choice == loadFromPresetBankItem)
-        loadPresetBank();
-
-    updateButtons();
+        updateButtons();
+    });
 }
 
 void LibClass::loadLibraryFile()
 {
-    FileMan files;
     list->importBuffer.reset();
 
-    if (! files.browseForFile (openFileMode, libraryFileType, {}))
-        return;
+    files.browseForFile (openFileMode, libraryFileType, {}, *this, [this] (bool chosen)
+    {
+        if (chosen)
+            readLibraryFile();
 
+        updateButtons();
+    });
+}
+
+void LibClass::readLibraryFile()
+{
     const auto contents = files.loadWholeFile (files.chosenPath);
 
     // The chooser offers program bank files too: one that holds program dumps is imported as a
@@ -340,7 +348,7 @@ void LibClass::loadLibraryFile()
 
         if (files.decodeProgramBank())
         {
-            if (importBankDumps (files))
+            if (importBankDumps())
                 askHowToImport();
             return;
         }
@@ -352,14 +360,18 @@ void LibClass::loadLibraryFile()
 
 void LibClass::loadProgramBankFile()
 {
-    FileMan files;
     list->importBuffer.reset();
 
-    if (files.loadProgramBank() && files.program->dumpCount > 0 && importBankDumps (files))
-        askHowToImport();
+    files.loadProgramBank (*this, [this] (bool loaded)
+    {
+        if (loaded && files.program->dumpCount > 0 && importBankDumps())
+            askHowToImport();
+
+        updateButtons();
+    });
 }
 
-bool LibClass::importBankDumps (FileMan& files)
+bool LibClass::importBankDumps()
 {
     // A bank holds 128 programs; dumps beyond them have no slot, and taking them would import
     // empty records.
@@ -602,22 +614,30 @@ void LibClass::textMsgOk (int request, int extra)
     else if (request == libraryImportRequest && extra == saveQuestion)
     {
         // The library is replaced only once it is safely saved: a cancelled or failed save keeps it.
-        if (list->saveLibraryAs())
+        list->saveLibraryAs ([this] (bool saved)
         {
+            if (saved)
+            {
+                updateButtons();
+                list->commitImport (false);
+            }
             updateButtons();
-            list->commitImport (false);
-        }
+        });
         updateButtons();
     }
     else if (request == libraryClearRequest && extra == saveQuestion)
     {
         // Likewise the library is cleared only once it is saved.
-        if (list->saveLibraryAs())
+        list->saveLibraryAs ([this] (bool saved)
         {
+            if (saved)
+            {
+                updateButtons();
+                list->records.reset();
+                list->rebuildIndex (libraryShowAll);
+            }
             updateButtons();
-            list->records.reset();
-            list->rebuildIndex (libraryShowAll);
-        }
+        });
         updateButtons();
     }
     else if (request == libraryDeleteRequest)

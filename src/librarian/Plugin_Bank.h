@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileMan.h"
 #include "LibBut.h"
 #include "Plugin_File.h"
 #include "TextInputCont.h"
@@ -71,9 +72,9 @@ public:
     void loadPresetBankFile();
     void loadProgramBankFile();
     void loadLinkBank (int bank);
-    /** The save menu's items: false when cancelled or not written. */
-    bool savePresetFile();
-    bool savePresetBankFile();
+    /** The save menu's items: each asks for the file, then writes it. */
+    void savePresetFile();
+    void savePresetBankFile();
 
     /** The button with this id; nullptr for an id the page does not have. */
     LibBut* buttonWithId (int id) const;
@@ -89,6 +90,8 @@ public:
     std::unique_ptr<Plugin_File> slotList;
     /** Made on the first RENAME, hidden between uses. */
     std::unique_ptr<TextInputCont> textBox;
+    /** The page's file service; it lives as long as the page that asks. */
+    FileMan files;
 
 private:
     /** Program i of the bank data (400 bytes at i x 400, zeros where it ends) into bytes 0 to 399 of

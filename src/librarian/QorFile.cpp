@@ -320,14 +320,16 @@ bool QorFile::writeLibraryFile (const juce::File& path)
     return saveDataToFile (image, path);
 }
 
-bool QorFile::saveLibraryAs()
+void QorFile::saveLibraryAs (std::function<void (bool)> done)
 {
-    FileMan files;
+    files.browseForFile (saveFileMode, saveLibraryFileType, untitledLibraryName, *this,
+                         [this, done = std::move (done)] (bool chosen)
+    {
+        const bool saved = chosen && writeLibraryFile (juce::File (files.chosenPath));
 
-    if (! files.browseForFile (saveFileMode, saveLibraryFileType, untitledLibraryName))
-        return false;
-
-    return writeLibraryFile (juce::File (files.chosenPath));
+        if (done)
+            done (saved);
+    });
 }
 
 // Scrolling ------------------------------------------------------------------------------------

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FileMan.h"
 #include "QorFileListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 class Bank_Program;
 
@@ -63,8 +66,9 @@ public:
     bool writeLibraryFile (const juce::File& path);
 
     /** Asks for a file ("Save Tetra Program Library", "Untitled") and writes the library there.
-        True only when a file was chosen and written; a cancel or a failed write changes nothing. */
-    bool saveLibraryAs();
+        `done` (when given) receives true only when a file was chosen and written; a cancel or a
+        failed write changes nothing. The answer arrives while the list exists. */
+    void saveLibraryAs (std::function<void (bool)> done = {});
 
     /** Number of whole records in the library. */
     int recordCount() const noexcept;
@@ -159,6 +163,9 @@ public:
     juce::Image thumbImage;
 
 private:
+    /** The file service of the save dialog; it lives as long as the list that asks. */
+    FileMan files;
+
     template <typename Call>
     void callListeners (Call call);
     void selectRow (int row);

@@ -83,6 +83,8 @@ public:
     void handleAppBarCommand (int id);
     /** The channel label's menu: "Channel 1" to "Channel 16" make the base channel. */
     void showChannelMenu();
+    /** Makes channel 1 to 16 the base channel and shows it; any other number does nothing. */
+    void setBaseChannel (int channel);
     /** The editor display's menus by its clicked zone: programs or combos (1), category (3). */
     void showDisplayMenu();
     /** The program dump (444 bytes) or, with `combo`, the combo dump (1176 bytes) of the edit
@@ -167,6 +169,8 @@ public:
     void showComboCategoryMenu (int request, int slot);
     /** What a chosen category c does for a request, in the program (false) or combo (true) menu. */
     void applyCategory (bool combo, int request, int category, int bank, int slot);
+    /** Shows the edited sound's category in the editor display. */
+    void showEditedCategory();
 
     // Bank lists and write dialog actions (MainCompBankLists.cpp) --------------------------------
     //
@@ -244,13 +248,17 @@ private:
     void endTransfer();
     void applyModeReport (int mode);
 
+    // Category menus: the menu at the pointer, then the request's action in its answer; the
+    // edited sound's request shows the category in the display afterwards.
+    void offerCategories (bool combo, int request, int bank, int slot);
+
     // Commands.
     void showEditMenu();
     void showFileMenu();
     void showSendMenu();
     /** Shows a menu of this window in the popup look, attached to `target` (at the mouse when
-        null), and returns the chosen id, 0 when dismissed. */
-    int showMenuAt (juce::PopupMenu& menu, juce::Component* target);
+        null); `chosen` receives the chosen id, 0 when dismissed, while the window exists. */
+    void showMenuAt (juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> chosen);
 
     // Dispatch.
     bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
@@ -344,6 +352,8 @@ private:
     void showProgramBankFileMenu();
     void showComboBankFileMenu();
     void loadComboBankFile();
+    /** Reads the chosen combo bank file into the combo bank. */
+    void readComboBankFile();
     /** One step of a program bank transmission: the stored dump of slot `slot` of bank `bank`. */
     void transmitProgramStep (int bank, int slot);
     /** The progress of a transmission step: "A:001" to "D:128" and the fill. */

@@ -42,22 +42,32 @@ public:
             out.write (data, size);
     }
 
-    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }
-
-    bool chooseFile (bool, const juce::String&, const juce::File&, const juce::String&, juce::File& chosen) override
+    // Every prompt answers before its call returns, so a load has finished when its call returns.
+    Closer openMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> done) override
     {
-        chosen = file;
-        return true;
+        done (0);
+        return {};
     }
 
-    bool askOkCancel (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override
+    Closer openFileChooser (bool, const juce::String&, const juce::File&, const juce::String&,
+                            std::function<void (const juce::File&)> done) override
     {
-        return false;
+        done (file);
+        return {};
     }
 
-    void showNotice (const juce::String&, const juce::String&) override {}
+    Closer openQuestion (const juce::String&, const juce::String&, const juce::String&, const juce::String&,
+                         std::function<void (bool)> done) override
+    {
+        done (false);
+        return {};
+    }
+
+    Closer openNotice (const juce::String&, const juce::String&) override { return {}; }
 
     const juce::File file;
+    /** The component that asks for the files. */
+    juce::Component asker;
 };
 
 /** The chooser for the harness, installed for the life of the process. */

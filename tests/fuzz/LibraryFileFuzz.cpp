@@ -23,18 +23,28 @@ constexpr size_t recordSize = 400;
 class InputFileChooser final : public ModalPrompts
 {
 public:
-    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 200; }
-
-    bool chooseFile (bool save, const juce::String&, const juce::File&, const juce::String&, juce::File& chosen) override
+    // Every prompt answers before its call returns, so a load has finished when its click returns.
+    Closer openMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> done) override
     {
-        if (save)
-            return false;
-        chosen = file;
-        return true;
+        done (200);
+        return {};
     }
 
-    bool askOkCancel (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return false; }
-    void showNotice (const juce::String&, const juce::String&) override {}
+    Closer openFileChooser (bool save, const juce::String&, const juce::File&, const juce::String&,
+                            std::function<void (const juce::File&)> done) override
+    {
+        done (save ? juce::File() : file);
+        return {};
+    }
+
+    Closer openQuestion (const juce::String&, const juce::String&, const juce::String&, const juce::String&,
+                         std::function<void (bool)> done) override
+    {
+        done (false);
+        return {};
+    }
+
+    Closer openNotice (const juce::String&, const juce::String&) override { return {}; }
 
     const juce::File file { juce::File::createTempFile (".t4l") };
 };

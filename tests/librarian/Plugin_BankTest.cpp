@@ -43,6 +43,7 @@ struct PresetPage
         if (file != juce::File())
             chooser.choose (file);
         press (1211);
+        chooser.prompts.answerPrompts();
     }
 
     void save (int item, const juce::File& file)
@@ -50,6 +51,7 @@ struct PresetPage
         chooser.prompts.menuChoices.push_back (item);
         chooser.choose (file);
         press (1209);
+        chooser.prompts.answerPrompts();
     }
 
     FileBytes slot (int s) const
@@ -326,8 +328,9 @@ TEST (Plugin_Bank, ACancelledChooserChangesNothing)
         EXPECT_EQ (p.bank(), bank) << item;
     }
 
-    EXPECT_FALSE (p.page.savePresetFile());
-    EXPECT_FALSE (p.page.savePresetBankFile());
+    p.page.savePresetFile();
+    p.page.savePresetBankFile();
+    EXPECT_EQ (p.chooser.prompts.answerPrompts(), 2);
     EXPECT_EQ (p.bank(), bank);
 }
 
@@ -538,6 +541,7 @@ void storeInto (PresetPage& p, int slot, const char* name)
     p.chooser.prompts.menuChoices.push_back (1000 + slot);
     const auto box = chooser.slotBox;
     chooser.mouseDown (librariantest::mouseEventAt (chooser, box.getCentreX(), box.getCentreY()));
+    p.chooser.prompts.answerPrompts();
     if (name != nullptr)
         chooser.nameEditor->setText (name, false);
     chooser.okButton->mouseDown (librariantest::mouseEventAt (*chooser.okButton));

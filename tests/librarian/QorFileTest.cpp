@@ -114,7 +114,7 @@ TEST (QorFile, SaveAsAsksForALibraryFileAndSaysWhetherItWasWritten)
     fill (l.list, records);
 
     chooser.cancel();
-    EXPECT_FALSE (l.list.saveLibraryAs());
+    EXPECT_FALSE (chooser.answered ([&] (auto done) { l.list.saveLibraryAs (done); }));
     ASSERT_EQ (chooser.prompts.fileRequests.size(), 1u);
     const auto& request = chooser.prompts.fileRequests[0];
     EXPECT_TRUE (request.save);
@@ -123,11 +123,11 @@ TEST (QorFile, SaveAsAsksForALibraryFileAndSaysWhetherItWasWritten)
     EXPECT_EQ (request.initialFileOrFolder.getFileName(), "Untitled");
 
     chooser.choose (folder.file ("mine.t4l"));
-    EXPECT_TRUE (l.list.saveLibraryAs());
+    EXPECT_TRUE (chooser.answered ([&] (auto done) { l.list.saveLibraryAs (done); }));
     EXPECT_EQ (filetest::fileContent (folder.file ("mine.t4l")), libraryFile (records));
 
     chooser.choose (folder.folder);
-    EXPECT_FALSE (l.list.saveLibraryAs()) << "a choice that cannot be written is no save";
+    EXPECT_FALSE (chooser.answered ([&] (auto done) { l.list.saveLibraryAs (done); })) << "a choice that cannot be written is no save";
 }
 
 // Import buffer --------------------------------------------------------------------------------

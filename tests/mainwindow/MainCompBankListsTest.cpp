@@ -238,6 +238,7 @@ TEST (MainCompBankLists, AContextClickPicksTheRowFirstThenOffersItsMenu)
 
     f.w.prompts.menuChoices = { 0 };
     pressListRow (list, 5, true);
+    f.w.prompts.answerPrompts();
 
     EXPECT_EQ (tetraSelection (f), std::make_pair (1, 5)) << "the row was picked before its menu";
     ASSERT_EQ (f.w.prompts.offeredMenus.size(), 1u);
@@ -251,6 +252,7 @@ TEST (MainCompBankLists, AContextClickPicksTheRowFirstThenOffersItsMenu)
     const auto copiedName = recordName (f.w.link.presetBank);
     f.w.prompts.menuChoices = { 0 };
     pressListRow (list, 6, true);
+    f.w.prompts.answerPrompts();
     ASSERT_EQ (f.w.prompts.offeredMenus.size(), 2u);
     EXPECT_EQ (f.w.prompts.offeredMenus[1].items[1].text, "Paste " + copiedName);
 
@@ -262,6 +264,7 @@ TEST (MainCompBankLists, AContextClickPicksTheRowFirstThenOffersItsMenu)
     const auto comboName = comboNameInBank (*g.w.link.comboBank, 9);
     g.w.prompts.menuChoices = { 0 };
     pressListRow (g.browser().comboList, 9, true);
+    g.w.prompts.answerPrompts();
     ASSERT_EQ (g.w.prompts.offeredMenus.size(), 1u);
     EXPECT_EQ (textsOf (g.w.prompts.offeredMenus[0]),
                std::vector<juce::String> ({ "Copy Combo: " + comboName, "Paste ", "---", "Save " + comboName, "Load Combo " }));
@@ -282,6 +285,7 @@ TEST (MainCompBankLists, CopyProgramCopiesTheRowsProgramPaddedToAWholeSlot)
 
     f.w.prompts.menuChoices = { 1 };
     pressListRow (list, 7, true);
+    f.w.prompts.answerPrompts();
 
     const auto& clipboard = f.w.link.presetBank.clipboard;
     ASSERT_TRUE (f.w.link.presetBank.clipboardFilled);
@@ -302,6 +306,7 @@ TEST (MainCompBankLists, CopyComboCopiesTheRowsComboInTheEditBuffersLayout)
     f.w.prompts.menuChoices = { 1 };
     f.browser().comboList.firstRow = 10;
     pressListRow (f.browser().comboList, 20, true);
+    f.w.prompts.answerPrompts();
 
     const auto& clipboard = f.w.link.presetBank.clipboard;
     ASSERT_EQ (clipboard.size(), 1000);
@@ -322,6 +327,7 @@ TEST (MainCompBankLists, PasteGoesIntoTheRowsSlotAndAnnouncesTheBank)
 
     f.w.prompts.menuChoices = { 2 };
     pressListRow (f.browser().programList, 9, true);
+    f.w.prompts.answerPrompts();
 
     EXPECT_EQ (f.programSlot (3, 9), copied);
     EXPECT_EQ (f.events(), std::vector<traffic::Event> ({ { StateEventType::editBufferLoaded, 0, 0 },
@@ -341,6 +347,7 @@ TEST (MainCompBankLists, SaveWritesTheRowsProgramAndLoadPutsAFileIntoTheRowsSlot
     f.w.prompts.menuChoices = { 3 };
     f.w.prompts.fileChoices = { file };
     pressListRow (list, 4, true);
+    f.w.prompts.answerPrompts();
 
     juce::MemoryBlock saved;
     ASSERT_TRUE (file.loadFileAsData (saved));
@@ -358,6 +365,7 @@ TEST (MainCompBankLists, SaveWritesTheRowsProgramAndLoadPutsAFileIntoTheRowsSlot
     f.w.prompts.fileChoices = { file };
     list.firstRow = 100;
     pressListRow (list, 100, true);
+    f.w.prompts.answerPrompts();
 
     const auto slot = f.programSlot (2, 100);
     EXPECT_EQ (Record (slot.begin(), slot.begin() + 384), Record (record.begin(), record.begin() + 384));
@@ -371,6 +379,7 @@ TEST (MainCompBankLists, SaveWritesTheRowsProgramAndLoadPutsAFileIntoTheRowsSlot
     const auto before = f.programSlot (2, 101);
     f.w.prompts.menuChoices = { 4 };
     pressListRow (list, 101, true);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (f.programSlot (2, 101), before);
 }
 
@@ -388,6 +397,7 @@ TEST (MainCompBankLists, SaveAndLoadACombo)
     f.w.prompts.menuChoices = { 3 };
     f.w.prompts.fileChoices = { file };
     pressListRow (list, 2, true);
+    f.w.prompts.answerPrompts();
 
     juce::MemoryBlock saved;
     ASSERT_TRUE (file.loadFileAsData (saved));
@@ -400,6 +410,7 @@ TEST (MainCompBankLists, SaveAndLoadACombo)
     f.w.prompts.menuChoices = { 4 };
     f.w.prompts.fileChoices = { file };
     pressListRow (list, 3, true);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (f.comboSlot (3), combo);
     const auto events = f.events();
     ASSERT_FALSE (events.empty());
@@ -416,6 +427,7 @@ TEST (MainCompBankLists, AContextClickOnTheCategoryColumnSetsThatSlotsCategory)
 
     f.w.prompts.menuChoices = { 9 };   // "Soft Bass"
     pressListRow (list, 12, true, categoryColumnX);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (f.w.link.programBanks[3]->data[12 * 400 + 117], 8);
     ASSERT_EQ (f.w.prompts.offeredMenus.size(), 1u);
     EXPECT_EQ (f.w.prompts.offeredMenus[0].items.size(), 24u) << "the category menu";
@@ -442,6 +454,7 @@ TEST (MainCompBankLists, WriteLandsInTheTetrasSlotAndThePluginsSlot)
     dialog.display->clickedZone = LcdZone::info;
     dialog.display->sendChangeMessage();
     deliver (*dialog.display);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (dialog.display->extraValue, 4);
 
     // The name through the rename box.
@@ -624,6 +637,7 @@ TEST (MainCompBankLists, EachSenderReachesItsActionOnlyWhileItsPanelIsShown)
         const auto before = f.editBuffer();
         f.w.prompts.menuChoices = { 1 };
         pressListRow (list, 4, true);
+        f.w.prompts.answerPrompts();
         EXPECT_EQ (f.editBuffer(), before);
         EXPECT_TRUE (f.w.takeSent().empty());
         EXPECT_TRUE (f.w.prompts.offeredMenus.empty());
@@ -637,6 +651,7 @@ TEST (MainCompBankLists, EachSenderReachesItsActionOnlyWhileItsPanelIsShown)
         const auto before = f.editBuffer();
         dialog.programList->firstRow = 0;
         pressListRow (*dialog.programList, 8, true);
+        f.w.prompts.answerPrompts();
         f.main().changeListenerCallback (dialog.programList.get());
         EXPECT_EQ (f.editBuffer(), before);
         EXPECT_TRUE (f.w.prompts.offeredMenus.empty());
