@@ -115,6 +115,8 @@ public:
     /** Shows the whole shown layer of the edit buffer on every control of the window. Sends
         nothing. */
     void refreshAll();
+    /** Shows the edited sound's slot, category and name in the editor's display. */
+    void showSoundInDisplay();
     /** Shows the Tetra on line (true) or off line in the title strip, the keyboard panel and the
         open MIDI setup window. */
     void showOnlineState (bool online);

@@ -442,6 +442,15 @@ bool MainComp::handleWriteDialogChange (juce::ChangeBroadcaster* source)
 void MainComp::writeToDestination()
 {
     auto& link = owner.midiState;
+
+    // Without an open output the Tetra's slot would stay as it was while the plug-in's changed:
+    // nothing is written, the dialog stays open and the musician is told why.
+    if (! link.outputIsOpen())
+    {
+        showMessage (noMidiOutputMessage ("write"));
+        return;
+    }
+
     const auto& display = *writeDialog->display;
     const int slot = display.slotIndex;
     const bool slotValid = juce::isPositiveAndBelow (slot, model::slotsPerBank);
@@ -475,6 +484,9 @@ void MainComp::writeToDestination()
             sendDump (link, dump);
             link.storeProgram (true, bank, slot, record.getRawDataPointer(), record.size());
         }
+
+        // The editor's display shows the written slot, category and name at once.
+        showSoundInDisplay();
     }
     else if (link.mode == tetraComboMode)
     {
@@ -507,7 +519,6 @@ void MainComp::writeToDestination()
 
 void MainComp::closeWriteDialog()
 {
-    keyboard->setUiScale (owner.midiState.uiScale);
     showPanel (PanelKind::writeDialog, false, 0);
 }
 
@@ -543,6 +554,11 @@ void MainComp::openRenameBox()
     editor->setText (dialog.enteredName, false);
     editor->setInputFilter (new juce::TextEditor::LengthAndCharacterRestriction (model::nameLength, {}), true);
     box->addAndMakeVisible (editor);
+
+    // Return accepts the name and Escape cancels, as the buttons do. Their messages arrive later,
+    // since the box and this editor are deleted when they are handled.
+    editor->onReturnKey = [ok] { ok->sendChangeMessage(); };
+    editor->onEscapeKey = [cancel] { cancel->sendChangeMessage(); };
 
     box->setBounds (display.getX(), display.getY() + belowDisplayTop, width, height);
     dialog.renameBox = box;

@@ -443,7 +443,7 @@ void MainComp::showProgress (int kind, int bank)
     // Without an open output nothing would reach the Tetra and the window would wait for ever.
     if (! link.outputIsOpen())
     {
-        showMessage ("No MIDI output is open: choose the Tetra's port in MIDI setup, then transfer again.");
+        showMessage (noMidiOutputMessage ("transfer"));
         return;
     }
 

@@ -313,7 +313,6 @@ void MainComp::showSendMenu()
 void MainComp::showChannelMenu()
 {
     using namespace kervex::link;
-    auto& link = owner.midiState;
 
     juce::PopupMenu menu;
     for (int channel = lowestChannel; channel <= highestChannel; ++channel)

@@ -604,6 +604,26 @@ TEST (Plugin_Bank, SetCurrentInProgramModeStoresLayersAAndBUnderTheTypedName)
     EXPECT_EQ (p.page.slotChooser->getBounds(), juce::Rectangle<int> (-100, -100, 50, 50));
 }
 
+TEST (Plugin_Bank, SetCurrentHighlightsTheSlotChosenFromItsMenu)
+{
+    for (const int slot : { 5, 100 })
+    {
+        SCOPED_TRACE (slot);
+        PresetPage p;
+        auto& list = *p.page.slotList;
+        list.pressAt (100, 2 * list.rowHeight + 5, false);   // row 2 selected first
+        ASSERT_EQ (list.selectedRow, 2);
+
+        storeInto (p, slot, "Moved");
+
+        EXPECT_EQ (p.link().currentPresetSlot.load(), slot);
+        EXPECT_EQ (list.selectedRow, slot);
+        EXPECT_EQ (list.selectedSlot, slot);
+        EXPECT_LE (list.topRow, slot);
+        EXPECT_GT (list.topRow + list.visibleRows(), slot) << "the row is in view";
+    }
+}
+
 TEST (Plugin_Bank, SetCurrentInComboModeKeepsAllFourVoicesOfTheEditedCombo)
 {
     PresetPage p;

@@ -2,10 +2,12 @@
 // WRITE landing in the simulated Tetra's slot and in the plug-in's own bank, CANCEL, the rename
 // box, the write dialog's category requests and which sender reaches which action.
 
+#include "editor/EditorPanel.h"
 #include "librarian/BankComp.h"
 #include "librarian/BankListTestSupport.h"
 #include "librarian/WriteWIN.h"
 #include "mainwindow/CategoryRequest.h"
+#include "mainwindow/KeyBrd.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/MainWindowTestSupport.h"
 #include "model/Bank_Combo.h"
@@ -15,6 +17,7 @@
 #include "model/VirBank.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/RenameCnt.h"
+#include "support/PostedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,37 @@ struct BankListFixture
     {
         main().handleAppBarCommand (MainWindowLayout::TitleCommand::write);
         return *main().writeDialog;
+    }
+
+    /** The write dialog's rename box: its text editor and its OK and Cancel buttons. */
+    struct RenameBox
+    {
+        juce::TextEditor* editor = nullptr;
+        QorBut* ok = nullptr;
+        QorBut* cancel = nullptr;
+    };
+
+    /** Opens the rename box through the display's name zone and finds its parts. */
+    static RenameBox openRenameBox (WriteWIN& dialog)
+    {
+        dialog.display->clickedZone = LcdZone::name;
+        dialog.display->sendChangeMessage();
+        deliver (*dialog.display);
+
+        RenameBox box;
+        if (dialog.renameBox == nullptr)
+            return box;
+
+        for (auto* child : dialog.renameBox->getChildren())
+        {
+            if (auto* e = dynamic_cast<juce::TextEditor*> (child))
+                box.editor = e;
+            if (auto* b = dynamic_cast<QorBut*> (child); b != nullptr && b->id == RenameBoxButton::ok)
+                box.ok = b;
+            if (auto* b = dynamic_cast<QorBut*> (child); b != nullptr && b->id == RenameBoxButton::cancel)
+                box.cancel = b;
+        }
+        return box;
     }
 
     ConnectedWindow w;
@@ -458,23 +492,12 @@ TEST (MainCompBankLists, WriteLandsInTheTetrasSlotAndThePluginsSlot)
     EXPECT_EQ (dialog.display->extraValue, 4);
 
     // The name through the rename box.
-    dialog.display->clickedZone = LcdZone::name;
-    dialog.display->sendChangeMessage();
-    deliver (*dialog.display);
+    const auto box = BankListFixture::openRenameBox (dialog);
     ASSERT_TRUE (dialog.renameOpen);
-    juce::TextEditor* editor = nullptr;
-    QorBut* ok = nullptr;
-    for (auto* child : dialog.renameBox->getChildren())
-    {
-        if (auto* e = dynamic_cast<juce::TextEditor*> (child))
-            editor = e;
-        if (auto* b = dynamic_cast<QorBut*> (child); b != nullptr && b->id == RenameBoxButton::ok)
-            ok = b;
-    }
-    ASSERT_NE (editor, nullptr);
-    ASSERT_NE (ok, nullptr);
-    editor->setText ("Brass Fanfare", false);
-    click (*ok);
+    ASSERT_NE (box.editor, nullptr);
+    ASSERT_NE (box.ok, nullptr);
+    box.editor->setText ("Brass Fanfare", false);
+    click (*box.ok);
     EXPECT_EQ (dialog.display->nameText, "Brass Fanfare   ");
     f.events();
     f.w.takeSent();
@@ -514,6 +537,98 @@ TEST (MainCompBankLists, WriteLandsInTheTetrasSlotAndThePluginsSlot)
     EXPECT_EQ (f.w.link.layerProgram[0], 20);
     EXPECT_FALSE (f.main().writeDialogShown);
     EXPECT_EQ (f.main().writeDialog, nullptr);
+}
+
+TEST (MainCompBankLists, WriteWithTheOutputClosedSaysSoAndLeavesBothSlotsAsTheyWere)
+{
+    for (const bool combo : { false, true })
+    {
+        SCOPED_TRACE (combo ? "combo" : "program");
+        BankListFixture f;
+        if (combo)
+            f.w.link.mode = tetraComboMode;
+        auto& dialog = f.openWriteDialog();
+        dialog.display->setSlotText (combo, 1, 2);
+        dialog.display->extraValue = 6;
+        dialog.display->nameText = "Never written   ";
+        f.w.settle();
+
+        const auto tetraSlot = combo ? f.w.tetra.getCombo (2) : f.w.tetra.getProgram (1, 2);
+        const auto pluginSlot = combo ? f.comboSlot (2) : f.programSlot (1, 2);
+        const auto buffer = f.editBuffer();
+        const int layerProgram = f.w.link.layerProgram[0];
+        const int currentCombo = f.w.link.currentCombo;
+        f.w.link.closePort (false);
+        f.events();
+        f.w.takeSent();
+
+        click (*dialog.writeButton);
+        f.w.settle();
+
+        ASSERT_TRUE (f.main().messageShown);
+        EXPECT_TRUE (f.main().messageBox->textLabel->getText().contains ("No MIDI output is open"));
+        EXPECT_EQ (combo ? f.w.tetra.getCombo (2) : f.w.tetra.getProgram (1, 2), tetraSlot);
+        EXPECT_EQ (combo ? f.comboSlot (2) : f.programSlot (1, 2), pluginSlot);
+        EXPECT_EQ (f.editBuffer(), buffer);
+        EXPECT_EQ (f.w.link.layerProgram[0], layerProgram);
+        EXPECT_EQ (f.w.link.currentCombo.load(), currentCombo);
+        EXPECT_TRUE (f.events().empty());
+        EXPECT_TRUE (f.main().writeDialogShown) << "the dialog stays for another try";
+    }
+}
+
+TEST (MainCompBankLists, AfterWriteTheDisplayShowsTheWrittenSlotCategoryAndNameAtOnce)
+{
+    BankListFixture f;
+    auto& dialog = f.openWriteDialog();
+    dialog.display->setSlotText (false, 1, 2);
+    dialog.display->extraValue = 4;
+    dialog.display->nameText = "Fresh Name";
+
+    click (*dialog.writeButton);
+
+    // No refresh has run: the window's update waits in the message loop.
+    const auto& lcd = *f.main().editorPanel->lcd;
+    EXPECT_EQ (lcd.nameText, "Fresh Name      ");
+    EXPECT_EQ (lcd.slotText, "B:003");
+    EXPECT_EQ (lcd.extraValue, 4);
+}
+
+TEST (MainCompBankLists, ReturnAcceptsTheRenameBoxAndEscapeCancelsIt)
+{
+    struct Case { int key; const char* typed; juce::String shown; };
+    for (const auto& c : { Case { juce::KeyPress::returnKey, "Typed", "Typed           " },
+                           Case { juce::KeyPress::escapeKey, "Discarded", "Kept name       " } })
+    {
+        SCOPED_TRACE (c.typed);
+        BankListFixture f;
+        auto& dialog = f.openWriteDialog();
+        dialog.display->nameText = "Kept name       ";
+        const auto box = BankListFixture::openRenameBox (dialog);
+        ASSERT_NE (box.editor, nullptr);
+        box.editor->setText (c.typed, false);
+
+        EXPECT_TRUE (box.editor->keyPressed (juce::KeyPress (c.key)));
+        ASSERT_TRUE (dialog.renameOpen) << "the box goes once the editor's key press has returned";
+        deliverPostedMessages();   // the editor's key message, then the button's
+        deliver (*box.ok);
+        deliver (*box.cancel);
+
+        EXPECT_FALSE (dialog.renameOpen);
+        EXPECT_EQ (dialog.renameBox, nullptr);
+        EXPECT_EQ (dialog.display->nameText, c.shown);
+    }
+}
+
+TEST (MainCompBankLists, OpeningTheWriteDialogPutsTheKeyboardDrawerBack)
+{
+    BankListFixture f;
+    auto& keyboard = *f.main().keyboard;
+    const auto closed = keyboard.getBounds();
+    keyboard.setTopLeftPosition (0, closed.getY() - 120);   // the drawer slid open
+
+    f.openWriteDialog();
+    EXPECT_EQ (keyboard.getBounds(), closed);
 }
 
 TEST (MainCompBankLists, WriteFitsTheNameToSixteenCharacters)
