@@ -237,16 +237,23 @@ void FileMan::readChosenFile()
     fileData.swapWith (bytes);
 }
 
-void FileMan::loadSingleProgram (juce::Component& asker, std::function<void (bool)> done)
+void FileMan::chooseAndDecode (int type, juce::Component& asker, std::function<bool()> decode,
+                               std::function<void (bool)> done)
 {
-    browseForFile (openFileMode, programFileType, {}, asker, [this, done = std::move (done)] (bool chosen)
+    browseForFile (openFileMode, type, {}, asker,
+                   [this, decode = std::move (decode), done = std::move (done)] (bool chosen)
     {
         if (! chosen)
             return done (false);
 
         readChosenFile();
-        done (decodeSingleProgram());
+        done (decode());
     });
+}
+
+void FileMan::loadSingleProgram (juce::Component& asker, std::function<void (bool)> done)
+{
+    chooseAndDecode (programFileType, asker, [this] { return decodeSingleProgram(); }, std::move (done));
 }
 
 bool FileMan::decodeSingleProgram()
@@ -263,15 +270,11 @@ bool FileMan::decodeSingleProgram()
 
 void FileMan::loadProgramBank (juce::Component& asker, std::function<void (bool)> done)
 {
-    browseForFile (openFileMode, programBankFileType, {}, asker, [this, done = std::move (done)] (bool chosen)
+    chooseAndDecode (programBankFileType, asker, [this]
     {
-        if (! chosen)
-            return done (false);
-
         program = std::make_unique<DSI_Program>();
-        readChosenFile();
-        done (decodeProgramBank());
-    });
+        return decodeProgramBank();
+    }, std::move (done));
 }
 
 bool FileMan::decodeProgramBank()
@@ -295,14 +298,7 @@ bool FileMan::decodeProgramBank()
 
 void FileMan::loadSingleCombo (juce::Component& asker, std::function<void (bool)> done)
 {
-    browseForFile (openFileMode, comboFileType, {}, asker, [this, done = std::move (done)] (bool chosen)
-    {
-        if (! chosen)
-            return done (false);
-
-        readChosenFile();
-        done (decodeSingleCombo());
-    });
+    chooseAndDecode (comboFileType, asker, [this] { return decodeSingleCombo(); }, std::move (done));
 }
 
 bool FileMan::decodeSingleCombo()

@@ -118,6 +118,9 @@ public:
 private:
     /** Reads the chosen file into `fileData`. */
     void readChosenFile();
+    /** Shows the open chooser for the type; a chosen file is read and `done` receives what
+        `decode` then gives. */
+    void chooseAndDecode (int type, juce::Component& asker, std::function<bool()> decode, std::function<void (bool)> done);
 
     /** The component that asked for the last file: a notice about its file closes with its window. */
     juce::Component::SafePointer<juce::Component> noticeOwner;

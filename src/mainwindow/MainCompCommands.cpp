@@ -199,37 +199,29 @@ void MainComp::showFileMenu()
         switch (chosen)
         {
             case TitleMenuItem::load:
-                if (program)
+            {
+                auto intoEditBuffer = [this, program] (bool loaded)
                 {
-                    fileService.loadSingleProgram (*this, [this] (bool loaded)
-                    {
-                        if (! loaded || fileService.program == nullptr)
-                            return;
+                    if (! loaded || (program ? fileService.program == nullptr : fileService.combo == nullptr))
+                        return;
 
-                        auto& link = owner.midiState;
-                        {
-                            const juce::ScopedLock guard (link.dataLock);
+                    auto& link = owner.midiState;
+                    {
+                        const juce::ScopedLock guard (link.dataLock);
+                        if (program)
                             copyProgramData (link.presetBank, fileService.program->data);
-                        }
-                        link.postEvent (StateEventType::editBufferLoaded);
-                    });
-                }
-                else
-                {
-                    fileService.loadSingleCombo (*this, [this] (bool loaded)
-                    {
-                        if (! loaded || fileService.combo == nullptr)
-                            return;
-
-                        auto& link = owner.midiState;
-                        {
-                            const juce::ScopedLock guard (link.dataLock);
+                        else
                             comboToLayers (link.presetBank, fileService.combo->data);
-                        }
-                        link.postEvent (StateEventType::editBufferLoaded);
-                    });
-                }
+                    }
+                    link.postEvent (StateEventType::editBufferLoaded);
+                };
+
+                if (program)
+                    fileService.loadSingleProgram (*this, std::move (intoEditBuffer));
+                else
+                    fileService.loadSingleCombo (*this, std::move (intoEditBuffer));
                 break;
+            }
 
             case TitleMenuItem::save:
                 if (program)

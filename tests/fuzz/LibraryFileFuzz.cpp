@@ -3,6 +3,7 @@
 // when the page is built. The library holds only whole records taken from the file, each once, and
 // what it holds is written back and read again unchanged.
 
+#include "FileManFuzzSupport.h"
 #include "engine/KervexAudioProcessor.h"
 #include "librarian/LibClass.h"
 #include "model/ModalPrompts.h"
@@ -19,34 +20,11 @@ namespace
 constexpr size_t head = 13;
 constexpr size_t recordSize = 400;
 
-/** Chooses "From Library File" in every menu and answers every chooser with the input's file. */
-class InputFileChooser final : public ModalPrompts
+/** Chooses "From Library File" in every menu and answers every open chooser with the input's file. */
+class InputFileChooser final : public filefuzz::AtOnceAnswers
 {
 public:
-    // Every prompt answers before its call returns, so a load has finished when its click returns.
-    Closer openMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> done) override
-    {
-        done (200);
-        return {};
-    }
-
-    Closer openFileChooser (bool save, const juce::String&, const juce::File&, const juce::String&,
-                            std::function<void (const juce::File&)> done) override
-    {
-        done (save ? juce::File() : file);
-        return {};
-    }
-
-    Closer openQuestion (const juce::String&, const juce::String&, const juce::String&, const juce::String&,
-                         std::function<void (bool)> done) override
-    {
-        done (false);
-        return {};
-    }
-
-    Closer openNotice (const juce::String&, const juce::String&) override { return {}; }
-
-    const juce::File file { juce::File::createTempFile (".t4l") };
+    InputFileChooser() : AtOnceAnswers (juce::File::createTempFile (".t4l"), 200, false) {}
 };
 
 /** JUCE, the platform, a processor and its library page, set up once for the whole run. */

@@ -144,6 +144,35 @@ const PromptKind promptKinds[] {
       } },
     { "library page question", openLibraryReplaceQuestion },
 };
+
+/** A settled window with one kind of prompt open through it, and what the prompt's answer could
+    change as it was then. */
+struct PromptInWindow
+{
+    explicit PromptInWindow (const PromptKind& kind)
+    {
+        auto& main = w.open();
+        w.settle();
+        main.handleUpdateNowIfNeeded();
+        kind.open (w, main);
+        w.takeSent();
+        before = linkState (w);
+        libraryText = libraryFile().loadFileAsString();
+    }
+
+    juce::File libraryFile() { return w.platform.folder.getFolder().getChildFile ("mine.t4l"); }
+
+    /** The link's state, the library file or what reached the Tetra changed since the opening. */
+    bool changed()
+    {
+        const bool sent = ! w.takeSent().empty();
+        return sent || linkState (w) != before || libraryFile().loadFileAsString() != libraryText;
+    }
+
+    ConnectedWindow w;
+    juce::MemoryBlock before;
+    juce::String libraryText;
+};
 } // namespace
 
 TEST (MainCompPrompts, EachKindClosesWithTheWindowAndItsAnswerChangesNothing)
@@ -151,27 +180,15 @@ TEST (MainCompPrompts, EachKindClosesWithTheWindowAndItsAnswerChangesNothing)
     for (const auto& kind : promptKinds)
     {
         SCOPED_TRACE (kind.what);
-        ConnectedWindow w;
-        auto& main = w.open();
-        w.settle();
-        main.handleUpdateNowIfNeeded();
-
-        kind.open (w, main);
-        ASSERT_EQ (w.prompts.waitingAnswers(), 1) << "the prompt is open";
-        w.takeSent();
-        const auto before = linkState (w);
-        const auto libraryFile = w.platform.folder.getFolder().getChildFile ("mine.t4l");
-        const auto libraryText = libraryFile.loadFileAsString();
+        PromptInWindow p (kind);
+        ASSERT_EQ (p.w.prompts.waitingAnswers(), 1) << "the prompt is open";
 
         // The host closes the window while the prompt is open, then the prompt is answered.
-        w.close();
-        EXPECT_EQ (w.prompts.waitingAnswers(), 0) << "the prompt closed with the window";
-        EXPECT_EQ (w.prompts.openPromptCount(), 0);
-        EXPECT_EQ (w.prompts.answerPrompts(), 0);
-
-        EXPECT_EQ (linkState (w), before);
-        EXPECT_TRUE (w.takeSent().empty());
-        EXPECT_EQ (libraryFile.loadFileAsString(), libraryText);
+        p.w.close();
+        EXPECT_EQ (p.w.prompts.waitingAnswers(), 0) << "the prompt closed with the window";
+        EXPECT_EQ (p.w.prompts.openPromptCount(), 0);
+        EXPECT_EQ (p.w.prompts.answerPrompts(), 0);
+        EXPECT_FALSE (p.changed());
     }
 }
 
@@ -182,20 +199,11 @@ TEST (MainCompPrompts, EachKindStillActsWhileTheWindowLives)
     for (const auto& kind : promptKinds)
     {
         SCOPED_TRACE (kind.what);
-        ConnectedWindow w;
-        auto& main = w.open();
-        w.settle();
-        main.handleUpdateNowIfNeeded();
+        PromptInWindow p (kind);
 
-        kind.open (w, main);
-        w.takeSent();
-        const auto before = linkState (w);
-        const auto libraryFile = w.platform.folder.getFolder().getChildFile ("mine.t4l");
-        const auto libraryText = libraryFile.loadFileAsString();
-
-        EXPECT_EQ (w.prompts.answerPrompts(), 1);
-        if (main.midiSetupWindow != nullptr)
-            main.midiSetupWindow->dispatchPendingMessages();   // the port choice reaches the window
-        EXPECT_TRUE (linkState (w) != before || libraryFile.loadFileAsString() != libraryText);
+        EXPECT_EQ (p.w.prompts.answerPrompts(), 1);
+        if (p.w.main->midiSetupWindow != nullptr)
+            p.w.main->midiSetupWindow->dispatchPendingMessages();   // the port choice reaches the window
+        EXPECT_TRUE (p.changed());
     }
 }

@@ -7,11 +7,24 @@
 
 namespace
 {
-/** A window with a panel inside it, and a component elsewhere. */
+/** Scripted prompts installed for the test, answering each of the first `rounds` prompts of each
+    kind with menu item 4, "lead.t4p" and OK; a window with a panel inside it, and a component
+    elsewhere. */
 struct PromptOwners
 {
-    PromptOwners() { window.addChildComponent (*panel); }
+    explicit PromptOwners (int rounds = 1)
+    {
+        window.addChildComponent (*panel);
+        for (int i = 0; i < rounds; ++i)
+        {
+            prompts.menuChoices.push_back (4);
+            prompts.fileChoices.push_back (juce::File ("/tmp/lead.t4p"));
+            prompts.questionAnswers.push_back (true);
+        }
+    }
 
+    ScriptedModalPrompts prompts;
+    const ModalPrompts::ScopedOverride scope { prompts };
     juce::Component window;
     std::unique_ptr<juce::Component> panel = std::make_unique<juce::Component>();
     juce::Component elsewhere;
@@ -41,12 +54,8 @@ void openEachKind (juce::Component& owner, Received& received)
 
 TEST (ModalPrompts, NoAnswerArrivesWhileAPromptIsBeingOpened)
 {
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride scope (prompts);
-    prompts.menuChoices = { 4 };
-    prompts.fileChoices = { juce::File ("/tmp/lead.t4p") };
-    prompts.questionAnswers = { true };
     PromptOwners owners;
+    auto& prompts = owners.prompts;
     Received received;
 
     openEachKind (*owners.panel, received);
@@ -64,11 +73,8 @@ TEST (ModalPrompts, NoAnswerArrivesWhileAPromptIsBeingOpened)
 
 TEST (ModalPrompts, AWindowDismissesThePromptsOfItsOwnComponentsOnly)
 {
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride scope (prompts);
-    prompts.menuChoices = { 4, 4, 4 };
-    prompts.questionAnswers = { true, true, true };
-    PromptOwners owners;
+    PromptOwners owners (3);
+    auto& prompts = owners.prompts;
     Received ofWindow, ofPanel, ofElsewhere;
 
     openEachKind (owners.window, ofWindow);
@@ -90,12 +96,8 @@ TEST (ModalPrompts, AWindowDismissesThePromptsOfItsOwnComponentsOnly)
 
 TEST (ModalPrompts, AnAnswerForAnOwnerThatHasGoneIsDropped)
 {
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride scope (prompts);
-    prompts.menuChoices = { 4 };
-    prompts.fileChoices = { juce::File ("/tmp/lead.t4p") };
-    prompts.questionAnswers = { true };
     PromptOwners owners;
+    auto& prompts = owners.prompts;
     Received received;
 
     openEachKind (*owners.panel, received);
@@ -108,19 +110,19 @@ TEST (ModalPrompts, AnAnswerForAnOwnerThatHasGoneIsDropped)
     EXPECT_EQ (prompts.openPromptCount(), 0);
 
     // A window going away after its panel dismisses what the panel left open.
-    PromptOwners later;
-    openEachKind (*later.panel, received);
-    later.panel.reset();
-    prompts.dismissPromptsOf (later.window);
+    owners.panel = std::make_unique<juce::Component>();
+    owners.window.addChildComponent (*owners.panel);
+    openEachKind (*owners.panel, received);
+    owners.panel.reset();
+    prompts.dismissPromptsOf (owners.window);
     EXPECT_EQ (prompts.openPromptCount(), 0);
     EXPECT_EQ (prompts.waitingAnswers(), 0);
 }
 
 TEST (ModalPrompts, ANoticeWithAnOwnerClosesWithItsWindow)
 {
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride scope (prompts);
     PromptOwners owners;
+    auto& prompts = owners.prompts;
 
     prompts.showNotice ("File Too Large", "not read", owners.panel.get());
     prompts.showNotice ("File Too Large", "not read");
