@@ -171,8 +171,11 @@ void FileMan::browseForFile (int mode, int type, const juce::String& defaultName
         {
             const auto extended = juce::File (chosen.getFullPathName() + wildcards[0].substring (1));
 
-            if (extended != chosen && extended.exists() && askedBy != nullptr)
+            if (extended != chosen && extended.exists())
             {
+                if (askedBy == nullptr)
+                    return done (false);
+
                 ModalPrompts::current().askOkCancel (
                     "Replace File",
                     "\"" + extended.getFileName() + "\" already exists in \""

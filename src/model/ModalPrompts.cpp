@@ -4,6 +4,16 @@
 
 namespace
 {
+/** Shows the alert over every window (the library window stays on top of the others) and closes it
+    when it is answered; `answered` gets the number of its button. The closer deletes it. */
+ModalPrompts::Closer showAlert (juce::AlertWindow* window, std::function<void (int)> answered)
+{
+    juce::Component::SafePointer<juce::Component> shown (window);
+    window->setAlwaysOnTop (true);
+    window->enterModalState (true, answered ? juce::ModalCallbackFunction::create (std::move (answered)) : nullptr, true);
+    return [shown] { delete shown.getComponent(); };
+}
+
 struct SystemModalPrompts final : ModalPrompts
 {
     Closer openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
@@ -41,23 +51,16 @@ struct SystemModalPrompts final : ModalPrompts
     Closer openQuestion (const juce::String& title, const juce::String& message, const juce::String& okText,
                          const juce::String& cancelText, std::function<void (bool)> done) override
     {
-        auto* window = juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
-            title, message, okText, cancelText, {}, juce::MessageBoxIconType::QuestionIcon, 2, nullptr);
-        juce::Component::SafePointer<juce::Component> shown (window);
-        window->enterModalState (true,
-                                 juce::ModalCallbackFunction::create ([done = std::move (done)] (int button)
-                                                                      { done (button == 1); }),
-                                 true);
-        return [shown] { delete shown.getComponent(); };
+        return showAlert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+                              title, message, okText, cancelText, {}, juce::MessageBoxIconType::QuestionIcon, 2, nullptr),
+                          [done = std::move (done)] (int button) { done (button == 1); });
     }
 
     Closer openNotice (const juce::String& title, const juce::String& message) override
     {
-        auto* window = juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
-            title, message, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr);
-        juce::Component::SafePointer<juce::Component> shown (window);
-        window->enterModalState (true, nullptr, true);
-        return [shown] { delete shown.getComponent(); };
+        return showAlert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+                              title, message, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr),
+                          {});
     }
 };
 

@@ -610,9 +610,7 @@ TEST (MainCompBankLists, ReturnAcceptsTheRenameBoxAndEscapeCancelsIt)
 
         EXPECT_TRUE (box.editor->keyPressed (juce::KeyPress (c.key)));
         ASSERT_TRUE (dialog.renameOpen) << "the box goes once the editor's key press has returned";
-        deliverPostedMessages();   // the editor's key message, then the button's
-        deliver (*box.ok);
-        deliver (*box.cancel);
+        deliverPostedMessages();   // the editor's key message, then the button's, which closes the box
 
         EXPECT_FALSE (dialog.renameOpen);
         EXPECT_EQ (dialog.renameBox, nullptr);
