@@ -68,6 +68,17 @@ struct SystemModalPrompts final : ModalPrompts
 ModalPrompts* currentPrompts = nullptr;
 } // namespace
 
+ModalPrompts::~ModalPrompts()
+{
+    masterReference.clear();
+}
+
+bool ModalPrompts::endPromptOf (const juce::WeakReference<ModalPrompts>& prompts, int id)
+{
+    auto* living = prompts.get();
+    return living != nullptr && living->endPrompt (id);
+}
+
 int ModalPrompts::beginPrompt (juce::Component* owner)
 {
     OpenPrompt prompt;
@@ -104,9 +115,10 @@ void ModalPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu:
                              juce::Component& owner, MenuChosen chosen)
 {
     const int id = beginPrompt (&owner);
-    setCloser (id, openMenu (menu, options, [this, id, chosen = std::move (chosen)] (int result)
+    setCloser (id, openMenu (menu, options, [self = juce::WeakReference<ModalPrompts> (this), id,
+                                             chosen = std::move (chosen)] (int result)
     {
-        if (endPrompt (id) && chosen)
+        if (endPromptOf (self, id) && chosen)
             chosen (result);
     }));
 }
@@ -116,9 +128,10 @@ void ModalPrompts::chooseFile (bool save, const juce::String& title, const juce:
 {
     const int id = beginPrompt (&owner);
     setCloser (id, openFileChooser (save, title, initialFileOrFolder, filePatterns,
-                                    [this, id, chosen = std::move (chosen)] (const juce::File& result)
+                                    [self = juce::WeakReference<ModalPrompts> (this), id,
+                                     chosen = std::move (chosen)] (const juce::File& result)
     {
-        if (endPrompt (id) && chosen)
+        if (endPromptOf (self, id) && chosen)
             chosen (result);
     }));
 }
@@ -128,9 +141,10 @@ void ModalPrompts::askOkCancel (const juce::String& title, const juce::String& m
 {
     const int id = beginPrompt (&owner);
     setCloser (id, openQuestion (title, message, okText, cancelText,
-                                 [this, id, answered = std::move (answered)] (bool ok)
+                                 [self = juce::WeakReference<ModalPrompts> (this), id,
+                                  answered = std::move (answered)] (bool ok)
     {
-        if (endPrompt (id) && answered)
+        if (endPromptOf (self, id) && answered)
             answered (ok);
     }));
 }

@@ -27,7 +27,7 @@ public:
     /** Receives true for the first (OK) answer. */
     using Answered = std::function<void (bool)>;
 
-    virtual ~ModalPrompts() = default;
+    virtual ~ModalPrompts();
 
     /** Shows the menu; `chosen` receives the choice once it closes. */
     void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
@@ -98,6 +98,12 @@ private:
     /** Ends the prompt: true when it was still open and its owner exists, so its answer goes on. */
     bool endPrompt (int id);
 
+    /** Ends the prompt for an answer that may arrive after these prompts have gone (a host's
+        prompts end with it, while JUCE still delivers a dismissed menu's answer). */
+    static bool endPromptOf (const juce::WeakReference<ModalPrompts>& prompts, int id);
+
     std::vector<OpenPrompt> openPrompts;
     int lastPromptId = 0;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ModalPrompts)
 };

@@ -9,9 +9,12 @@ ModalPrompts::Closer HostPrompts::openMenu (const juce::PopupMenu& menu, const j
     menuOpen = true;
     menuOpenedAt = juce::Time::getMillisecondCounter();
 
-    return ModalPrompts::system().openMenu (menu, options, [this, done = std::move (done)] (int chosen)
+    // The answer of a menu dismissed as the host ends can arrive after these prompts have gone.
+    return ModalPrompts::system().openMenu (menu, options, [self = juce::WeakReference<ModalPrompts> (this),
+                                                            done = std::move (done)] (int chosen)
     {
-        menuOpen = false;
+        if (auto* host = dynamic_cast<HostPrompts*> (self.get()))
+            host->menuOpen = false;
         done (chosen);
     });
 }
