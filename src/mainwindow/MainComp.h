@@ -198,8 +198,9 @@ public:
     void showProgramRowMenu (int bank, int slot);
     /** The combo row's menu: copy, paste, save, load. */
     void showComboRowMenu (int slot);
-    /** The write dialog's WRITE: stores and sends the sound to the display's destination, then
-        closes the dialog. */
+    /** The write dialog's WRITE: stores and sends the sound to the display's destination, shows
+        it in the editor's display, then closes the dialog. With the MIDI output closed it writes
+        nothing, says so in the message box and leaves the dialog open. */
     void writeToDestination();
     /** Closes and deletes the write dialog (WRITE and CANCEL). */
     void closeWriteDialog();
