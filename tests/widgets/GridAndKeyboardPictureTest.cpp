@@ -66,10 +66,10 @@ public:
 
 /** The keyboard panel's controls at the places and scales the main window gives them, with the
     split-point strip of the editor under them. */
-class KeyboardPanel final : public juce::Component
+class KeyboardControlsPanel final : public juce::Component
 {
 public:
-    explicit KeyboardPanel (MidiCntrState& link)
+    explicit KeyboardControlsPanel (MidiCntrState& link)
         : octaves (link), velocity (link), pitch (link, 64, true), mod (link, 0, false)
     {
         setSize (420, 200);
@@ -145,7 +145,7 @@ TEST (GridAndKeyboardPicture, TheStripsAndWheelsAreDrawnForViewing)
     const juce::SharedResourcePointer<ArialSubstitute> arial;
     TestPlatform platform;
     auto link = linktest::makeLink (platform);
-    KeyboardPanel panel (*link);
+    KeyboardControlsPanel panel (*link);
 
     ASSERT_EQ (link->keyboardOctave, 2);
     ASSERT_EQ (link->keyboardVelocity, 100);
