@@ -54,6 +54,8 @@ struct PromptKind
 {
     const char* what;
     std::function<void (ConnectedWindow&, MainComp&)> open;
+    /** It opens a top-level window, which needs a display. */
+    bool needsDisplay = false;
 };
 
 using namespace MainWindowLayout;
@@ -142,7 +144,7 @@ const PromptKind promptKinds[] {
           ASSERT_TRUE (w.prompts.answerOldest()) << "the FILE menu";
           ASSERT_EQ (w.prompts.fileRequests.size(), 1u);
       } },
-    { "library page question", openLibraryReplaceQuestion },
+    { "library page question", openLibraryReplaceQuestion, true },
 };
 
 /** A settled window with one kind of prompt open through it, and what the prompt's answer could
@@ -180,6 +182,9 @@ TEST (MainCompPrompts, EachKindClosesWithTheWindowAndItsAnswerChangesNothing)
     for (const auto& kind : promptKinds)
     {
         SCOPED_TRACE (kind.what);
+        if (kind.needsDisplay && ! windowtest::haveDisplay())
+            continue;
+
         PromptInWindow p (kind);
         ASSERT_EQ (p.w.prompts.waitingAnswers(), 1) << "the prompt is open";
 
@@ -199,6 +204,9 @@ TEST (MainCompPrompts, EachKindStillActsWhileTheWindowLives)
     for (const auto& kind : promptKinds)
     {
         SCOPED_TRACE (kind.what);
+        if (kind.needsDisplay && ! windowtest::haveDisplay())
+            continue;
+
         PromptInWindow p (kind);
 
         EXPECT_EQ (p.w.prompts.answerPrompts(), 1);
