@@ -65,14 +65,18 @@ bool handleValueEvent (MidiCntrState& link, QorCont& control, const ShowValue& s
 
         case WidgetEventCode::openValueList:
         {
-            const int chosen = control.showValueMenu();
-            if (chosen < 0)
-                return true;
+            // The choice arrives while the control exists; the link outlives every window.
+            control.showValueMenu ([&link, &control, show, index] (int chosen)
+            {
+                if (chosen < 0)
+                    return;
 
-            control.proposedValue = chosen;
-            postBegin (link, index);
-            showAndPost();
-            postEnd (link, index);
+                control.proposedValue = chosen;
+                postBegin (link, index);
+                show (control, control.proposedValue);
+                postValue (link, index, control.value);
+                postEnd (link, index);
+            });
             return true;
         }
 

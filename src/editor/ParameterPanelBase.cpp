@@ -230,19 +230,21 @@ void ParameterPanelBase::handleEnvelopeChange (Envel* envelope)
 
 void ParameterPanelBase::handleSplitStripClick()
 {
-    const int note = showNoteMenu();
-    if (note < 0)
-        return;
+    showNoteMenu (*this, [this] (int note)
+    {
+        if (note < 0)
+            return;
 
-    auto* split = controls.getUnchecked (EditorControlTable::splitPoint);
-    const int v = juce::jmax (split->minimum, juce::jmin (note, highestSplitNote, split->maximum));
-    split->proposedValue = v;
+        auto* split = controls.getUnchecked (EditorControlTable::splitPoint);
+        const int v = juce::jmax (split->minimum, juce::jmin (note, highestSplitNote, split->maximum));
+        split->proposedValue = v;
 
-    if (v == split->value)
-        return;
+        if (v == split->value)
+            return;
 
-    split->eventCode = WidgetEventCode::valueDragged;
-    split->sendChangeMessage();
+        split->eventCode = WidgetEventCode::valueDragged;
+        split->sendChangeMessage();
+    });
 }
 
 void ParameterPanelBase::changeListenerCallback (juce::ChangeBroadcaster* source)

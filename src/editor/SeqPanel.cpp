@@ -328,19 +328,20 @@ void SeqPanel::showDrawModeMenu()
     menu.addSeparator();
     menu.addItem (quantizeItem, "Quantize", true, first.quantize);
 
-    const auto choice = showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (&drawModeButton));
-
-    if (choice == slidersItem || choice == penItem)
+    showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (&drawModeButton), *this, [this] (int choice)
     {
-        for (auto* track : tracks)
-            track->drawMode = choice == slidersItem ? SeqTrack::slidersMode : SeqTrack::penMode;
-    }
-    else if (choice == quantizeItem)
-    {
-        const auto q = ! first.quantize;
-        for (auto* track : tracks)
-            track->quantize = q;
-    }
+        if (choice == slidersItem || choice == penItem)
+        {
+            for (auto* track : tracks)
+                track->drawMode = choice == slidersItem ? SeqTrack::slidersMode : SeqTrack::penMode;
+        }
+        else if (choice == quantizeItem)
+        {
+            const auto q = ! tracks[0]->quantize;
+            for (auto* track : tracks)
+                track->quantize = q;
+        }
+    });
 }
 
 // Views and layouts -------------------------------------------------------------------------------

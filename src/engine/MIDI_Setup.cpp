@@ -141,17 +141,26 @@ void MIDI_Setup::showPortMenu (int code)
     for (int i = 0; i < names.size(); ++i)
         items.add (names[i], i + 1);
 
-    const int chosen = showListMenu (items, juce::PopupMenu::Options().withMousePosition());
+    // The menu opens below the row (above it where the screen ends), never under the pointer: a
+    // press held on the row and let go in place chooses nothing.
+    const int top = isInput ? inputRowHitTop : outputRowHitTop;
+    const int bottom = isInput ? inputRowHitBottom : outputRowHitBottom;
+    const auto row = localAreaToGlobal (juce::Rectangle<int> (rowHitLeft, top, rowHitRight - rowHitLeft + 1, bottom - top + 1));
 
-    if (chosen < 1 || chosen > names.size())
-        return;
+    showListMenu (items, juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (row), *this,
+                  [this, isInput, code] (int chosen)
+    {
+        const auto& shownNames = isInput ? inputNames : outputNames;
+        if (chosen < 1 || chosen > shownNames.size())
+            return;
 
-    const int index = chosen - 1;
-    (isInput ? inputIndex : outputIndex) = index;
-    command = code;
-    commandValue = index;
-    repaint();
-    sendChangeMessage();
+        const int index = chosen - 1;
+        (isInput ? inputIndex : outputIndex) = index;
+        command = code;
+        commandValue = index;
+        repaint();
+        sendChangeMessage();
+    });
 }
 
 void MIDI_Setup::changeListenerCallback (juce::ChangeBroadcaster* source)

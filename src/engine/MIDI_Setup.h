@@ -39,8 +39,8 @@ public:
         output menu; anywhere else nothing happens. */
     void pressAt (int x, int y);
 
-    /** Offers `inputNames` (code 300) or `outputNames` (302) at the mouse position; a choice shows
-        that entry and is reported with its position. A list holding only "NONE" offers nothing. */
+    /** Offers `inputNames` (code 300) or `outputNames` (302) below the row; a choice shows that
+        entry and is reported with its position. A list holding only "NONE" offers nothing. */
     void showPortMenu (int code);
 
     /** Presses inside `passThroughArea` are not the panel's: they reach what lies below it. */

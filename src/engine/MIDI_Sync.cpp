@@ -131,23 +131,24 @@ void MIDI_Sync::chooseMode()
     for (const int mode : { LatencyMode::user, LatencyMode::presetSmall, LatencyMode::presetMedium, LatencyMode::presetLarge })
         items.add (modeName (mode), mode);
 
-    const int chosen = showListMenu (items, juce::PopupMenu::Options().withMousePosition());
-
-    if (chosen < LatencyMode::user || chosen > LatencyMode::presetLarge)
-        return;
-
-    delayMode = chosen;
-
-    if (chosen == LatencyMode::user)
+    showListMenu (items, juce::PopupMenu::Options().withMousePosition(), *this, [this] (int chosen)
     {
-        // USER starts from no delay; the slider shows the delay now stored.
-        storeDelay (0);
-        delaySlider.value = (float) storedDelay();
-        delaySlider.repaint();
-    }
+        if (chosen < LatencyMode::user || chosen > LatencyMode::presetLarge)
+            return;
 
-    showMode();
-    sendChangeMessage();
+        delayMode = chosen;
+
+        if (chosen == LatencyMode::user)
+        {
+            // USER starts from no delay; the slider shows the delay now stored.
+            storeDelay (0);
+            delaySlider.value = (float) storedDelay();
+            delaySlider.repaint();
+        }
+
+        showMode();
+        sendChangeMessage();
+    });
 }
 
 void MIDI_Sync::changeListenerCallback (juce::ChangeBroadcaster* source)

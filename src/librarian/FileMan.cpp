@@ -131,29 +131,44 @@ void FileMan::setFileType (int type)
     }
 }
 
-bool FileMan::browseForFile (int mode, int type, const juce::String& defaultName)
+void FileMan::browseForFile (int mode, int type, const juce::String& defaultName, juce::Component& asker,
+                             std::function<void (bool)> done)
 {
     failedSave = juce::File();
     setFileType (type);
 
     if (mode != openFileMode && mode != saveFileMode)
-        return false;
+    {
+        done (false);
+        return;
+    }
 
+    noticeOwner = &asker;
     const auto patterns = wildcards.joinIntoString (";");
     auto& prompts = ModalPrompts::current();
-    juce::File chosen;
 
     if (mode == openFileMode)
     {
-        if (! prompts.chooseFile (false, title, juce::File(), patterns, chosen))
-            return false;
-    }
-    else
-    {
-        const auto initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultName);
+        prompts.chooseFile (false, title, juce::File(), patterns, asker,
+                            [this, done = std::move (done)] (const juce::File& chosen)
+        {
+            if (chosen == juce::File())
+                return done (false);
 
-        if (! prompts.chooseFile (true, title, initial, patterns, chosen))
-            return false;
+            chosenPath = chosen.getFullPathName();
+            done (true);
+        });
+        return;
+    }
+
+    const auto initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultName);
+    juce::Component::SafePointer<juce::Component> askedBy (&asker);
+
+    prompts.chooseFile (true, title, initial, patterns, asker,
+                        [this, askedBy, done = std::move (done)] (const juce::File& chosen)
+    {
+        if (chosen == juce::File())
+            return done (false);
 
         // The chooser warned about replacing the name as typed. A name without a proper
         // extension gets the type's; when that names another file that exists, the user was not
@@ -162,20 +177,34 @@ bool FileMan::browseForFile (int mode, int type, const juce::String& defaultName
         {
             const auto extended = juce::File (chosen.getFullPathName() + wildcards[0].substring (1));
 
-            if (extended != chosen && extended.exists()
-                && ! prompts.askOkCancel ("Replace File",
-                                          "\"" + extended.getFileName() + "\" already exists in \""
-                                              + extended.getParentDirectory().getFullPathName()
-                                              + "\".\nDo you want to replace it?",
-                                          "Replace", "Cancel"))
-                return false;
+            if (extended != chosen && extended.exists())
+            {
+                if (askedBy == nullptr)
+                    return done (false);
 
-            chosen = extended;
+                ModalPrompts::current().askOkCancel (
+                    "Replace File",
+                    "\"" + extended.getFileName() + "\" already exists in \""
+                        + extended.getParentDirectory().getFullPathName() + "\".\nDo you want to replace it?",
+                    "Replace", "Cancel", *askedBy,
+                    [this, extended, done] (bool replace)
+                    {
+                        if (! replace)
+                            return done (false);
+
+                        chosenPath = extended.getFullPathName();
+                        done (true);
+                    });
+                return;
+            }
+
+            chosenPath = extended.getFullPathName();
+            return done (true);
         }
-    }
 
-    chosenPath = chosen.getFullPathName();
-    return true;
+        chosenPath = chosen.getFullPathName();
+        done (true);
+    });
 }
 
 juce::Array<juce::uint8> FileMan::loadWholeFile (const juce::String& path)
@@ -198,7 +227,8 @@ juce::Array<juce::uint8> FileMan::loadWholeFile (const juce::String& path)
         ModalPrompts::current().showNotice ("File Too Large",
                                             "\"" + file.getFileName() + "\" is " + sizeText (file.getSize())
                                                 + " and was not read: Tetra files are much smaller (files of up to "
-                                                + sizeText (largestReadableFile) + " are read).");
+                                                + sizeText (largestReadableFile) + " are read).",
+                                            noticeOwner.getComponent());
         return bytes;
     }
 
@@ -216,13 +246,23 @@ void FileMan::readChosenFile()
     fileData.swapWith (bytes);
 }
 
-bool FileMan::loadSingleProgram()
+void FileMan::chooseAndDecode (int type, juce::Component& asker, std::function<bool()> decode,
+                               std::function<void (bool)> done)
 {
-    if (! browseForFile (openFileMode, programFileType, {}))
-        return false;
+    browseForFile (openFileMode, type, {}, asker,
+                   [this, decode = std::move (decode), done = std::move (done)] (bool chosen)
+    {
+        if (! chosen)
+            return done (false);
 
-    readChosenFile();
-    return decodeSingleProgram();
+        readChosenFile();
+        done (decode());
+    });
+}
+
+void FileMan::loadSingleProgram (juce::Component& asker, std::function<void (bool)> done)
+{
+    chooseAndDecode (programFileType, asker, [this] { return decodeSingleProgram(); }, std::move (done));
 }
 
 bool FileMan::decodeSingleProgram()
@@ -237,14 +277,13 @@ bool FileMan::decodeSingleProgram()
     return program->decodeDump (fileData.getRawDataPointer() + start, length);
 }
 
-bool FileMan::loadProgramBank()
+void FileMan::loadProgramBank (juce::Component& asker, std::function<void (bool)> done)
 {
-    if (! browseForFile (openFileMode, programBankFileType, {}))
-        return false;
-
-    program = std::make_unique<DSI_Program>();
-    readChosenFile();
-    return decodeProgramBank();
+    chooseAndDecode (programBankFileType, asker, [this]
+    {
+        program = std::make_unique<DSI_Program>();
+        return decodeProgramBank();
+    }, std::move (done));
 }
 
 bool FileMan::decodeProgramBank()
@@ -266,13 +305,9 @@ bool FileMan::decodeProgramBank()
     return true;
 }
 
-bool FileMan::loadSingleCombo()
+void FileMan::loadSingleCombo (juce::Component& asker, std::function<void (bool)> done)
 {
-    if (! browseForFile (openFileMode, comboFileType, {}))
-        return false;
-
-    readChosenFile();
-    return decodeSingleCombo();
+    chooseAndDecode (comboFileType, asker, [this] { return decodeSingleCombo(); }, std::move (done));
 }
 
 bool FileMan::decodeSingleCombo()
@@ -287,12 +322,19 @@ bool FileMan::decodeSingleCombo()
     return combo->decodeDump (fileData.getRawDataPointer() + start, length);
 }
 
-bool FileMan::saveFile (int type, const juce::String& defaultName, const juce::Array<juce::uint8>& contents)
+void FileMan::saveFile (int type, const juce::String& defaultName, const juce::Array<juce::uint8>& contents,
+                        juce::Component& asker, std::function<void (bool)> done)
 {
-    if (! browseForFile (saveFileMode, type, defaultName))
-        return false;
+    browseForFile (saveFileMode, type, defaultName, asker, [this, contents, done = std::move (done)] (bool chosen)
+    {
+        bool saved = false;
 
-    return writeChosenFile (juce::MemoryBlock (contents.begin(), (size_t) contents.size()));
+        if (chosen)
+            saved = writeChosenFile (juce::MemoryBlock (contents.begin(), (size_t) contents.size()));
+
+        if (done)
+            done (saved);
+    });
 }
 
 bool FileMan::writeChosenFile (const juce::MemoryBlock& block)
@@ -306,14 +348,16 @@ bool FileMan::writeChosenFile (const juce::MemoryBlock& block)
     return false;
 }
 
-bool FileMan::saveProgramBank (const Bank_Program& bank, int bankNumber, const juce::String& defaultName)
+void FileMan::saveProgramBank (const Bank_Program& bank, int bankNumber, const juce::String& defaultName,
+                               juce::Component& asker, std::function<void (bool)> done)
 {
-    return saveFile (saveProgramBankFileType, defaultName, programBankImage (bank, bankNumber));
+    saveFile (saveProgramBankFileType, defaultName, programBankImage (bank, bankNumber), asker, std::move (done));
 }
 
-bool FileMan::saveComboBank (const Bank_Combo& bank, const juce::String& defaultName)
+void FileMan::saveComboBank (const Bank_Combo& bank, const juce::String& defaultName, juce::Component& asker,
+                             std::function<void (bool)> done)
 {
-    return saveFile (saveComboBankFileType, defaultName, comboBankImage (bank));
+    saveFile (saveComboBankFileType, defaultName, comboBankImage (bank), asker, std::move (done));
 }
 
 juce::Array<juce::uint8> FileMan::programBankImage (const Bank_Program& bank, int bankNumber)

@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 /** The one place where the system asks the user for a file: the table of file types (patterns and
@@ -21,7 +22,9 @@
     Each may also carry the extension ".syx". The files have no header of their own; a file's kind
     is the kind of the command that opened it, never its extension.
 
-    The dialogs go through the modal prompts seam (`ModalPrompts`); every file is written through
+    The dialogs go through the prompts seam (`ModalPrompts`) and do not wait: each result arrives
+    in a callback, which runs only while the component that asked (`asker`) exists; the FileMan
+    must live as long as the asker. Every file is written through
     `saveDataToFile`, so a failed save leaves the previous file whole. FileMan shows no message of
     its own about what it read: every failure is a false result and the caller decides what the
     user sees. It speaks up only where the user must decide or would otherwise not learn why
@@ -37,34 +40,37 @@ public:
         is not in the table leaves `wildcards` empty and `title` as it was. */
     void setFileType (int type);
 
-    /** Sets the file type, then shows the chooser and waits for it. Mode 98 opens one existing
+    /** Sets the file type, then shows the chooser for `asker`. Mode 98 opens one existing
         file (the default name is not used); mode 99 saves one file, starting with the default
         name in the user's documents folder and asking before an existing file is replaced. A saved
         name whose extension has at most two characters, the dot included, gets the type's first
         pattern's extension appended; when that names another existing file, the user is asked
         again and a No counts as a cancel.
 
-        True when the user chose a file: `chosenPath` then holds its full path. False when the
-        dialog was cancelled (`chosenPath` unchanged) and, without a dialog, for any other mode. */
-    bool browseForFile (int mode, int type, const juce::String& defaultName);
+        `done` receives true when the user chose a file: `chosenPath` then holds its full path. False
+        when the dialog was cancelled (`chosenPath` unchanged) and, at once without a dialog, for any
+        other mode. */
+    void browseForFile (int mode, int type, const juce::String& defaultName, juce::Component& asker,
+                        std::function<void (bool)> done);
 
     /** Empties `fileData`, then returns the whole contents of the file at the path: nothing for an
         empty path, a path where nothing exists, a folder, an unreadable file, or a file larger than
         `largestReadableFile` (the user is told why). The result does not go into `fileData`. */
     juce::Array<juce::uint8> loadWholeFile (const juce::String& path);
 
-    /** Chooses and reads a program file: true when its first SysEx message decoded as a program
-        (446-byte dump, 444-byte edit buffer dump or 400-byte record); it is then in `program`. */
-    bool loadSingleProgram();
+    /** Chooses and reads a program file: `done` receives true when its first SysEx message decoded
+        as a program (446-byte dump, 444-byte edit buffer dump or 400-byte record); it is then in
+        `program`. */
+    void loadSingleProgram (juce::Component& asker, std::function<void (bool)> done);
 
-    /** Chooses and reads a program bank file: true when at least one 446-byte dump was found. The
-        dumps are then `program`'s data, back to back in file order, its `dumpCount` their number,
-        and `fileData` a copy of the same bytes. */
-    bool loadProgramBank();
+    /** Chooses and reads a program bank file: `done` receives true when at least one 446-byte dump
+        was found. The dumps are then `program`'s data, back to back in file order, its `dumpCount`
+        their number, and `fileData` a copy of the same bytes. */
+    void loadProgramBank (juce::Component& asker, std::function<void (bool)> done);
 
-    /** Chooses and reads a combo file: true when its first SysEx message decoded as a combo; it is
-        then in `combo`. */
-    bool loadSingleCombo();
+    /** Chooses and reads a combo file: `done` receives true when its first SysEx message decoded as
+        a combo; it is then in `combo`. */
+    void loadSingleCombo (juce::Component& asker, std::function<void (bool)> done);
 
     /** Reading steps of the loaders above, on the bytes already in `fileData` (what the loaders
         run once the file is read). */
@@ -72,10 +78,12 @@ public:
     bool decodeProgramBank();
     bool decodeSingleCombo();
 
-    /** Opens the save chooser for the type; when a file was chosen, writes `contents` as its whole
-        contents. True only when the file was chosen and written; false when cancelled or when the
-        write failed (the previous file is then left as it was, and `failedSave` names it). */
-    bool saveFile (int type, const juce::String& defaultName, const juce::Array<juce::uint8>& contents);
+    /** Opens the save chooser for the type; when a file was chosen, writes a copy of `contents`, taken
+        now, as its whole contents. `done` (when given) receives true only when the file was chosen
+        and written; false when cancelled or when the write failed (the previous file is then left
+        as it was, and `failedSave` names it). */
+    void saveFile (int type, const juce::String& defaultName, const juce::Array<juce::uint8>& contents,
+                   juce::Component& asker, std::function<void (bool)> done = {});
 
     /** Writes the block as the whole contents of the file chosen last (`chosenPath`) through the
         safe writer. True when it was written; otherwise `failedSave` names the file, whose
@@ -83,10 +91,12 @@ public:
     bool writeChosenFile (const juce::MemoryBlock& block);
 
     /** Saves the program bank file of the bank (type 103), its dumps carrying the bank number. */
-    bool saveProgramBank (const Bank_Program& bank, int bankNumber, const juce::String& defaultName);
+    void saveProgramBank (const Bank_Program& bank, int bankNumber, const juce::String& defaultName,
+                          juce::Component& asker, std::function<void (bool)> done = {});
 
     /** Saves the combo bank file of the bank (type 109). */
-    bool saveComboBank (const Bank_Combo& bank, const juce::String& defaultName);
+    void saveComboBank (const Bank_Combo& bank, const juce::String& defaultName, juce::Component& asker,
+                        std::function<void (bool)> done = {});
 
     /** The program bank file of a bank: for slots 0 to 127 a stored program dump carrying the bank
         number (its low 7 bits) and the slot; 57,088 bytes. Slots a short bank lacks, wholly or
@@ -116,6 +126,12 @@ public:
 private:
     /** Reads the chosen file into `fileData`. */
     void readChosenFile();
+    /** Shows the open chooser for the type; a chosen file is read and `done` receives what
+        `decode` then gives. */
+    void chooseAndDecode (int type, juce::Component& asker, std::function<bool()> decode, std::function<void (bool)> done);
+
+    /** The component that asked for the last file: a notice about its file closes with its window. */
+    juce::Component::SafePointer<juce::Component> noticeOwner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileMan)
 };

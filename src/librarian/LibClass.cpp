@@ -291,7 +291,7 @@ void LibClass::libButClicked (LibBut& clicked, int id)
             break;
 
         case librarySaveId:
-            saveLibraryAs();
+            saveLibraryAs ([this] (bool) { updateButtons(); });
             updateButtons();
             break;
 
@@ -343,31 +343,39 @@ void LibClass::showLoadMenu()
     items.add ({}, 0);
     items.add ("Import from FX Preset Bank", loadFromPresetBankItem);
 
-    const int choice = showListMenu (items, button (loadIndex));
+    showListMenu (items, button (loadIndex), [this] (int choice)
+    {
+        if (choice <= 0)
+            return;
 
-    if (choice <= 0)
-        return;
+        if (choice == loadFromLibraryFileItem)
+            loadLibraryFile();
+        else if (choice == loadFromProgramBankFileItem)
+            loadProgramBankFile();
+        else if (choice >= loadFromLinkBankItem && choice < loadFromLinkBankItem + numProgramBanks)
+            loadLinkBank (choice - loadFromLinkBankItem);
+        else if (choice == loadFromPresetBankItem)
+            loadPresetBank();
 
-    if (choice == loadFromLibraryFileItem)
-        loadLibraryFile();
-    else if (choice == loadFromProgramBankFileItem)
-        loadProgramBankFile();
-    else if (choice >= loadFromLinkBankItem && choice < loadFromLinkBankItem + numProgramBanks)
-        loadLinkBank (choice - loadFromLinkBankItem);
-    else if (choice == loadFromPresetBankItem)
-        loadPresetBank();
-
-    updateButtons();
+        updateButtons();
+    });
 }
 
 void LibClass::loadLibraryFile()
 {
-    FileMan files;
     list->importBuffer.reset();
 
-    if (! files.browseForFile (openFileMode, libraryFileType, {}))
-        return;
+    files.browseForFile (openFileMode, libraryFileType, {}, *this, [this] (bool chosen)
+    {
+        if (chosen)
+            readLibraryFile();
 
+        updateButtons();
+    });
+}
+
+void LibClass::readLibraryFile()
+{
     const auto contents = files.loadWholeFile (files.chosenPath);
 
     // The chooser offers program bank files too: one that holds program dumps is imported as a
@@ -378,7 +386,7 @@ void LibClass::loadLibraryFile()
 
         if (files.decodeProgramBank())
         {
-            if (importBankDumps (files))
+            if (importBankDumps())
                 askHowToImport();
             return;
         }
@@ -390,14 +398,18 @@ void LibClass::loadLibraryFile()
 
 void LibClass::loadProgramBankFile()
 {
-    FileMan files;
     list->importBuffer.reset();
 
-    if (files.loadProgramBank() && files.program->dumpCount > 0 && importBankDumps (files))
-        askHowToImport();
+    files.loadProgramBank (*this, [this] (bool loaded)
+    {
+        if (loaded && files.program->dumpCount > 0 && importBankDumps())
+            askHowToImport();
+
+        updateButtons();
+    });
 }
 
-bool LibClass::importBankDumps (FileMan& files)
+bool LibClass::importBankDumps()
 {
     // The library is a list, not a bank of 128 slots: every dump of the file becomes a record, its
     // bytes past the dumped ones zero.
@@ -449,17 +461,15 @@ void LibClass::loadPresetBank()
     askHowToImport();
 }
 
-bool LibClass::saveLibraryAs()
+void LibClass::saveLibraryAs (std::function<void (bool)> done)
 {
-    FileMan files;
+    list->saveLibraryAs ([this, done = std::move (done)] (bool saved)
+    {
+        if (! saved && list->failedSave() != juce::File())
+            showNotice (saveFailedMessage (list->failedSave()));
 
-    if (list->saveLibraryAs (files))
-        return true;
-
-    if (files.failedSave != juce::File())
-        showNotice (saveFailedMessage (files.failedSave));
-
-    return false;
+        done (saved);
+    });
 }
 
 void LibClass::showNotice (const juce::String& text)
@@ -663,22 +673,30 @@ void LibClass::textMsgOk (int request, int extra)
     else if (request == libraryImportRequest && extra == saveQuestion)
     {
         // The library is replaced only once it is safely saved: a cancelled or failed save keeps it.
-        if (saveLibraryAs())
+        saveLibraryAs ([this] (bool saved)
         {
+            if (saved)
+            {
+                updateButtons();
+                list->commitImport (false);
+            }
             updateButtons();
-            list->commitImport (false);
-        }
+        });
         updateButtons();
     }
     else if (request == libraryClearRequest && extra == saveQuestion)
     {
         // Likewise the library is cleared only once it is saved.
-        if (saveLibraryAs())
+        saveLibraryAs ([this] (bool saved)
         {
+            if (saved)
+            {
+                updateButtons();
+                list->records.reset();
+                list->rebuildIndex (libraryShowAll);
+            }
             updateButtons();
-            list->records.reset();
-            list->rebuildIndex (libraryShowAll);
-        }
+        });
         updateButtons();
     }
     else if (request == libraryDeleteRequest)

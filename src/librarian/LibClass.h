@@ -100,22 +100,26 @@ public:
     /** Made on first use, hidden between uses. */
     std::unique_ptr<TextInputCont> overlay;
     std::unique_ptr<QorFile> list;
+    /** The page's file service; it lives as long as the page that asks. */
+    FileMan files;
     std::unique_ptr<CatContainer> categories;
     std::unique_ptr<SimpleLabel> categoryLabel;
 
 private:
     void showLoadMenu();
     void loadLibraryFile();
+    /** Reads the chosen library file: a library, or a program bank file imported as one. */
+    void readLibraryFile();
     void loadProgramBankFile();
     void loadLinkBank (int bank);
     void loadPresetBank();
     /** Asks for a file and saves the library there; a chosen file that could not be written is
-        named in a message. True only when it was written. */
-    bool saveLibraryAs();
+        named in a message. `done` then receives true only when it was written. */
+    void saveLibraryAs (std::function<void (bool)> done);
     /** Shows a message with a single OK. */
     void showNotice (const juce::String& text);
     /** Imports a program bank file's dumps; true when the import buffer then holds a record. */
-    bool importBankDumps (class FileMan& files);
+    bool importBankDumps();
     /** Asks whether to append, or lets the import become the library when it is empty. */
     void askHowToImport();
     void clearLibrary();

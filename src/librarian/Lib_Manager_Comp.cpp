@@ -123,15 +123,8 @@ void Lib_Manager_Comp::showPresetBank()
 
     if (slot >= 0 && slot < list.rowCount && slot != list.selectedRow)
     {
-        list.selectedRow = slot;
-        list.selectedSlot = list.rowSlots[slot];
-        // Never above the first row, even when every row fits.
-        const int top = juce::jmax (0, juce::jmin (slot, list.rowCount - list.visibleRows()));
-        list.topRow = top;
-        list.scrollPosition = top;
-        list.lastScrollPosition = top;
+        list.selectRow (slot);
         presetBankPage->updateButtons();
-        list.repaint();
     }
 
     presetBankPage->setVisible (true);

@@ -218,18 +218,19 @@ void Plugin_Bank::showLoadMenu()
         if (const auto* bank = processor.midiState.programBanks[k])
             items.add (LibraryPageLayout::loadFromCaption + bank->name, loadLinkBankIntoSlotsItem + k);
 
-    const int choice = showListMenu (items, *buttonWithId (presetLoadId));
+    showListMenu (items, *buttonWithId (presetLoadId), [this] (int choice)
+    {
+        if (choice == loadPresetFileItem)
+            loadPresetFile();
+        else if (choice == loadPresetBankFileItem)
+            loadPresetBankFile();
+        else if (choice == loadProgramBankIntoSlotsItem)
+            loadProgramBankFile();
+        else if (choice >= loadLinkBankIntoSlotsItem && choice < loadLinkBankIntoSlotsItem + numProgramBanks)
+            loadLinkBank (choice - loadLinkBankIntoSlotsItem);
 
-    if (choice == loadPresetFileItem)
-        loadPresetFile();
-    else if (choice == loadPresetBankFileItem)
-        loadPresetBankFile();
-    else if (choice == loadProgramBankIntoSlotsItem)
-        loadProgramBankFile();
-    else if (choice >= loadLinkBankIntoSlotsItem && choice < loadLinkBankIntoSlotsItem + numProgramBanks)
-        loadLinkBank (choice - loadLinkBankIntoSlotsItem);
-
-    afterLoad();
+        afterLoad();
+    });
 }
 
 void Plugin_Bank::afterLoad()
@@ -240,31 +241,39 @@ void Plugin_Bank::afterLoad()
 
 void Plugin_Bank::loadPresetFile()
 {
-    FileMan files;
+    files.browseForFile (openFileMode, fxPresetFileType, {}, *this, [this] (bool chosen)
+    {
+        if (chosen)
+            loadFxPresetFileData (processor, files.loadWholeFile (files.chosenPath));
 
-    if (files.browseForFile (openFileMode, fxPresetFileType, {}))
-        loadFxPresetFileData (processor, files.loadWholeFile (files.chosenPath));
+        afterLoad();
+    });
 }
 
 void Plugin_Bank::loadPresetBankFile()
 {
-    FileMan files;
+    files.browseForFile (openFileMode, fxPresetBankFileType, {}, *this, [this] (bool chosen)
+    {
+        if (chosen)
+            loadFxPresetBankFileData (processor, files.loadWholeFile (files.chosenPath));
 
-    if (files.browseForFile (openFileMode, fxPresetBankFileType, {}))
-        loadFxPresetBankFileData (processor, files.loadWholeFile (files.chosenPath));
+        afterLoad();
+    });
 }
 
 void Plugin_Bank::loadProgramBankFile()
 {
-    FileMan files;
+    files.loadProgramBank (*this, [this] (bool loaded)
+    {
+        if (! loaded || files.program == nullptr || files.program->dumpCount <= 0)
+            return;
 
-    if (! files.loadProgramBank() || files.program == nullptr || files.program->dumpCount <= 0)
-        return;
-
-    Bank_Program bank ({});
-    bank.decodeProgramDumps (files.fileData.getRawDataPointer(), files.fileData.size());
-    programsIntoSlots (bank.data, files.program->dumpCount);
-    updateButtons();
+        Bank_Program bank ({});
+        bank.decodeProgramDumps (files.fileData.getRawDataPointer(), files.fileData.size());
+        programsIntoSlots (bank.data, files.program->dumpCount);
+        updateButtons();
+        afterLoad();
+    });
 }
 
 void Plugin_Bank::loadLinkBank (int k)
@@ -318,53 +327,55 @@ void Plugin_Bank::showSaveMenu()
     items.add ("Save " + name.trimEnd() + " Preset as", savePresetFileItem);
     items.add ("Save Preset Bank as", savePresetBankFileItem);
 
-    const int choice = showListMenu (items, *buttonWithId (presetSaveId));
+    showListMenu (items, *buttonWithId (presetSaveId), [this] (int choice)
+    {
+        if (choice == savePresetFileItem)
+            savePresetFile();
+        else if (choice == savePresetBankFileItem)
+            savePresetBankFile();
 
-    if (choice == savePresetFileItem)
-        savePresetFile();
-    else if (choice == savePresetBankFileItem)
-        savePresetBankFile();
-
-    afterLoad();
+        afterLoad();
+    });
 }
 
-bool Plugin_Bank::savePresetFile()
+void Plugin_Bank::savePresetFile()
 {
     const auto name = currentPresetName();
 
-    FileMan files;
+    files.browseForFile (saveFileMode, saveFxPresetFileType, legalPresetFileName (name), *this, [this] (bool chosen)
+    {
+        if (! chosen)
+            return;
 
-    if (! files.browseForFile (saveFileMode, saveFxPresetFileType, legalPresetFileName (name)))
-        return false;
-
-    // Taken once the file is chosen: it stores the edit buffer into the current slot first.
-    juce::MemoryBlock state;
-    processor.getCurrentProgramStateInformation (state);
-    return writeChosenFile (files, state);
+        // Taken once the file is chosen: it stores the edit buffer into the current slot first.
+        juce::MemoryBlock state;
+        processor.getCurrentProgramStateInformation (state);
+        writeChosenFile (state);
+        afterLoad();
+    });
 }
 
-bool Plugin_Bank::savePresetBankFile()
+void Plugin_Bank::savePresetBankFile()
 {
-    FileMan files;
+    files.browseForFile (saveFileMode, saveFxPresetBankFileType, presetBankFileName, *this, [this] (bool chosen)
+    {
+        if (! chosen)
+            return;
 
-    if (! files.browseForFile (saveFileMode, saveFxPresetBankFileType, presetBankFileName))
-        return false;
-
-    // The file holds the header and the 128 slots; what the host state keeps after them (the sound
-    // being edited) is not part of a preset bank.
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
-    state.setSize (juce::jmin (state.getSize(), (size_t) chunk::bankSize));
-    return writeChosenFile (files, state);
+        // The file holds the header and the 128 slots; what the host state keeps after them (the
+        // sound being edited) is not part of a preset bank.
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        state.setSize (juce::jmin (state.getSize(), (size_t) chunk::bankSize));
+        writeChosenFile (state);
+        afterLoad();
+    });
 }
 
-bool Plugin_Bank::writeChosenFile (FileMan& files, const juce::MemoryBlock& block)
+void Plugin_Bank::writeChosenFile (const juce::MemoryBlock& block)
 {
-    if (files.writeChosenFile (block))
-        return true;
-
-    showTextBox (false).setup (saveFailedMessage (files.failedSave), {}, {}, {}, "OK", -1, presetNoticeRequest, 0);
-    return false;
+    if (! files.writeChosenFile (block))
+        showTextBox (false).setup (saveFailedMessage (files.failedSave), {}, {}, {}, "OK", -1, presetNoticeRequest, 0);
 }
 
 // RENAME ---------------------------------------------------------------------------------------
@@ -506,6 +517,10 @@ void Plugin_Bank::textSetCurChanged (int n)
     }
 
     processor.setCurrentProgram (n);
+
+    // The list highlights the slot the sound went into, which is now the current one.
+    const int row = slotList->rowSlots.indexOf (n);
+    slotList->selectRow (row >= 0 ? row : n);
     updateButtons();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileMan.h"
 #include "LibBut.h"
 #include "Plugin_File.h"
 #include "TextInputCont.h"
@@ -71,10 +72,10 @@ public:
     void loadPresetBankFile();
     void loadProgramBankFile();
     void loadLinkBank (int bank);
-    /** The save menu's items: false when cancelled or not written; a chosen file that could not
-        be written is named in a message. */
-    bool savePresetFile();
-    bool savePresetBankFile();
+    /** The save menu's items: each asks for the file, then writes it; a chosen file that could
+        not be written is named in a message. */
+    void savePresetFile();
+    void savePresetBankFile();
 
     /** The button with this id; nullptr for an id the page does not have. */
     LibBut* buttonWithId (int id) const;
@@ -90,6 +91,8 @@ public:
     std::unique_ptr<Plugin_File> slotList;
     /** Made on the first RENAME, hidden between uses. */
     std::unique_ptr<TextInputCont> textBox;
+    /** The page's file service; it lives as long as the page that asks. */
+    FileMan files;
 
 private:
     /** Program i of the bank data (400 bytes at i x 400, zeros where it ends) into bytes 0 to 399 of
@@ -97,7 +100,7 @@ private:
     void programsIntoSlots (const juce::Array<juce::uint8>& bankData, int count);
     void afterLoad();
     /** Writes the block to the file chosen through `files`; when that fails, says so in a message. */
-    bool writeChosenFile (FileMan& files, const juce::MemoryBlock& block);
+    void writeChosenFile (const juce::MemoryBlock& block);
     /** The text box laid over the page, made on first use: asking for a name, or showing a message. */
     TextInputCont& showTextBox (bool askForName);
     /** The name of the current slot; no current slot becomes slot 0 first. */

@@ -93,6 +93,21 @@ void Plugin_File::scrollTo (int position)
     repaint();
 }
 
+void Plugin_File::selectRow (int row)
+{
+    if (row < 0 || row >= rowCount)
+        return;
+
+    selectedRow = row;
+    selectedSlot = rowSlots[row];
+    // Never above the first row, even when every row fits.
+    const int top = juce::jmax (0, juce::jmin (row, rowCount - visibleRows()));
+    topRow = top;
+    scrollPosition = top;
+    lastScrollPosition = top;
+    repaint();
+}
+
 // Mouse ----------------------------------------------------------------------------------------
 
 void Plugin_File::pressAt (int x, int y, bool context)

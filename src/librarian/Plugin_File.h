@@ -37,6 +37,10 @@ public:
     /** Asks for `position` as the first visible row (the strip, the timer and the wheel). */
     void scrollTo (int position);
 
+    /** Selects row `row` (0 to the row count - 1; others do nothing) and scrolls it into view: it
+        becomes the first visible row, but no further than the rows that do not fit. */
+    void selectRow (int row);
+
     /** A press at (x, y), `context` for a right-button or control-key press. */
     void pressAt (int x, int y, bool context);
     /** The pointer dragged to y. */

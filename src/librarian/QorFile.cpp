@@ -312,13 +312,17 @@ bool QorFile::writeLibraryFile (const juce::File& path)
     return saveDataToFile (image, path);
 }
 
-bool QorFile::saveLibraryAs (FileMan& files)
+void QorFile::saveLibraryAs (std::function<void (bool)> done)
 {
-    if (! files.browseForFile (saveFileMode, saveLibraryFileType, untitledLibraryName))
-        return false;
+    files.browseForFile (saveFileMode, saveLibraryFileType, untitledLibraryName, *this,
+                         [this, done = std::move (done)] (bool chosen)
+    {
+        const auto image = libraryFileImage();
+        const bool saved = chosen && ! image.isEmpty() && files.writeChosenFile (image);
 
-    const auto image = libraryFileImage();
-    return ! image.isEmpty() && files.writeChosenFile (image);
+        if (done)
+            done (saved);
+    });
 }
 
 bool startsWithLibraryHead (const void* bytes, size_t size)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FileMan.h"
 #include "QorFileListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class Bank_Program;
-class FileMan;
 
 /** The program library: a user collection of 400-byte program records kept apart from the program
     banks, and the scrolling list that shows it on the library page.
@@ -64,10 +66,15 @@ public:
         is left alone) when the library has no record. True only when the file was written. */
     bool writeLibraryFile (const juce::File& path);
 
-    /** Asks for a file ("Save Tetra Program Library", "Untitled") through `files` and writes the
-        library there. True only when a file was chosen and written; a cancel or a failed write
-        changes nothing, and after a failed write `files.failedSave` names the file. */
-    bool saveLibraryAs (FileMan& files);
+    /** Asks for a file ("Save Tetra Program Library", "Untitled") and writes the library there.
+        `done` (when given) receives true only when a file was chosen and written; a cancel or a
+        failed write changes nothing, and after a failed write `failedSave` names the file. The
+        answer arrives while the list exists. */
+    void saveLibraryAs (std::function<void (bool)> done = {});
+
+    /** The file the last `saveLibraryAs` chose but could not write; none after a cancel or a save
+        that worked. */
+    const juce::File& failedSave() const noexcept { return files.failedSave; }
 
     /** Number of whole records in the library. */
     int recordCount() const noexcept;
@@ -162,6 +169,9 @@ public:
     juce::Image thumbImage;
 
 private:
+    /** The file service of the save dialog; it lives as long as the list that asks. */
+    FileMan files;
+
     template <typename Call>
     void callListeners (Call call);
     void selectRow (int row);

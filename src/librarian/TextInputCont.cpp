@@ -178,13 +178,15 @@ void TextInputCont::mouseDown (const juce::MouseEvent& e)
     for (int c = 0; c < (int) kCategoryNames.size(); ++c)
         menu.addItem (c + categoryItemIdOffset, kCategoryNames[(size_t) c]);
 
-    const int chosen = showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (textEditor.get()));
-    if (chosen < categoryItemIdOffset)
-        return;
+    showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (textEditor.get()), *this, [this] (int chosen)
+    {
+        if (chosen < categoryItemIdOffset)
+            return;
 
-    categoryIndex = chosen - categoryItemIdOffset;
-    categoryText = categoryName (categoryIndex, kTextOutsideList);
-    repaint (box.getIntersection (getLocalBounds()));
+        categoryIndex = chosen - categoryItemIdOffset;
+        categoryText = categoryName (categoryIndex, kTextOutsideList);
+        repaint (shownCategoryBox().getIntersection (getLocalBounds()));
+    });
 }
 
 void TextInputCont::libButClicked (LibBut&, int id)

@@ -90,11 +90,12 @@ void TextSetCurCont::mouseDown (const juce::MouseEvent& e)
     for (int s = 0; s < setCurrentNumSlots; ++s)
         menu.addItem (slotMenuFirstId + s, presetSlotText (processor, s));
 
-    const int chosen = showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this)
-                                                .withTargetScreenArea (localAreaToGlobal (slotBox)));
-
-    if (chosen >= slotMenuFirstId && chosen < slotMenuFirstId + setCurrentNumSlots)
-        chooseSlot (chosen - slotMenuFirstId);
+    showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this).withTargetScreenArea (localAreaToGlobal (slotBox)),
+                   *this, [this] (int chosen)
+    {
+        if (chosen >= slotMenuFirstId && chosen < slotMenuFirstId + setCurrentNumSlots)
+            chooseSlot (chosen - slotMenuFirstId);
+    });
 }
 
 void TextSetCurCont::libButClicked (LibBut&, int id)

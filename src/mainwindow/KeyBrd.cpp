@@ -139,11 +139,7 @@ void KeyBrd::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         case WidgetEventCode::openValueList:
         {
-            const int item = showChannelMenu();
-            if (item <= 0)
-                return;
-
-            chooseChannel (item - channelItemOffset);
+            showChannelMenu();
             break;
         }
 
@@ -164,13 +160,17 @@ void KeyBrd::chooseChannel (int c)
     owner->midiState.keyboardChannel = c;
 }
 
-int KeyBrd::showChannelMenu()
+void KeyBrd::showChannelMenu()
 {
     juce::PopupMenu menu;
     for (int c = 0; c <= kervex::link::highestChannel; ++c)
         menu.addItem (c + channelItemOffset, channelText (c));
 
-    return showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition());
+    showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition(), *this, [this] (int item)
+    {
+        if (item > 0)
+            chooseChannel (item - channelItemOffset);
+    });
 }
 
 // Drawer -------------------------------------------------------------------------------------------

@@ -134,7 +134,8 @@ public:
     int dragStartY = 0;
 
 private:
-    int showChannelMenu();
+    /** Offers the channels at the pointer; the choice sets the keyboard's channel. */
+    void showChannelMenu();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyBrd)
 };

@@ -10,6 +10,7 @@
 #include "mainwindow/AppBar.h"
 #include "mainwindow/KeyBrd.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "model/ModalPrompts.h"
 #include "widgets/ProgBar.h"
 
 using namespace MainWindowLayout;
@@ -134,6 +135,10 @@ MainComp::~MainComp()
     // and no update of it is pending.
     link.removeListener (this);
     cancelPendingUpdate();
+
+    // The menus, choosers and questions this window opened close with it, and their answers are
+    // dropped: none may reach a panel that is about to go.
+    ModalPrompts::current().dismissPromptsOf (*this);
 
     // A bank transfer does not outlive the window that runs it: its replies would otherwise keep
     // requesting slots for a progress window that no longer exists.

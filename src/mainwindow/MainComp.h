@@ -11,6 +11,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 class AboutPanel;
@@ -83,6 +84,8 @@ public:
     void handleAppBarCommand (int id);
     /** The channel label's menu: "Channel 1" to "Channel 16" make the base channel. */
     void showChannelMenu();
+    /** Makes channel 1 to 16 the base channel and shows it; any other number does nothing. */
+    void setBaseChannel (int channel);
     /** The editor display's menus by its clicked zone: programs or combos (1), category (3). */
     void showDisplayMenu();
     /** The program dump (444 bytes) or, with `combo`, the combo dump (1176 bytes) of the edit
@@ -113,6 +116,8 @@ public:
     /** Shows the whole shown layer of the edit buffer on every control of the window. Sends
         nothing. */
     void refreshAll();
+    /** Shows the edited sound's slot, category and name in the editor's display. */
+    void showSoundInDisplay();
     /** Shows the Tetra on line (true) or off line in the title strip, the keyboard panel and the
         open MIDI setup window. */
     void showOnlineState (bool online);
@@ -167,6 +172,8 @@ public:
     void showComboCategoryMenu (int request, int slot);
     /** What a chosen category c does for a request, in the program (false) or combo (true) menu. */
     void applyCategory (bool combo, int request, int category, int bank, int slot);
+    /** Shows the edited sound's category in the editor display. */
+    void showEditedCategory();
 
     // Bank lists and write dialog actions (MainCompBankLists.cpp) --------------------------------
     //
@@ -192,8 +199,9 @@ public:
     void showProgramRowMenu (int bank, int slot);
     /** The combo row's menu: copy, paste, save, load. */
     void showComboRowMenu (int slot);
-    /** The write dialog's WRITE: stores and sends the sound to the display's destination, then
-        closes the dialog. */
+    /** The write dialog's WRITE: stores and sends the sound to the display's destination, shows
+        it in the editor's display, then closes the dialog. With the MIDI output closed it writes
+        nothing, says so in the message box and leaves the dialog open. */
     void writeToDestination();
     /** Closes and deletes the write dialog (WRITE and CANCEL). */
     void closeWriteDialog();
@@ -248,13 +256,17 @@ private:
     void endTransfer();
     void applyModeReport (int mode);
 
+    // Category menus: the menu at the pointer, then the request's action in its answer; the
+    // edited sound's request shows the category in the display afterwards.
+    void offerCategories (bool combo, int request, int bank, int slot);
+
     // Commands.
     void showEditMenu();
     void showFileMenu();
     void showSendMenu();
     /** Shows a menu of this window in the popup look, attached to `target` (at the mouse when
-        null), and returns the chosen id, 0 when dismissed. */
-    int showMenuAt (juce::PopupMenu& menu, juce::Component* target);
+        null); `chosen` receives the chosen id, 0 when dismissed, while the window exists. */
+    void showMenuAt (juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> chosen);
 
     // Dispatch.
     bool handleEditorPanelChange (juce::ChangeBroadcaster* source);
@@ -279,10 +291,10 @@ public:
     /** Opens the modal message box with the text; a box already open is closed first. */
     void showMessage (const juce::String& text);
 
-    /** After a save through the window's file service: when the chosen file could not be written,
-        the message box says so with the file's name. A save that worked or was cancelled shows
-        nothing. */
-    void showSaveResult (bool saved);
+    /** The `done` handler of a save through the window's file service: when the chosen file could
+        not be written, the message box says so with the file's name. A save that worked or was
+        cancelled shows nothing. The service calls it only while the window exists. */
+    std::function<void (bool)> reportSaveFailure();
 
     /** The about box's change message (a click or its time-out) closes it. True when `source` was
         the shown about box. */
@@ -358,6 +370,8 @@ private:
     void showProgramBankFileMenu();
     void showComboBankFileMenu();
     void loadComboBankFile();
+    /** Reads the chosen combo bank file into the combo bank. */
+    void readComboBankFile();
     /** One step of a program bank transmission: the stored dump of slot `slot` of bank `bank`. */
     void transmitProgramStep (int bank, int slot);
     /** The progress of a transmission step: "A:001" to "D:128" and the fill. */

@@ -248,52 +248,63 @@ void MainComp::showProgramRowMenu (int bank, int slot)
     juce::String name;
     auto menu = rowMenu (link, "Program", name, [&] { return programNameInBank (*link.programBanks[bank], slot); });
 
-    switch (showMenuAt (menu, nullptr))
+    showMenuAt (menu, nullptr, [this, bank, slot, name] (int chosen)
     {
-        case RowMenuItem::copy:
+        auto& link = owner.midiState;
+        if (programBankOf (link, bank) == nullptr)
+            return;
+
+        switch (chosen)
         {
-            // The row's own program, whatever the edit buffer holds (in multi mode picking the row
-            // loads only the current layer).
-            const auto slotBytes = programAsPresetSlot (programRecordOf (link, bank, slot));
-            const juce::ScopedLock guard (link.dataLock);
-            setClipboard (link.presetBank, slotBytes);
-            break;
-        }
-
-        case RowMenuItem::paste:
-            pasteProgram (true, bank, slot);
-            break;
-
-        case RowMenuItem::save:
-        {
-            const auto record = programRecordOf (link, bank, slot);
-            juce::Array<juce::uint8> dump;
-            packProgramDump (dump, record.getRawDataPointer(), record.size(), false, 0, 0);
-            showSaveResult (fileService.saveFile (saveProgramFileType, defaultFileName (name, "Program", ".t4p"), dump));
-            break;
-        }
-
-        case RowMenuItem::load:
-        {
-            if (! fileService.loadSingleProgram() || fileService.program == nullptr)
-                break;
-
+            case RowMenuItem::copy:
             {
+                // The row's own program, whatever the edit buffer holds (in multi mode picking the row
+                // loads only the current layer).
+                const auto slotBytes = programAsPresetSlot (programRecordOf (link, bank, slot));
                 const juce::ScopedLock guard (link.dataLock);
-                storeProgramInBank (*link.programBanks[bank], slot, fileService.program->data);
+                setClipboard (link.presetBank, slotBytes);
+                break;
             }
 
-            auto& list = bankBrowser->programList;
-            list.showPrograms (list.programMode, list.programValue);
+            case RowMenuItem::paste:
+                pasteProgram (true, bank, slot);
+                break;
 
-            const auto record = programRecordOf (link, bank, slot);
-            link.storeProgram (true, bank, slot, record.getRawDataPointer(), record.size());
-            break;
+            case RowMenuItem::save:
+            {
+                const auto record = programRecordOf (link, bank, slot);
+                juce::Array<juce::uint8> dump;
+                packProgramDump (dump, record.getRawDataPointer(), record.size(), false, 0, 0);
+                fileService.saveFile (saveProgramFileType, defaultFileName (name, "Program", ".t4p"), dump, *this, reportSaveFailure());
+                break;
+            }
+
+            case RowMenuItem::load:
+            {
+                fileService.loadSingleProgram (*this, [this, bank, slot] (bool loaded)
+                {
+                    auto& link = owner.midiState;
+                    if (! loaded || fileService.program == nullptr || programBankOf (link, bank) == nullptr)
+                        return;
+
+                    {
+                        const juce::ScopedLock guard (link.dataLock);
+                        storeProgramInBank (*link.programBanks[bank], slot, fileService.program->data);
+                    }
+
+                    auto& list = bankBrowser->programList;
+                    list.showPrograms (list.programMode, list.programValue);
+
+                    const auto record = programRecordOf (link, bank, slot);
+                    link.storeProgram (true, bank, slot, record.getRawDataPointer(), record.size());
+                });
+                break;
+            }
+
+            default:
+                break;
         }
-
-        default:
-            break;
-    }
+    });
 }
 
 void MainComp::showComboRowMenu (int slot)
@@ -306,54 +317,65 @@ void MainComp::showComboRowMenu (int slot)
     juce::String name;
     auto menu = rowMenu (link, "Combo", name, [&] { return comboNameInBank (*link.comboBank, slot); });
 
-    switch (showMenuAt (menu, nullptr))
+    showMenuAt (menu, nullptr, [this, slot, name] (int chosen)
     {
-        case RowMenuItem::copy:
-        {
-            // The row's own combo, in the edit buffer's layout.
-            const auto slotBytes = comboAsPresetSlot (comboRecordOf (link, slot));
-            const juce::ScopedLock guard (link.dataLock);
-            setClipboard (link.presetBank, slotBytes);
-            break;
-        }
+        auto& link = owner.midiState;
+        if (link.comboBank == nullptr)
+            return;
 
-        case RowMenuItem::paste:
-            pasteCombo (true, slot);
-            break;
-
-        case RowMenuItem::save:
+        switch (chosen)
         {
-            juce::Array<juce::uint8> dump;
+            case RowMenuItem::copy:
             {
+                // The row's own combo, in the edit buffer's layout.
+                const auto slotBytes = comboAsPresetSlot (comboRecordOf (link, slot));
                 const juce::ScopedLock guard (link.dataLock);
-                const auto& data = link.comboBank->data;
-                packComboDump (dump, data.getRawDataPointer(), data.size(), false, slot);
+                setClipboard (link.presetBank, slotBytes);
+                break;
             }
-            showSaveResult (fileService.saveFile (saveComboFileType, defaultFileName (name, "Combo", ".t4_c"), dump));
-            break;
-        }
 
-        case RowMenuItem::load:
-        {
-            if (! fileService.loadSingleCombo() || fileService.combo == nullptr)
+            case RowMenuItem::paste:
+                pasteCombo (true, slot);
                 break;
 
+            case RowMenuItem::save:
             {
-                const juce::ScopedLock guard (link.dataLock);
-                storeComboInBank (*link.comboBank, slot, fileService.combo->data);
+                juce::Array<juce::uint8> dump;
+                {
+                    const juce::ScopedLock guard (link.dataLock);
+                    const auto& data = link.comboBank->data;
+                    packComboDump (dump, data.getRawDataPointer(), data.size(), false, slot);
+                }
+                fileService.saveFile (saveComboFileType, defaultFileName (name, "Combo", ".t4_c"), dump, *this, reportSaveFailure());
+                break;
             }
 
-            auto& list = bankBrowser->comboList;
-            list.showCombos (list.comboMode, list.comboValue);
+            case RowMenuItem::load:
+            {
+                fileService.loadSingleCombo (*this, [this, slot] (bool loaded)
+                {
+                    auto& link = owner.midiState;
+                    if (! loaded || fileService.combo == nullptr || link.comboBank == nullptr)
+                        return;
 
-            const auto record = comboRecordOf (link, slot);
-            link.storeCombo (true, slot, record.getRawDataPointer(), record.size());
-            break;
+                    {
+                        const juce::ScopedLock guard (link.dataLock);
+                        storeComboInBank (*link.comboBank, slot, fileService.combo->data);
+                    }
+
+                    auto& list = bankBrowser->comboList;
+                    list.showCombos (list.comboMode, list.comboValue);
+
+                    const auto record = comboRecordOf (link, slot);
+                    link.storeCombo (true, slot, record.getRawDataPointer(), record.size());
+                });
+                break;
+            }
+
+            default:
+                break;
         }
-
-        default:
-            break;
-    }
+    });
 }
 
 // The write dialog -----------------------------------------------------------------------------------
@@ -420,6 +442,15 @@ bool MainComp::handleWriteDialogChange (juce::ChangeBroadcaster* source)
 void MainComp::writeToDestination()
 {
     auto& link = owner.midiState;
+
+    // Without an open output the Tetra's slot would stay as it was while the plug-in's changed:
+    // nothing is written, the dialog stays open and the musician is told why.
+    if (! link.outputIsOpen())
+    {
+        showMessage (noMidiOutputMessage ("write"));
+        return;
+    }
+
     const auto& display = *writeDialog->display;
     const int slot = display.slotIndex;
     const bool slotValid = juce::isPositiveAndBelow (slot, model::slotsPerBank);
@@ -453,6 +484,9 @@ void MainComp::writeToDestination()
             sendDump (link, dump);
             link.storeProgram (true, bank, slot, record.getRawDataPointer(), record.size());
         }
+
+        // The editor's display shows the written slot, category and name at once.
+        showSoundInDisplay();
     }
     else if (link.mode == tetraComboMode)
     {
@@ -485,7 +519,6 @@ void MainComp::writeToDestination()
 
 void MainComp::closeWriteDialog()
 {
-    keyboard->setUiScale (owner.midiState.uiScale);
     showPanel (PanelKind::writeDialog, false, 0);
 }
 
@@ -521,6 +554,11 @@ void MainComp::openRenameBox()
     editor->setText (dialog.enteredName, false);
     editor->setInputFilter (new juce::TextEditor::LengthAndCharacterRestriction (model::nameLength, {}), true);
     box->addAndMakeVisible (editor);
+
+    // Return accepts the name and Escape cancels, as the buttons do. Their messages arrive later,
+    // since the box and this editor are deleted when they are handled.
+    editor->onReturnKey = [ok] { ok->sendChangeMessage(); };
+    editor->onEscapeKey = [cancel] { cancel->sendChangeMessage(); };
 
     box->setBounds (display.getX(), display.getY() + belowDisplayTop, width, height);
     dialog.renameBox = box;

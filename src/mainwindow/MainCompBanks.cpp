@@ -171,32 +171,36 @@ void MainComp::showProgramPresetsMenu()
     menu.addSeparator();
     menu.addItem (initialiseBankItem, "Initialize Program Bank " + bankLetter (bank));
 
-    const int choice = showMenuAt (menu, &bankBrowser->presetsButton);
-    const bool factoryChoice = choice >= firstFactoryBankItem && choice <= lastFactoryBankItem;
-
-    if ((choice != initialiseBankItem && ! factoryChoice) || ! juce::isPositiveAndBelow (bank, model::numProgramBanks)
-        || link.programBanks[bank] == nullptr)
-        return;
-
-    // The chosen factory bank, or 128 default programs, always into the current layer's bank.
+    showMenuAt (menu, &bankBrowser->presetsButton, [this, bank] (int choice)
     {
-        const juce::ScopedLock guard (link.dataLock);
-        auto& target = *link.programBanks[bank];
+        auto& link = owner.midiState;
+        auto& list = bankBrowser->programList;
+        const bool factoryChoice = choice >= firstFactoryBankItem && choice <= lastFactoryBankItem;
 
-        if (factoryChoice)
-        {
-            loadFactoryProgramBank (target, choice - firstFactoryBankItem);
-        }
-        else
-        {
-            const DSI_Program blank;
-            target.data.clearQuick();
-            for (int slot = 0; slot < model::slotsPerBank; ++slot)
-                target.data.addArray (blank.data);
-        }
-    }
+        if ((choice != initialiseBankItem && ! factoryChoice) || ! juce::isPositiveAndBelow (bank, model::numProgramBanks)
+            || link.programBanks[bank] == nullptr)
+            return;
 
-    list.showPrograms (list.programMode, list.programValue);
+        // The chosen factory bank, or 128 default programs, always into the current layer's bank.
+        {
+            const juce::ScopedLock guard (link.dataLock);
+            auto& target = *link.programBanks[bank];
+
+            if (factoryChoice)
+            {
+                loadFactoryProgramBank (target, choice - firstFactoryBankItem);
+            }
+            else
+            {
+                const DSI_Program blank;
+                target.data.clearQuick();
+                for (int slot = 0; slot < model::slotsPerBank; ++slot)
+                    target.data.addArray (blank.data);
+            }
+        }
+
+        list.showPrograms (list.programMode, list.programValue);
+    });
 }
 
 void MainComp::showComboPresetsMenu()
@@ -209,29 +213,32 @@ void MainComp::showComboPresetsMenu()
     menu.addItem (factoryCombosItem, "Load Factory Presets ");
     menu.addItem (initialiseBankItem, "Initialize Combo Bank");
 
-    const int choice = showMenuAt (menu, &bankBrowser->presetsButton);
-    auto& link = owner.midiState;
-
-    if ((choice != factoryCombosItem && choice != initialiseBankItem) || link.comboBank == nullptr)
-        return;
-
+    showMenuAt (menu, &bankBrowser->presetsButton, [this] (int choice)
     {
-        const juce::ScopedLock guard (link.dataLock);
+        auto& list = bankBrowser->comboList;
+        auto& link = owner.midiState;
 
-        if (choice == factoryCombosItem)
-        {
-            loadFactoryCombos (*link.comboBank);
-        }
-        else
-        {
-            const DSI_Combo blank;
-            link.comboBank->data.clearQuick();
-            for (int slot = 0; slot < model::slotsPerBank; ++slot)
-                link.comboBank->data.addArray (blank.data);
-        }
-    }
+        if ((choice != factoryCombosItem && choice != initialiseBankItem) || link.comboBank == nullptr)
+            return;
 
-    list.showCombos (list.comboMode, list.comboValue);
+        {
+            const juce::ScopedLock guard (link.dataLock);
+
+            if (choice == factoryCombosItem)
+            {
+                loadFactoryCombos (*link.comboBank);
+            }
+            else
+            {
+                const DSI_Combo blank;
+                link.comboBank->data.clearQuick();
+                for (int slot = 0; slot < model::slotsPerBank; ++slot)
+                    link.comboBank->data.addArray (blank.data);
+            }
+        }
+
+        list.showCombos (list.comboMode, list.comboValue);
+    });
 }
 
 void MainComp::showProgramBankFileMenu()
@@ -243,45 +250,51 @@ void MainComp::showProgramBankFileMenu()
     for (int b = 0; b < model::numProgramBanks; ++b)
         menu.addItem (firstSaveBankItem + b, "Save Program Bank " + bankLetter (b));
 
-    const int choice = showMenuAt (menu, &bankBrowser->fileButton);
-    auto& link = owner.midiState;
-
-    if (choice >= firstLoadBankItem && choice <= lastLoadBankItem)
+    showMenuAt (menu, &bankBrowser->fileButton, [this] (int choice)
     {
-        if (! fileService.loadProgramBank() || fileService.program == nullptr || fileService.program->dumpCount <= 0)
-            return;
+        auto& link = owner.midiState;
 
-        const int bank = choice - firstLoadBankItem;
-
-        if (juce::isPositiveAndBelow (bank, model::numProgramBanks) && link.programBanks[bank] != nullptr)
+        if (choice >= firstLoadBankItem && choice <= lastLoadBankItem)
         {
-            // Only the first 128 dumps of a longer file: a bank holds 128 programs.
-            const auto& dumps = fileService.program->data;
-            const int size = juce::jmin (dumps.size(), model::fullProgramBankFileSize);
-            const juce::ScopedLock guard (link.dataLock);
-            link.programBanks[bank]->decodeProgramDumps (dumps.getRawDataPointer(), size);
-        }
+            const int bank = choice - firstLoadBankItem;
 
-        if (bankBrowserShown)
-        {
-            auto& list = bankBrowser->programList;
-            list.showPrograms (list.programMode, list.programValue);
-        }
-    }
-    else if (choice >= firstSaveBankItem && choice <= lastSaveBankItem)
-    {
-        const int bank = choice - firstSaveBankItem;
-        if (! juce::isPositiveAndBelow (bank, model::numProgramBanks) || link.programBanks[bank] == nullptr)
-            return;
+            fileService.loadProgramBank (*this, [this, bank] (bool loaded)
+            {
+                if (! loaded || fileService.program == nullptr || fileService.program->dumpCount <= 0)
+                    return;
 
-        // A copy, so the save dialog's wait does not hold the lock the MIDI input thread needs.
-        Bank_Program copy (link.programBanks[bank]->name);
-        {
-            const juce::ScopedLock guard (link.dataLock);
-            copy.data = link.programBanks[bank]->data;
+                auto& link = owner.midiState;
+                if (juce::isPositiveAndBelow (bank, model::numProgramBanks) && link.programBanks[bank] != nullptr)
+                {
+                    // Only the first 128 dumps of a longer file: a bank holds 128 programs.
+                    const auto& dumps = fileService.program->data;
+                    const int size = juce::jmin (dumps.size(), model::fullProgramBankFileSize);
+                    const juce::ScopedLock guard (link.dataLock);
+                    link.programBanks[bank]->decodeProgramDumps (dumps.getRawDataPointer(), size);
+                }
+
+                if (bankBrowserShown)
+                {
+                    auto& list = bankBrowser->programList;
+                    list.showPrograms (list.programMode, list.programValue);
+                }
+            });
         }
-        showSaveResult (fileService.saveProgramBank (copy, bank, "Program Bank " + bankLetter (bank)));
-    }
+        else if (choice >= firstSaveBankItem && choice <= lastSaveBankItem)
+        {
+            const int bank = choice - firstSaveBankItem;
+            if (! juce::isPositiveAndBelow (bank, model::numProgramBanks) || link.programBanks[bank] == nullptr)
+                return;
+
+            // A copy, so the lock the MIDI input thread needs is not held while the dialog is open.
+            Bank_Program copy (link.programBanks[bank]->name);
+            {
+                const juce::ScopedLock guard (link.dataLock);
+                copy.data = link.programBanks[bank]->data;
+            }
+            fileService.saveProgramBank (copy, bank, "Program Bank " + bankLetter (bank), *this, reportSaveFailure());
+        }
+    });
 }
 
 void MainComp::showComboBankFileMenu()
@@ -292,40 +305,51 @@ void MainComp::showComboBankFileMenu()
     menu.addSeparator();
     menu.addItem (closeBrowserItem, "Close");
 
-    auto& link = owner.midiState;
-
-    switch (showMenuAt (menu, &bankBrowser->fileButton))
+    showMenuAt (menu, &bankBrowser->fileButton, [this] (int chosen)
     {
-        case loadComboBankItem:
-            loadComboBankFile();
-            break;
+        auto& link = owner.midiState;
 
-        case saveComboBankItem:
-            if (link.comboBank != nullptr)
-            {
-                Bank_Combo copy (link.comboBank->name);
+        switch (chosen)
+        {
+            case loadComboBankItem:
+                loadComboBankFile();
+                break;
+
+            case saveComboBankItem:
+                if (link.comboBank != nullptr)
                 {
-                    const juce::ScopedLock guard (link.dataLock);
-                    copy.data = link.comboBank->data;
+                    Bank_Combo copy (link.comboBank->name);
+                    {
+                        const juce::ScopedLock guard (link.dataLock);
+                        copy.data = link.comboBank->data;
+                    }
+                    fileService.saveComboBank (copy, "Combo Bank", *this, reportSaveFailure());
                 }
-                showSaveResult (fileService.saveComboBank (copy, "Combo Bank"));
-            }
-            break;
+                break;
 
-        case closeBrowserItem:
-            showPanel (PanelKind::bankBrowser, ! bankBrowserShown, 0);
-            break;
+            case closeBrowserItem:
+                showPanel (PanelKind::bankBrowser, ! bankBrowserShown, 0);
+                break;
 
-        default:
-            break;
-    }
+            default:
+                break;
+        }
+    });
 }
 
 void MainComp::loadComboBankFile()
 {
+    fileService.browseForFile (kervex::librarian::openFileMode, kervex::librarian::comboBankFileType, {}, *this,
+                               [this] (bool chosen)
+    {
+        if (chosen)
+            readComboBankFile();
+    });
+}
+
+void MainComp::readComboBankFile()
+{
     auto& files = fileService;
-    if (! files.browseForFile (kervex::librarian::openFileMode, kervex::librarian::comboBankFileType, {}))
-        return;
 
     files.combo = std::make_unique<DSI_Combo>();
     files.fileData = files.loadWholeFile (files.chosenPath);
@@ -391,20 +415,21 @@ void MainComp::showBankTransferMenu()
     menu.addItem (transmitAllBanksItem, "Transmit All Program Banks");
     menu.addItem (transmitComboBankItem, "Transmit Combo Bank");
 
-    const int choice = showMenuAt (menu, &bankBrowser->midiButton);
-
-    if (choice >= firstReceiveBankItem && choice < receiveComboBankItem)
-        showProgress (transferOneProgramBank, choice - firstReceiveBankItem);
-    else if (choice == receiveComboBankItem)
-        showProgress (transferComboBank, 0);
-    else if (choice > receiveComboBankItem && choice < receiveAllBanksItem)
-        showProgress (transmitOneProgramBank, choice - firstTransmitBankItem);
-    else if (choice == receiveAllBanksItem)
-        showProgress (transferAllProgramBanks, 0);
-    else if (choice == transmitAllBanksItem)
-        showProgress (transmitAllProgramBanks, 0);
-    else if (choice == transmitComboBankItem)
-        showProgress (transmitComboBank, 0);
+    showMenuAt (menu, &bankBrowser->midiButton, [this] (int choice)
+    {
+        if (choice >= firstReceiveBankItem && choice < receiveComboBankItem)
+            showProgress (transferOneProgramBank, choice - firstReceiveBankItem);
+        else if (choice == receiveComboBankItem)
+            showProgress (transferComboBank, 0);
+        else if (choice > receiveComboBankItem && choice < receiveAllBanksItem)
+            showProgress (transmitOneProgramBank, choice - firstTransmitBankItem);
+        else if (choice == receiveAllBanksItem)
+            showProgress (transferAllProgramBanks, 0);
+        else if (choice == transmitAllBanksItem)
+            showProgress (transmitAllProgramBanks, 0);
+        else if (choice == transmitComboBankItem)
+            showProgress (transmitComboBank, 0);
+    });
 }
 
 void MainComp::showProgress (int kind, int bank)
@@ -418,7 +443,7 @@ void MainComp::showProgress (int kind, int bank)
     // Without an open output nothing would reach the Tetra and the window would wait for ever.
     if (! link.outputIsOpen())
     {
-        showMessage ("No MIDI output is open: choose the Tetra's port in MIDI setup, then transfer again.");
+        showMessage (noMidiOutputMessage ("transfer"));
         return;
     }
 

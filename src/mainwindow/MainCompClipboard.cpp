@@ -30,13 +30,13 @@ juce::Array<juce::uint8> copyOfClipboard (MidiCntrState& link)
     return link.presetBank.clipboard;
 }
 
-int showCategoryMenu()
+juce::PopupMenu categoryMenu()
 {
     juce::PopupMenu menu;
     for (int i = 0; i < (int) kCategoryMenuNames.size(); ++i)
         menu.addItem (i + 1, kCategoryMenuNames[(size_t) i]);
 
-    return showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition());
+    return menu;
 }
 } // namespace
 
@@ -61,16 +61,42 @@ void MainComp::pasteCombo (bool toBank, int slot)
 
 void MainComp::showProgramCategoryMenu (int request, int bank, int slot)
 {
-    const int chosen = showCategoryMenu();
-    if (chosen > 0)
-        applyCategory (false, request, chosen - 1, bank, slot);
+    offerCategories (false, request, bank, slot);
 }
 
 void MainComp::showComboCategoryMenu (int request, int slot)
 {
-    const int chosen = showCategoryMenu();
-    if (chosen > 0)
-        applyCategory (true, request, chosen - 1, 0, slot);
+    offerCategories (true, request, 0, slot);
+}
+
+void MainComp::offerCategories (bool combo, int request, int bank, int slot)
+{
+    auto menu = categoryMenu();
+    showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition(), *this,
+                   [this, combo, request, bank, slot] (int chosen)
+    {
+        if (chosen > 0)
+            applyCategory (combo, request, chosen - 1, bank, slot);
+
+        if (request == CategoryRequest::editedSound)
+            showEditedCategory();
+    });
+}
+
+void MainComp::showEditedCategory()
+{
+    auto& link = owner.midiState;
+    int category = 0;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        const auto& buffer = link.presetBank.editBuffer;
+        category = model::categoryOffset < buffer.size() ? buffer.getUnchecked (model::categoryOffset) : 0;
+    }
+
+    auto& display = *editorPanel->lcd;
+    display.extraValue = category;
+    display.infoText = categoryMenuName (category);
+    display.repaint();
 }
 
 void MainComp::applyCategory (bool combo, int request, int category, int bank, int slot)

@@ -99,12 +99,12 @@ void MainComp::handleAppBarCommand (int id)
     }
 }
 
-int MainComp::showMenuAt (juce::PopupMenu& menu, juce::Component* target)
+void MainComp::showMenuAt (juce::PopupMenu& menu, juce::Component* target, std::function<void (int)> chosen)
 {
     auto options = juce::PopupMenu::Options();
     if (target != nullptr)
         options = options.withTargetComponent (target);
-    return showPopupMenu (menu, options);
+    showPopupMenu (menu, options, *this, std::move (chosen));
 }
 
 void MainComp::showEditMenu()
@@ -127,25 +127,28 @@ void MainComp::showEditMenu()
     menu.addItem (TitleMenuItem::copy, (program ? "Copy Program: " : "Copy Combo: ") + layerName);
     menu.addItem (TitleMenuItem::paste, "Paste " + (clipboardFilled ? pasteName : juce::String()));
 
-    switch (showMenuAt (menu, titleBar->buttonWithId (TitleCommand::edit)))
+    showMenuAt (menu, titleBar->buttonWithId (TitleCommand::edit), [this, program] (int chosen)
     {
-        case TitleMenuItem::copy:
-            if (program)
-                owner.copyProgram();
-            else
-                owner.copyCombo();
-            break;
+        switch (chosen)
+        {
+            case TitleMenuItem::copy:
+                if (program)
+                    owner.copyProgram();
+                else
+                    owner.copyCombo();
+                break;
 
-        case TitleMenuItem::paste:
-            if (program)
-                pasteProgram (false, 0, 0);
-            else
-                pasteCombo (false, 0);
-            break;
+            case TitleMenuItem::paste:
+                if (program)
+                    pasteProgram (false, 0, 0);
+                else
+                    pasteCombo (false, 0);
+                break;
 
-        default:
-            break;
-    }
+            default:
+                break;
+        }
+    });
 }
 
 juce::Array<juce::uint8> MainComp::editBufferDump (bool combo) const
@@ -191,42 +194,51 @@ void MainComp::showFileMenu()
         menu.addItem (TitleMenuItem::about, "About");
     }
 
-    switch (showMenuAt (menu, titleBar->buttonWithId (TitleCommand::file)))
+    showMenuAt (menu, titleBar->buttonWithId (TitleCommand::file), [this, program, layerName] (int chosen)
     {
-        case TitleMenuItem::load:
-            if (program && fileService.loadSingleProgram() && fileService.program != nullptr)
+        switch (chosen)
+        {
+            case TitleMenuItem::load:
             {
+                auto intoEditBuffer = [this, program] (bool loaded)
                 {
-                    const juce::ScopedLock guard (link.dataLock);
-                    copyProgramData (link.presetBank, fileService.program->data);
-                }
-                link.postEvent (StateEventType::editBufferLoaded);
+                    if (! loaded || (program ? fileService.program == nullptr : fileService.combo == nullptr))
+                        return;
+
+                    auto& link = owner.midiState;
+                    {
+                        const juce::ScopedLock guard (link.dataLock);
+                        if (program)
+                            copyProgramData (link.presetBank, fileService.program->data);
+                        else
+                            comboToLayers (link.presetBank, fileService.combo->data);
+                    }
+                    link.postEvent (StateEventType::editBufferLoaded);
+                };
+
+                if (program)
+                    fileService.loadSingleProgram (*this, std::move (intoEditBuffer));
+                else
+                    fileService.loadSingleCombo (*this, std::move (intoEditBuffer));
+                break;
             }
-            else if (! program && fileService.loadSingleCombo() && fileService.combo != nullptr)
-            {
-                {
-                    const juce::ScopedLock guard (link.dataLock);
-                    comboToLayers (link.presetBank, fileService.combo->data);
-                }
-                link.postEvent (StateEventType::editBufferLoaded);
-            }
-            break;
 
-        case TitleMenuItem::save:
-            if (program)
-                showSaveResult (fileService.saveFile (saveProgramFileType, defaultFileName (layerName, "Program", ".t4p"), editBufferDump (false)));
-            else
-                showSaveResult (fileService.saveFile (saveComboFileType, defaultFileName (layerName, "Combo", ".t4_c"), editBufferDump (true)));
-            break;
+            case TitleMenuItem::save:
+                if (program)
+                    fileService.saveFile (saveProgramFileType, defaultFileName (layerName, "Program", ".t4p"), editBufferDump (false), *this, reportSaveFailure());
+                else
+                    fileService.saveFile (saveComboFileType, defaultFileName (layerName, "Combo", ".t4_c"), editBufferDump (true), *this, reportSaveFailure());
+                break;
 
-        case TitleMenuItem::about:
-            if (program)
-                showPanel (PanelKind::aboutBox, ! aboutShown, 0);
-            break;
+            case TitleMenuItem::about:
+                if (program)
+                    showPanel (PanelKind::aboutBox, ! aboutShown, 0);
+                break;
 
-        default:
-            break;
-    }
+            default:
+                break;
+        }
+    });
 }
 
 void MainComp::showSendMenu()
@@ -244,43 +256,48 @@ void MainComp::showSendMenu()
     menu.addItem (TitleMenuItem::currentPreset, "Current Preset: " + layerName);
     menu.addItem (TitleMenuItem::fxBankPreset, "FX Bank Preset: " + presetName);
 
-    switch (showMenuAt (menu, titleBar->buttonWithId (TitleCommand::send)))
+    showMenuAt (menu, titleBar->buttonWithId (TitleCommand::send), [this] (int chosen)
     {
-        case TitleMenuItem::currentPreset:
+        auto& link = owner.midiState;
+
+        switch (chosen)
         {
-            // The edit buffer is written back with itself (it grows to a whole program or four
-            // voice blocks) and the window shows it again; nothing goes to the Tetra or the host.
-            if (link.mode == tetraProgramMode)
+            case TitleMenuItem::currentPreset:
             {
+                // The edit buffer is written back with itself (it grows to a whole program or four
+                // voice blocks) and the window shows it again; nothing goes to the Tetra or the host.
+                if (link.mode == tetraProgramMode)
                 {
-                    const juce::ScopedLock guard (link.dataLock);
-                    juce::Array<juce::uint8> record;
-                    const auto& buffer = link.presetBank.editBuffer;
-                    for (int i = 0; i < programRecordSize; ++i)
-                        record.add (i < buffer.size() ? buffer.getUnchecked (i) : (juce::uint8) 0);
-                    copyProgramData (link.presetBank, record);
+                    {
+                        const juce::ScopedLock guard (link.dataLock);
+                        juce::Array<juce::uint8> record;
+                        const auto& buffer = link.presetBank.editBuffer;
+                        for (int i = 0; i < programRecordSize; ++i)
+                            record.add (i < buffer.size() ? buffer.getUnchecked (i) : (juce::uint8) 0);
+                        copyProgramData (link.presetBank, record);
+                    }
+                    link.postEvent (StateEventType::editBufferLoaded);
                 }
-                link.postEvent (StateEventType::editBufferLoaded);
-            }
-            else if (link.mode == tetraComboMode)
-            {
+                else if (link.mode == tetraComboMode)
                 {
-                    const juce::ScopedLock guard (link.dataLock);
-                    const auto combo = layersToCombo (link.presetBank);
-                    comboToLayers (link.presetBank, combo);
+                    {
+                        const juce::ScopedLock guard (link.dataLock);
+                        const auto combo = layersToCombo (link.presetBank);
+                        comboToLayers (link.presetBank, combo);
+                    }
+                    link.postEvent (StateEventType::editBufferLoaded);
                 }
-                link.postEvent (StateEventType::editBufferLoaded);
+                break;
             }
-            break;
+
+            case TitleMenuItem::fxBankPreset:
+                link.recallCurrentPreset();
+                break;
+
+            default:
+                break;
         }
-
-        case TitleMenuItem::fxBankPreset:
-            link.recallCurrentPreset();
-            break;
-
-        default:
-            break;
-    }
+    });
 }
 
 // Channel menu ------------------------------------------------------------------------------------
@@ -288,13 +305,19 @@ void MainComp::showSendMenu()
 void MainComp::showChannelMenu()
 {
     using namespace kervex::link;
-    auto& link = owner.midiState;
 
     juce::PopupMenu menu;
     for (int channel = lowestChannel; channel <= highestChannel; ++channel)
         menu.addItem (channel, channelItemPrefix + juce::String (channel));
 
-    const int channel = showMenuAt (menu, titleBar->channelLabel.get());
+    showMenuAt (menu, titleBar->channelLabel.get(), [this] (int channel) { setBaseChannel (channel); });
+}
+
+void MainComp::setBaseChannel (int channel)
+{
+    using namespace kervex::link;
+    auto& link = owner.midiState;
+
     if (channel < lowestChannel || channel > highestChannel)
         return;
 
@@ -351,21 +374,24 @@ void MainComp::showDisplayMenu()
             for (int p = 0; p < slotsPerBank; ++p)
                 menu.addItem (firstSlotItem + p, programNames[p]);
 
-            const int result = showMenuAt (menu, nullptr);
-            if (result <= 0)
-                return;
-
-            int bank = 0, number = 0;
+            showMenuAt (menu, nullptr, [this, layer] (int result)
             {
-                const juce::ScopedLock guard (link.dataLock);
-                if (result >= firstBankItem)
-                    storeLayerEntry (link.layerBank, layer, result - firstBankItem);
-                else
-                    storeLayerEntry (link.layerProgram, layer, result - firstSlotItem);
-                bank = layerEntry (link.layerBank, layer);
-                number = layerEntry (link.layerProgram, layer);
-            }
-            link.selectProgram (bank, number, true, true);
+                if (result <= 0)
+                    return;
+
+                auto& link = owner.midiState;
+                int bank = 0, number = 0;
+                {
+                    const juce::ScopedLock guard (link.dataLock);
+                    if (result >= firstBankItem)
+                        storeLayerEntry (link.layerBank, layer, result - firstBankItem);
+                    else
+                        storeLayerEntry (link.layerProgram, layer, result - firstSlotItem);
+                    bank = layerEntry (link.layerBank, layer);
+                    number = layerEntry (link.layerProgram, layer);
+                }
+                link.selectProgram (bank, number, true, true);
+            });
         }
         else
         {
@@ -383,32 +409,26 @@ void MainComp::showDisplayMenu()
             for (int c = 0; c < slotsPerBank; ++c)
                 menu.addItem (firstSlotItem + c, comboNames[c]);
 
-            const int result = showMenuAt (menu, nullptr);
-            if (result <= 0)
-                return;
+            showMenuAt (menu, nullptr, [this] (int result)
+            {
+                if (result <= 0)
+                    return;
 
-            if (result < firstBankItem)
-                link.currentCombo = result - firstSlotItem;
-            link.selectProgram (0, link.currentCombo, true, true);
+                auto& link = owner.midiState;
+                if (result < firstBankItem)
+                    link.currentCombo = result - firstSlotItem;
+                link.selectProgram (0, link.currentCombo, true, true);
+            });
         }
         return;
     }
 
     if (display.clickedZone == LcdZone::info)
     {
+        // The display shows the category once the menu has answered.
         if (program)
             showProgramCategoryMenu (CategoryRequest::editedSound, 0, 0);
         else
             showComboCategoryMenu (CategoryRequest::editedSound, 0);
-
-        int category = 0;
-        {
-            const juce::ScopedLock guard (link.dataLock);
-            const auto& buffer = link.presetBank.editBuffer;
-            category = categoryOffset < buffer.size() ? buffer.getUnchecked (categoryOffset) : 0;
-        }
-        display.extraValue = category;
-        display.infoText = categoryMenuName (category);
-        display.repaint();
     }
 }

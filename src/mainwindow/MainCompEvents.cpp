@@ -190,20 +190,40 @@ void MainComp::showSequencerParameter (int layeredNumber, int value)
 
 // Full refresh ------------------------------------------------------------------------------------
 
+void MainComp::showSoundInDisplay()
+{
+    auto& link = owner.midiState;
+    // The display names the shown layer's own program only in multi mode.
+    const int programBlock = link.multiMode ? layeredToHostIndex (link.layerOffset) / layerBlockSize : 0;
+    const int layer = link.currentLayer;
+
+    int bank = 0, program = 0, category = 0;
+    juce::String name;
+    {
+        // Copied under the data lock, which the MIDI input and audio threads write under.
+        const juce::ScopedLock guard (link.dataLock);
+        const auto& buffer = link.presetBank.editBuffer;
+        const int categoryIndex = programBlock * layerBlockSize + categoryOffset;
+
+        bank = link.layerBank[layer];
+        program = link.layerProgram[layer];
+        category = categoryIndex < buffer.size() ? (int) buffer.getUnchecked (categoryIndex) : 0;
+        name = layerProgramName (link.presetBank, programBlock);
+    }
+
+    editorPanel->lcd->setProgramText (false, bank, program, category, name, categoryMenuName (category));
+    editorPanel->lcd->repaint();
+}
+
 void MainComp::refreshAll()
 {
     auto& link = owner.midiState;
     // The shown layer's block in the edit buffer: layer A and voice 1 block 0, layer B and
     // voice 2 block 1, voices 3 and 4 blocks 2 and 3.
     const int blockStart = layeredToHostIndex (link.layerOffset);
-    // The display names the shown layer's own program only in multi mode.
-    const int programBlock = link.multiMode ? blockStart / layerBlockSize : 0;
-    const int layer = link.currentLayer;
 
     std::array<int, numParameters> block {};
     std::array<int, EditorControlTable::numControls> shown {};
-    int bank = 0, program = 0, category = 0;
-    juce::String name;
     {
         // Copied under the data lock, which the MIDI input and audio threads write under.
         const juce::ScopedLock guard (link.dataLock);
@@ -215,15 +235,9 @@ void MainComp::refreshAll()
 
         for (int p = 0; p < EditorControlTable::numControls; ++p)
             shown[(size_t) p] = EditorControlTable::takesNoLayerOffset (p) ? byteAt (p) : block[(size_t) p];
-
-        bank = link.layerBank[layer];
-        program = link.layerProgram[layer];
-        category = byteAt (programBlock * layerBlockSize + categoryOffset);
-        name = layerProgramName (link.presetBank, programBlock);
     }
 
-    editorPanel->lcd->setProgramText (false, bank, program, category, name, categoryMenuName (category));
-    editorPanel->lcd->repaint();
+    showSoundInDisplay();
 
     // Each control is set once; -1 first, as a control ignores the value it already shows.
     if (editorShown)

@@ -7,6 +7,7 @@
 #include "librarian/BankComp.h"
 #include "mainwindow/AboutPanel.h"
 #include "mainwindow/AppBar.h"
+#include "mainwindow/KeyBrd.h"
 #include "mainwindow/LayerEntries.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/PanelConstants.h"
@@ -87,6 +88,8 @@ void MainComp::selectListRow (QorGrid& list, int row)
 
 void MainComp::showWriteDialog (bool show)
 {
+    // The keyboard drawer goes back to its place, so it covers no part of the dialog.
+    keyboard->setUiScale (owner.midiState.uiScale);
     writeDialogShown = show;
 
     if (! show)
@@ -313,10 +316,13 @@ void MainComp::showMessage (const juce::String& text)
     messageBox->enterModalState (true);
 }
 
-void MainComp::showSaveResult (bool saved)
+std::function<void (bool)> MainComp::reportSaveFailure()
 {
-    if (! saved && fileService.failedSave != juce::File())
-        showMessage (saveFailedMessage (fileService.failedSave));
+    return [this] (bool saved)
+    {
+        if (! saved && fileService.failedSave != juce::File())
+            showMessage (saveFailedMessage (fileService.failedSave));
+    };
 }
 
 void MainComp::closeMessage()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 // The panels that the main window opens over the editor and the look shared by the message box
 // and the host preset slot overlay.
 namespace PanelKind
@@ -13,6 +15,13 @@ inline constexpr int bankBrowser = 103;
 /** The host preset slot overlay; the argument is the preset slot 0 to 127. */
 inline constexpr int hostSlotOverlay = 107;
 } // namespace PanelKind
+
+/** The message box's text when a command would send to the Tetra while no MIDI output is open;
+    `command` names what to do again ("transfer", "write"). */
+inline juce::String noMidiOutputMessage (const juce::String& command)
+{
+    return "No MIDI output is open: choose the Tetra's port in MIDI setup, then " + command + " again.";
+}
 
 namespace PanelLayout
 {

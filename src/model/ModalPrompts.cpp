@@ -1,59 +1,187 @@
 #include "ModalPrompts.h"
 
+#include <memory>
+
 namespace
 {
+/** Shows the alert over every window (the library window stays on top of the others) and closes it
+    when it is answered; `answered` gets the number of its button. The closer deletes it. */
+ModalPrompts::Closer showAlert (juce::AlertWindow* window, std::function<void (int)> answered)
+{
+    juce::Component::SafePointer<juce::Component> shown (window);
+    window->setAlwaysOnTop (true);
+    window->enterModalState (true, answered ? juce::ModalCallbackFunction::create (std::move (answered)) : nullptr, true);
+    return [shown] { delete shown.getComponent(); };
+}
+
 struct SystemModalPrompts final : ModalPrompts
 {
-    int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    Closer openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                     std::function<void (int)> done) override
     {
-       #if JUCE_MODAL_LOOPS_PERMITTED
-        return juce::PopupMenu (menu).showMenu (options);
-       #else
-        juce::ignoreUnused (menu, options);
-        return 0;
-       #endif
+        juce::PopupMenu (menu).showMenuAsync (options, std::move (done));
+
+        // JUCE offers no handle on one open menu; only one menu is open at a time, since a click
+        // anywhere else dismisses it.
+        return [] { juce::PopupMenu::dismissAllActiveMenus(); };
     }
 
-    bool chooseFile (bool save, const juce::String& title, const juce::File& initial,
-                     const juce::String& patterns, juce::File& chosen) override
+    Closer openFileChooser (bool save, const juce::String& title, const juce::File& initial,
+                            const juce::String& patterns, std::function<void (const juce::File&)> done) override
     {
-       #if JUCE_MODAL_LOOPS_PERMITTED
-        juce::FileChooser chooser (title, initial, patterns);
-        const bool ok = save ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
-        if (ok)
-            chosen = chooser.getResult();
-        return ok;
-       #else
-        juce::ignoreUnused (save, title, initial, patterns, chosen);
-        return false;
-       #endif
+        // The chooser lives until it has answered or is closed: deleting it closes its dialog.
+        auto chooser = std::make_shared<std::unique_ptr<juce::FileChooser>>();
+        *chooser = std::make_unique<juce::FileChooser> (title, initial, patterns);
+
+        const int flags = save ? juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                     | juce::FileBrowserComponent::warnAboutOverwriting
+                               : juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+        (*chooser)->launchAsync (flags, [chooser, done = std::move (done)] (const juce::FileChooser& answered)
+        {
+            const auto result = answered.getResult();
+            // The chooser is released after its own callback has returned.
+            juce::MessageManager::callAsync ([chooser] { chooser->reset(); });
+            done (result);
+        });
+
+        return [chooser] { chooser->reset(); };
     }
 
-    bool askOkCancel (const juce::String& title, const juce::String& message,
-                      const juce::String& okText, const juce::String& cancelText) override
+    Closer openQuestion (const juce::String& title, const juce::String& message, const juce::String& okText,
+                         const juce::String& cancelText, std::function<void (bool)> done) override
     {
-       #if JUCE_MODAL_LOOPS_PERMITTED
-        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, title, message,
-                                                   okText, cancelText, nullptr, nullptr);
-       #else
-        juce::ignoreUnused (title, message, okText, cancelText);
-        return false;
-       #endif
+        return showAlert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+                              title, message, okText, cancelText, {}, juce::MessageBoxIconType::QuestionIcon, 2, nullptr),
+                          [done = std::move (done)] (int button) { done (button == 1); });
     }
 
-    void showNotice (const juce::String& title, const juce::String& message) override
+    Closer openNotice (const juce::String& title, const juce::String& message) override
     {
-       #if JUCE_MODAL_LOOPS_PERMITTED
-        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, message);
-       #else
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
-       #endif
+        return showAlert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+                              title, message, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr),
+                          {});
     }
 };
 
 // Reached from the message thread only.
 ModalPrompts* currentPrompts = nullptr;
 } // namespace
+
+ModalPrompts::~ModalPrompts()
+{
+    masterReference.clear();
+}
+
+bool ModalPrompts::endPromptOf (const juce::WeakReference<ModalPrompts>& prompts, int id)
+{
+    auto* living = prompts.get();
+    return living != nullptr && living->endPrompt (id);
+}
+
+int ModalPrompts::beginPrompt (juce::Component* owner)
+{
+    OpenPrompt prompt;
+    prompt.id = ++lastPromptId;
+    prompt.owner = owner;
+    prompt.hasOwner = owner != nullptr;
+    openPrompts.push_back (std::move (prompt));
+    return lastPromptId;
+}
+
+void ModalPrompts::setCloser (int id, Closer close)
+{
+    for (auto& prompt : openPrompts)
+        if (prompt.id == id)
+            prompt.close = std::move (close);
+}
+
+bool ModalPrompts::endPrompt (int id)
+{
+    for (auto it = openPrompts.begin(); it != openPrompts.end(); ++it)
+    {
+        if (it->id != id)
+            continue;
+
+        const bool ownerLives = ! it->hasOwner || it->owner != nullptr;
+        openPrompts.erase (it);
+        return ownerLives;
+    }
+
+    return false;
+}
+
+void ModalPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                             juce::Component& owner, MenuChosen chosen)
+{
+    const int id = beginPrompt (&owner);
+    setCloser (id, openMenu (menu, options, [self = juce::WeakReference<ModalPrompts> (this), id,
+                                             chosen = std::move (chosen)] (int result)
+    {
+        if (endPromptOf (self, id) && chosen)
+            chosen (result);
+    }));
+}
+
+void ModalPrompts::chooseFile (bool save, const juce::String& title, const juce::File& initialFileOrFolder,
+                               const juce::String& filePatterns, juce::Component& owner, FileChosen chosen)
+{
+    const int id = beginPrompt (&owner);
+    setCloser (id, openFileChooser (save, title, initialFileOrFolder, filePatterns,
+                                    [self = juce::WeakReference<ModalPrompts> (this), id,
+                                     chosen = std::move (chosen)] (const juce::File& result)
+    {
+        if (endPromptOf (self, id) && chosen)
+            chosen (result);
+    }));
+}
+
+void ModalPrompts::askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
+                                const juce::String& cancelText, juce::Component& owner, Answered answered)
+{
+    const int id = beginPrompt (&owner);
+    setCloser (id, openQuestion (title, message, okText, cancelText,
+                                 [self = juce::WeakReference<ModalPrompts> (this), id,
+                                  answered = std::move (answered)] (bool ok)
+    {
+        if (endPromptOf (self, id) && answered)
+            answered (ok);
+    }));
+}
+
+void ModalPrompts::showNotice (const juce::String& title, const juce::String& message, juce::Component* owner)
+{
+    auto close = openNotice (title, message);
+
+    // A notice without an owner has nothing to answer and closes only when the user closes it.
+    if (owner != nullptr)
+        setCloser (beginPrompt (owner), std::move (close));
+}
+
+void ModalPrompts::dismissPromptsOf (const juce::Component& window)
+{
+    std::vector<Closer> closers;
+
+    for (auto it = openPrompts.begin(); it != openPrompts.end();)
+    {
+        auto* owner = it->owner.getComponent();
+        const bool belongs = it->hasOwner && (owner == nullptr || owner == &window || window.isParentOf (owner));
+
+        if (! belongs)
+        {
+            ++it;
+            continue;
+        }
+
+        closers.push_back (std::move (it->close));
+        it = openPrompts.erase (it);
+    }
+
+    // Removed first, so an answer that closing sends is dropped.
+    for (auto& close : closers)
+        if (close)
+            close();
+}
 
 ModalPrompts& ModalPrompts::system()
 {

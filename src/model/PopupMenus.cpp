@@ -22,27 +22,36 @@ std::unique_ptr<juce::LookAndFeel_V2> createPopupLookAndFeel()
     return look;
 }
 
-int showPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
+void showPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& owner,
+                    ModalPrompts::MenuChosen chosen)
 {
-    // Lives until the modal menu has closed; the menu lets go of it before it is deleted.
-    const auto look = createPopupLookAndFeel();
+    // The look lives until the menu has answered or gone: the answer's handler holds it. The shown
+    // menu is a copy, so the caller's menu lets go of the look at once.
+    std::shared_ptr<juce::LookAndFeel_V2> look = createPopupLookAndFeel();
     menu.setLookAndFeel (look.get());
-    const int chosen = ModalPrompts::current().showMenu (menu, options);
+    const juce::PopupMenu shown (menu);
     menu.setLookAndFeel (nullptr);
-    return chosen;
+
+    ModalPrompts::current().showMenu (shown, options, owner, [look, chosen = std::move (chosen)] (int id)
+    {
+        if (chosen)
+            chosen (id);
+    });
 }
 
-int showNoteMenu()
+void showNoteMenu (juce::Component& owner, ModalPrompts::MenuChosen chosen)
 {
     juce::PopupMenu menu;
 
     for (int note = 0; note < noteCount; ++note)
         menu.addItem (note + noteItemIdOffset, noteName (note));
 
-    return showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition()) - noteItemIdOffset;
+    showPopupMenu (menu, juce::PopupMenu::Options().withMousePosition(), owner,
+                   [chosen = std::move (chosen)] (int id) { chosen (id - noteItemIdOffset); });
 }
 
-int showListMenu (const TextIdList& list, const juce::PopupMenu::Options& options)
+void showListMenu (const TextIdList& list, const juce::PopupMenu::Options& options, juce::Component& owner,
+                   ModalPrompts::MenuChosen chosen)
 {
     juce::PopupMenu menu;
 
@@ -54,13 +63,16 @@ int showListMenu (const TextIdList& list, const juce::PopupMenu::Options& option
             menu.addItem (list.ids.getUnchecked (i), list.texts[i]);
     }
 
-    return showPopupMenu (menu, options);
+    showPopupMenu (menu, options, owner, std::move (chosen));
 }
 
-int showListMenu (const TextIdList& list, juce::Component& target)
+void showListMenu (const TextIdList& list, juce::Component& target, ModalPrompts::MenuChosen chosen)
 {
     if (list.texts.isEmpty())
-        return 0;
+    {
+        chosen (0);
+        return;
+    }
 
-    return showListMenu (list, juce::PopupMenu::Options().withTargetComponent (target));
+    showListMenu (list, juce::PopupMenu::Options().withTargetComponent (target), target, std::move (chosen));
 }

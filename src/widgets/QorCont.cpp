@@ -48,7 +48,7 @@ void QorCont::configure (int newParamIndex, const juce::String& newCaption, int 
     loadImagesForType();
 }
 
-int QorCont::showValueMenu()
+void QorCont::showValueMenu (std::function<void (int)> chosen)
 {
     juce::PopupMenu menu;
 
@@ -59,5 +59,6 @@ int QorCont::showValueMenu()
             menu.addItem (i + menuIdOffset, text);
     }
 
-    return showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this)) - menuIdOffset;
+    showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (this), *this,
+                   [chosen = std::move (chosen)] (int id) { chosen (id - menuIdOffset); });
 }

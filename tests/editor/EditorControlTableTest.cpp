@@ -232,7 +232,7 @@ TEST (EditorControlTable, KnobAssignmentListsOfferAllTwoHundredAndOneValues)
         ScriptedModalPrompts prompts;
         ModalPrompts::ScopedOverride scope (prompts);
         prompts.menuChoices = { 201 };
-        EXPECT_EQ (control.showValueMenu(), 200);
+        EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { control.showValueMenu (done); }), 200);
 
         ASSERT_EQ (prompts.offeredMenus.size(), 1u);
         const auto& items = prompts.offeredMenus[0].items;

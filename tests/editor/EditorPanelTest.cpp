@@ -179,6 +179,7 @@ TEST (EditorPanel, AValueListChoicePostsAllThreeEvenForTheSelectedValueAndADismi
         glideMode.pressAt (5, 2, false);
         glideMode.releaseAt (5, 2, false);
         PanelFixture::deliver (glideMode);
+        f.prompts.answerPrompts();
         return takePosted (f.processor);
     };
 
@@ -281,6 +282,7 @@ TEST (EditorPanel, TheSplitStripsNoteMenuProposesTheSplitPointWithoutAGesture)
     {
         strip.releaseAt (5, 5);
         PanelFixture::deliver (strip);
+        f.prompts.answerPrompts();
         PanelFixture::deliver (split);
         return takePosted (f.processor);
     };

@@ -328,6 +328,7 @@ TEST (SeqPanel, DestinationChosenFromTheListInLayerBPostsAndShowsNoteNames)
 
     prompts.menuChoices = { 2 + 1 };   // "Osc 2 Freq"
     page.openList (1);
+    prompts.answerPrompts();
 
     ASSERT_EQ (prompts.offeredMenus.size(), 1u);
     EXPECT_EQ (prompts.offeredMenus[0].targetComponent, &page.panel.rows[1]);
@@ -342,6 +343,7 @@ TEST (SeqPanel, DestinationChosenFromTheListInLayerBPostsAndShowsNoteNames)
     // A dismissed list posts nothing and changes nothing.
     prompts.menuChoices = { 0 };
     page.openList (1);
+    prompts.answerPrompts();
     EXPECT_TRUE (page.posted().empty());
     EXPECT_EQ (page.panel.rows[1].value, 2);
 }
@@ -431,6 +433,7 @@ TEST (SeqPanel, DrawModeMenuSetsAllFourTracksFromTrack1)
         prompts.menuChoices = { c.choice };
         page.panel.drawModeButton.pressAt (5, 5);
         page.panel.drawModeButton.dispatchPendingMessages();
+        prompts.answerPrompts();
 
         ASSERT_EQ (prompts.offeredMenus.size(), 1u);
         const auto& items = prompts.offeredMenus[0].items;

@@ -104,6 +104,24 @@ TEST (MIDI_Setup, PortMenusOfferEveryNameByPositionAndTheRowShowsTheChoice)
     }
 }
 
+TEST (MIDI_Setup, PortMenusOpenBelowTheirRowSoAPressLetGoInPlaceChoosesNothing)
+{
+    struct Case { juce::Point<int> at; juce::Rectangle<int> row; };
+    for (const auto& c : { Case { { 200, 72 }, { 61, 61, 289, 23 } }, Case { { 300, 130 }, { 61, 111, 289, 23 } } })
+    {
+        ListedPanel p;
+        p.panel.setTopLeftPosition (40, 30);
+        p.click (c.at);
+
+        ASSERT_EQ (p.prompts.offeredMenus.size(), 1u);
+        const auto& menu = p.prompts.offeredMenus[0];
+        EXPECT_EQ (menu.targetComponent, &p.panel);
+        // The menu opens beside this area, which holds the pressed point: never under it.
+        EXPECT_EQ (menu.targetScreenArea, p.panel.localAreaToGlobal (c.row));
+        EXPECT_TRUE (menu.targetScreenArea.contains (p.panel.localPointToGlobal (c.at)));
+    }
+}
+
 TEST (MIDI_Setup, ADismissedMenuKeepsTheRowAndTheLastCommand)
 {
     ListedPanel p;

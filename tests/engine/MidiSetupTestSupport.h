@@ -151,9 +151,11 @@ struct PanelWithPorts
         panel.outputNames = outputs;
     }
 
+    /** A click on the panel, the answers of the menus it opens, then what it reported. */
     std::vector<Command> click (juce::Point<int> at)
     {
         clickAt (panel, at);
+        prompts.answerPrompts();
         return recorder.deliver();
     }
 

@@ -39,6 +39,7 @@ struct SyncPanel
     std::vector<Reported> click (juce::Point<int> at)
     {
         clickAt (panel, at);
+        prompts.answerPrompts();
         return recorder.deliver();
     }
 

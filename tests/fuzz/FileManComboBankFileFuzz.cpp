@@ -9,7 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     chooser.write (data, size);
 
     FileMan files;
-    if (! files.browseForFile (98, 9, {}))
+    bool chosen = false;
+    files.browseForFile (98, 9, {}, chooser.asker, [&] (bool answer) { chosen = answer; });
+    if (! chosen)
         return 0;
 
     const auto contents = files.loadWholeFile (files.chosenPath);

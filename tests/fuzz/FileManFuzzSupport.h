@@ -12,12 +12,54 @@
 
 namespace filefuzz
 {
+/** Prompts that answer before the call that opened them returns, so a load has finished when its
+    call returns: every menu with `menuChoice`, every open chooser (and, with `savesToo`, every save
+    chooser) with `file`, every question with No. */
+class AtOnceAnswers : public ModalPrompts
+{
+public:
+    AtOnceAnswers (juce::File chosenFile, int menuChoiceToGive, bool answerSavesToo)
+        : file (std::move (chosenFile)), menuChoice (menuChoiceToGive), savesToo (answerSavesToo)
+    {
+    }
+
+    Closer openMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&, std::function<void (int)> done) override
+    {
+        done (menuChoice);
+        return {};
+    }
+
+    Closer openFileChooser (bool save, const juce::String&, const juce::File&, const juce::String&,
+                            std::function<void (const juce::File&)> done) override
+    {
+        done (save && ! savesToo ? juce::File() : file);
+        return {};
+    }
+
+    Closer openQuestion (const juce::String&, const juce::String&, const juce::String&, const juce::String&,
+                         std::function<void (bool)> done) override
+    {
+        done (false);
+        return {};
+    }
+
+    Closer openNotice (const juce::String&, const juce::String&) override { return {}; }
+
+    const juce::File file;
+    /** The component that asks for the files. */
+    juce::Component asker;
+
+private:
+    const int menuChoice;
+    const bool savesToo;
+};
+
 /** Answers every file chooser with the one file that holds the input; shows nothing else. */
-class InputFileChooser final : public ModalPrompts
+class InputFileChooser final : public AtOnceAnswers
 {
 public:
     explicit InputFileChooser (const juce::String& extension)
-        : file (inputFolder().getNonexistentChildFile ("fuzz-input", extension, false))
+        : AtOnceAnswers (inputFolder().getNonexistentChildFile ("fuzz-input", extension, false), 0, true)
     {
     }
 
@@ -41,23 +83,6 @@ public:
         if (size > 0)
             out.write (data, size);
     }
-
-    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 0; }
-
-    bool chooseFile (bool, const juce::String&, const juce::File&, const juce::String&, juce::File& chosen) override
-    {
-        chosen = file;
-        return true;
-    }
-
-    bool askOkCancel (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override
-    {
-        return false;
-    }
-
-    void showNotice (const juce::String&, const juce::String&) override {}
-
-    const juce::File file;
 };
 
 /** The chooser for the harness, installed for the life of the process. */

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     chooser.write (data, size);
 
     FileMan files;
-    const bool loaded = files.loadProgramBank();
+    bool loaded = false;
+    files.loadProgramBank (chooser.asker, [&] (bool answer) { loaded = answer; });
     filefuzz::check (files.program != nullptr && files.program->dumpCount >= 0);
 
     if (! loaded)

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     chooser.write (data, size);
 
     FileMan files;
-    const bool loaded = files.loadSingleProgram();
+    bool loaded = false;
+    files.loadSingleProgram (chooser.asker, [&] (bool answer) { loaded = answer; });
 
     filefuzz::check (files.fileData.size() == (int) size);
     if (loaded)

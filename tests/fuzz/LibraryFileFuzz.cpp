@@ -4,6 +4,7 @@
 // what it holds is written back and read again unchanged; a default library that is not one is
 // never written over.
 
+#include "FileManFuzzSupport.h"
 #include "engine/KervexAudioProcessor.h"
 #include "librarian/LibClass.h"
 #include "model/ModalPrompts.h"
@@ -20,24 +21,11 @@ namespace
 constexpr size_t head = 13;
 constexpr size_t recordSize = 400;
 
-/** Chooses "From Library File" in every menu and answers every chooser with the input's file. */
-class InputFileChooser final : public ModalPrompts
+/** Chooses "From Library File" in every menu and answers every open chooser with the input's file. */
+class InputFileChooser final : public filefuzz::AtOnceAnswers
 {
 public:
-    int showMenu (const juce::PopupMenu&, const juce::PopupMenu::Options&) override { return 200; }
-
-    bool chooseFile (bool save, const juce::String&, const juce::File&, const juce::String&, juce::File& chosen) override
-    {
-        if (save)
-            return false;
-        chosen = file;
-        return true;
-    }
-
-    bool askOkCancel (const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return false; }
-    void showNotice (const juce::String&, const juce::String&) override {}
-
-    const juce::File file { juce::File::createTempFile (".t4l") };
+    InputFileChooser() : AtOnceAnswers (juce::File::createTempFile (".t4l"), 200, false) {}
 };
 
 /** JUCE, the platform, a processor and its library page, set up once for the whole run; the

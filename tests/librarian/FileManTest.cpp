@@ -139,9 +139,9 @@ TEST (FileMan, OpenAndSaveDialogsAskWithTheTypesTitleAndPatterns)
     chooser.choose (folder.file ("a.syx")).choose (folder.file ("b.t4b"));
     FileMan files;
 
-    ASSERT_TRUE (files.browseForFile (openFileMode, 1, "ignored"));
+    ASSERT_TRUE (chooser.browseForFile (files, openFileMode, 1, "ignored"));
     EXPECT_EQ (files.chosenPath, folder.file ("a.syx").getFullPathName());
-    ASSERT_TRUE (files.browseForFile (saveFileMode, 103, "My Bank"));
+    ASSERT_TRUE (chooser.browseForFile (files, saveFileMode, 103, "My Bank"));
     EXPECT_EQ (files.chosenPath, folder.file ("b.t4b").getFullPathName());
 
     const auto& asked = chooser.prompts.fileRequests;
@@ -164,14 +164,14 @@ TEST (FileMan, OtherModesShowNoDialogAndACancelChangesNothing)
     ScriptedChooser chooser;
     chooser.choose (folder.file ("first.t4p")).cancel().cancel();
     FileMan files;
-    ASSERT_TRUE (files.browseForFile (openFileMode, 1, {}));
+    ASSERT_TRUE (chooser.browseForFile (files, openFileMode, 1, {}));
 
-    EXPECT_FALSE (files.browseForFile (97, 1, {}));
-    EXPECT_FALSE (files.browseForFile (100, 1, {}));
+    EXPECT_FALSE (chooser.browseForFile (files, 97, 1, {}));
+    EXPECT_FALSE (chooser.browseForFile (files, 100, 1, {}));
     EXPECT_EQ (chooser.prompts.fileRequests.size(), 1u) << "no dialog for another mode";
 
-    EXPECT_FALSE (files.browseForFile (openFileMode, 3, {}));
-    EXPECT_FALSE (files.browseForFile (saveFileMode, 103, "x"));
+    EXPECT_FALSE (chooser.browseForFile (files, openFileMode, 3, {}));
+    EXPECT_FALSE (chooser.browseForFile (files, saveFileMode, 103, "x"));
     EXPECT_EQ (files.chosenPath, folder.file ("first.t4p").getFullPathName());
 }
 
@@ -208,7 +208,7 @@ TEST (FileMan, ASavedNameWithoutAProperExtensionGetsTheTypes)
         ScriptedChooser chooser;
         chooser.choose (folder.file (row.typed));
         FileMan files;
-        ASSERT_TRUE (files.browseForFile (saveFileMode, row.type, {})) << row.typed;
+        ASSERT_TRUE (chooser.browseForFile (files, saveFileMode, row.type, {})) << row.typed;
         EXPECT_EQ (files.chosenPath, folder.file (row.saved).getFullPathName()) << row.typed;
         EXPECT_TRUE (chooser.prompts.questions.empty()) << row.typed;
     }
@@ -228,7 +228,7 @@ TEST (FileMan, AnExtendedNameThatExistsIsAskedForAgainAndNoKeepsTheFile)
         FileMan files;
         files.chosenPath = "before";
 
-        EXPECT_FALSE (files.saveFile (103, "Live Set", contents)) << "No counts as a cancel";
+        EXPECT_FALSE (chooser.saveFile (files, 103, "Live Set", contents)) << "No counts as a cancel";
         EXPECT_EQ (files.chosenPath, "before");
         EXPECT_EQ (fileContent (existing), old);
 
@@ -242,7 +242,7 @@ TEST (FileMan, AnExtendedNameThatExistsIsAskedForAgainAndNoKeepsTheFile)
         chooser.prompts.questionAnswers.push_back (true);
         FileMan files;
 
-        EXPECT_TRUE (files.saveFile (103, "Live Set", contents));
+        EXPECT_TRUE (chooser.saveFile (files, 103, "Live Set", contents));
         EXPECT_EQ (files.chosenPath, existing.getFullPathName());
         EXPECT_EQ (fileContent (existing), asBytes (contents));
     }
@@ -288,7 +288,7 @@ TEST (FileMan, AFileLargerThanAnyTetraFileIsRefusedWithAMessage)
     EXPECT_TRUE (chooser.prompts.notices[0].text.contains ("\"huge.t4b\" is 64.0 MB and was not read"))
         << chooser.prompts.notices[0].text;
 
-    EXPECT_FALSE (files.loadProgramBank());
+    EXPECT_FALSE (chooser.loadProgramBank (files));
     EXPECT_TRUE (files.fileData.isEmpty());
     EXPECT_EQ (chooser.prompts.notices.size(), 2u);
 }
@@ -325,7 +325,7 @@ TEST (FileMan, AProgramFileLoadsFromItsFirstMessageWhateverComesBefore)
         ScriptedChooser chooser;
         chooser.choose (folder.write ("program.syx", row.file));
         FileMan files;
-        ASSERT_TRUE (files.loadSingleProgram()) << row.what;
+        ASSERT_TRUE (chooser.loadSingleProgram (files)) << row.what;
         ASSERT_NE (files.program, nullptr);
         EXPECT_EQ (asBytes (files.program->data), row.record) << row.what;
         EXPECT_EQ (files.program->name, readNameOf (row.record)) << row.what;
@@ -359,7 +359,7 @@ TEST (FileMan, AProgramFileWhoseFirstMessageIsNoProgramIsRefused)
         ScriptedChooser chooser;
         chooser.choose (folder.write ("program.syx", row.file));
         FileMan files;
-        EXPECT_FALSE (files.loadSingleProgram()) << row.what;
+        EXPECT_FALSE (chooser.loadSingleProgram (files)) << row.what;
         ASSERT_EQ (files.program != nullptr, row.programMade) << row.what;
 
         if (row.programMade)
@@ -382,22 +382,22 @@ TEST (FileMan, NineBytesAreNeverReadTenAreScanned)
            .choose (folder.write ("nine.t4b", nine)).choose (folder.write ("ten.t4b", ten));
     FileMan files;
 
-    EXPECT_FALSE (files.loadSingleProgram());
+    EXPECT_FALSE (chooser.loadSingleProgram (files));
     EXPECT_EQ (files.program, nullptr) << "a 9-byte file is not scanned";
     EXPECT_EQ (asBytes (files.fileData), nine) << "fileData holds the short contents";
-    EXPECT_FALSE (files.loadSingleProgram());
+    EXPECT_FALSE (chooser.loadSingleProgram (files));
     EXPECT_NE (files.program, nullptr) << "a 10-byte file is scanned and its message tried";
 
-    EXPECT_FALSE (files.loadSingleCombo());
+    EXPECT_FALSE (chooser.loadSingleCombo (files));
     EXPECT_EQ (files.combo, nullptr);
-    EXPECT_FALSE (files.loadSingleCombo());
+    EXPECT_FALSE (chooser.loadSingleCombo (files));
     EXPECT_NE (files.combo, nullptr);
 
-    EXPECT_FALSE (files.loadProgramBank());
+    EXPECT_FALSE (chooser.loadProgramBank (files));
     ASSERT_NE (files.program, nullptr);
     EXPECT_EQ (files.program->dumpCount, 0);
     EXPECT_EQ (files.program->data.size(), 400) << "the 9-byte file leaves the new default program";
-    EXPECT_FALSE (files.loadProgramBank());
+    EXPECT_FALSE (chooser.loadProgramBank (files));
     EXPECT_EQ (files.program->dumpCount, 0);
     EXPECT_TRUE (files.program->data.isEmpty()) << "the 10-byte file was scanned and held no dump";
 }
@@ -409,7 +409,7 @@ TEST (FileMan, AComboFileTakesARawRecordBetweenF0AndF7AsItIs)
     ScriptedChooser chooser;
     chooser.choose (folder.write ("raw.t4_c", joined ({ junk (6), raw })));
     FileMan files;
-    ASSERT_TRUE (files.loadSingleCombo());
+    ASSERT_TRUE (chooser.loadSingleCombo (files));
     EXPECT_EQ (asBytes (files.combo->data), raw);
 }
 
@@ -439,7 +439,7 @@ TEST (FileMan, AComboFileLoadsEveryComboFormAndRefusesOthers)
         ScriptedChooser chooser;
         chooser.choose (folder.write ("combo.t4_c", row.file));
         FileMan files;
-        EXPECT_EQ (files.loadSingleCombo(), row.loads) << row.what;
+        EXPECT_EQ (chooser.loadSingleCombo (files), row.loads) << row.what;
         ASSERT_NE (files.combo, nullptr) << row.what;
         EXPECT_EQ (chooser.prompts.fileRequests[0].title, "Load Single Tetra Combo");
 
@@ -466,7 +466,7 @@ TEST (FileMan, ABankScanFindsEveryDumpBetweenJunk)
     chooser.choose (folder.write ("junk.t4b", file));
     FileMan files;
 
-    ASSERT_TRUE (files.loadProgramBank());
+    ASSERT_TRUE (chooser.loadProgramBank (files));
     ASSERT_NE (files.program, nullptr);
     EXPECT_EQ (files.program->dumpCount, 128);
     ASSERT_EQ (files.program->data.size(), 128 * 446);
@@ -494,7 +494,7 @@ TEST (FileMan, ABankScanTakesAnyStretchFromF0ToF7OfADumpsLength)
     chooser.choose (folder.write ("odd.syx", file));
     FileMan files;
 
-    ASSERT_TRUE (files.loadProgramBank());
+    ASSERT_TRUE (chooser.loadProgramBank (files));
     EXPECT_EQ (files.program->dumpCount, 2) << "a stretch of F0 bytes one short of a dump is none";
     EXPECT_EQ (asBytes (files.fileData), joined ({ oddHeader, second }));
 }
@@ -507,12 +507,12 @@ TEST (FileMan, ABankFileWithoutDumpsFailsWithCountZeroAndKeepsItsBytes)
     chooser.choose (folder.write ("one.t4l", library)).choose (folder.write ("edit.syx", programEditDump (patternRecord (400, 1))));
     FileMan files;
 
-    EXPECT_FALSE (files.loadProgramBank());
+    EXPECT_FALSE (chooser.loadProgramBank (files));
     ASSERT_NE (files.program, nullptr);
     EXPECT_EQ (files.program->dumpCount, 0);
     EXPECT_EQ (asBytes (files.fileData), library) << "a caller can still read the file as a library";
 
-    EXPECT_FALSE (files.loadProgramBank()) << "a 444-byte edit buffer dump is no bank dump";
+    EXPECT_FALSE (chooser.loadProgramBank (files)) << "a 444-byte edit buffer dump is no bank dump";
     EXPECT_EQ (files.program->dumpCount, 0);
 }
 
@@ -544,10 +544,10 @@ TEST (FileMan, ADumpCountStartsAtZeroOnEveryFailurePath)
     chooser.choose (folder.file ("missing.t4b")).choose (folder.write ("short.t4b", fileBytesOf ({ 0xF0, 0xF7 })));
     FileMan files;
 
-    EXPECT_FALSE (files.loadProgramBank());
+    EXPECT_FALSE (chooser.loadProgramBank (files));
     ASSERT_NE (files.program, nullptr);
     EXPECT_EQ (files.program->dumpCount, 0) << "missing file";
-    EXPECT_FALSE (files.loadProgramBank());
+    EXPECT_FALSE (chooser.loadProgramBank (files));
     EXPECT_EQ (files.program->dumpCount, 0) << "short file";
 }
 
@@ -558,8 +558,8 @@ TEST (FileMan, ACancelledDialogChangesNothing)
     chooser.choose (folder.write ("prog.syx", programEditDump (patternRecord (400, 5, "Kept"))))
            .choose (folder.write ("combo.syx", comboEditDump (patternRecord (1024, 6, "Kept Combo"))));
     FileMan files;
-    ASSERT_TRUE (files.loadSingleProgram());
-    ASSERT_TRUE (files.loadSingleCombo());
+    ASSERT_TRUE (chooser.loadSingleProgram (files));
+    ASSERT_TRUE (chooser.loadSingleCombo (files));
 
     const auto* program = files.program.get();
     const auto* combo = files.combo.get();
@@ -568,14 +568,14 @@ TEST (FileMan, ACancelledDialogChangesNothing)
     const auto path = files.chosenPath;
 
     chooser.cancel().cancel().cancel().cancel().cancel().cancel();
-    EXPECT_FALSE (files.loadSingleProgram());
-    EXPECT_FALSE (files.loadProgramBank());
-    EXPECT_FALSE (files.loadSingleCombo());
-    EXPECT_FALSE (files.saveFile (101, "x", asArray (junk (20))));
+    EXPECT_FALSE (chooser.loadSingleProgram (files));
+    EXPECT_FALSE (chooser.loadProgramBank (files));
+    EXPECT_FALSE (chooser.loadSingleCombo (files));
+    EXPECT_FALSE (chooser.saveFile (files, 101, "x", asArray (junk (20))));
     Bank_Program bank ("b");
     Bank_Combo combos ("c");
-    EXPECT_FALSE (files.saveProgramBank (bank, 0, "x"));
-    EXPECT_FALSE (files.saveComboBank (combos, "x"));
+    EXPECT_FALSE (chooser.saveProgramBank (files, bank, 0, "x"));
+    EXPECT_FALSE (chooser.saveComboBank (files, combos, "x"));
 
     EXPECT_EQ (files.program.get(), program);
     EXPECT_EQ (files.program->data, programData);
@@ -596,7 +596,7 @@ TEST (FileMan, AProgramBankRoundTripsThroughItsFile)
     chooser.choose (folder.file ("Bank C")).choose (folder.file ("Bank C.t4b"));
     FileMan files;
 
-    ASSERT_TRUE (files.saveProgramBank (bank, 2, "Bank C"));
+    ASSERT_TRUE (chooser.saveProgramBank (files, bank, 2, "Bank C"));
     const auto saved = folder.file ("Bank C.t4b");
     ASSERT_EQ (saved.getSize(), 57088);
     const auto bytes = fileContent (saved);
@@ -606,7 +606,7 @@ TEST (FileMan, AProgramBankRoundTripsThroughItsFile)
         EXPECT_EQ (bytes[(size_t) (s * 446 + 5)], s) << "slot byte of slot " << s;
     }
 
-    ASSERT_TRUE (files.loadProgramBank());
+    ASSERT_TRUE (chooser.loadProgramBank (files));
     EXPECT_EQ (files.program->dumpCount, 128);
     Bank_Program back ("back");
     back.decodeProgramDumps (files.fileData.getRawDataPointer(), files.fileData.size());
@@ -625,7 +625,7 @@ TEST (FileMan, AComboBankRoundTripsThroughItsFile)
     chooser.choose (folder.file ("All Combos.syx"));
     FileMan files;
 
-    ASSERT_TRUE (files.saveComboBank (bank, "All Combos"));
+    ASSERT_TRUE (chooser.saveComboBank (files, bank, "All Combos"));
     const auto saved = folder.file ("All Combos.syx");
     ASSERT_EQ (saved.getSize(), 150656);
     EXPECT_EQ (chooser.prompts.fileRequests[0].title, "Save Tetra Combo Bank");
@@ -653,8 +653,8 @@ TEST (FileMan, ProgramAndComboFilesHoldExactlyTheMessageGiven)
     chooser.choose (folder.file ("lead")).choose (folder.file ("pad.t4_c"));
     FileMan files;
 
-    ASSERT_TRUE (files.saveFile (saveProgramFileType, "lead", programMessage));
-    ASSERT_TRUE (files.saveFile (saveComboFileType, "pad", comboMessage));
+    ASSERT_TRUE (chooser.saveFile (files, saveProgramFileType, "lead", programMessage));
+    ASSERT_TRUE (chooser.saveFile (files, saveComboFileType, "pad", comboMessage));
     EXPECT_EQ (fileContent (folder.file ("lead.t4p")), asBytes (programMessage));
     EXPECT_EQ (fileContent (folder.file ("pad.t4_c")), asBytes (comboMessage));
 }
@@ -705,7 +705,7 @@ TEST (FileMan, AFailedSaveReportsFailureAndLeavesTheOldFileWhole)
     bool saved = true;
     {
         ReadOnlyFolder readOnly (locked);
-        saved = files.saveFile (saveProgramFileType, "sound", asArray (programEditDump (patternRecord (400, 62))));
+        saved = chooser.saveFile (files, saveProgramFileType, "sound", asArray (programEditDump (patternRecord (400, 62))));
     }
 
     EXPECT_FALSE (saved) << "the folder cannot be written";
@@ -714,15 +714,15 @@ TEST (FileMan, AFailedSaveReportsFailureAndLeavesTheOldFileWhole)
     EXPECT_EQ (files.failedSave, target) << "the caller learns which file was not saved";
     EXPECT_EQ (saveFailedMessage (files.failedSave), "\"sound.t4p\" could not be saved.");
 
-    EXPECT_FALSE (files.saveFile (saveProgramFileType, "inside", asArray (junk (20)))) << "a file where a folder should be";
+    EXPECT_FALSE (chooser.saveFile (files, saveProgramFileType, "inside", asArray (junk (20)))) << "a file where a folder should be";
     EXPECT_EQ (files.failedSave, folder.file ("a file").getChildFile ("inside.t4p"));
 
     // A cancel, and a save that worked, are no failure.
     chooser.cancel().choose (folder.file ("saved.t4p"));
-    EXPECT_FALSE (files.saveFile (saveProgramFileType, "x", asArray (junk (20))));
+    EXPECT_FALSE (chooser.saveFile (files, saveProgramFileType, "x", asArray (junk (20))));
     EXPECT_EQ (files.failedSave, juce::File());
     files.failedSave = target;
-    EXPECT_TRUE (files.saveFile (saveProgramFileType, "saved", asArray (junk (20))));
+    EXPECT_TRUE (chooser.saveFile (files, saveProgramFileType, "saved", asArray (junk (20))));
     EXPECT_EQ (files.failedSave, juce::File());
 }
 
@@ -741,7 +741,7 @@ TEST (FileMan, ASaveThatFailsPartWayLeavesTheOldFileWhole)
     {
         FileSizeLimit limit (100000);   // the 150,656-byte bank stops two thirds of the way
         ASSERT_TRUE (limit.applied);
-        saved = files.saveComboBank (bank, "Combos");
+        saved = chooser.saveComboBank (files, bank, "Combos");
     }
 
     EXPECT_FALSE (saved);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "librarian/FileMan.h"
 #include "support/DsiPacking.h"
 #include "support/ScriptedModalPrompts.h"
 #include "support/TestBytes.h"
@@ -7,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -187,6 +189,45 @@ struct ScriptedChooser
     {
         prompts.fileChoices.push_back (juce::File());
         return *this;
+    }
+
+    // The file service's calls for `asker`, answered at once: each returns what its handler
+    // received, false when it received nothing.
+    bool browseForFile (FileMan& files, int mode, int type, const juce::String& defaultName)
+    {
+        return answered ([&] (auto done) { files.browseForFile (mode, type, defaultName, asker, done); });
+    }
+
+    bool loadSingleProgram (FileMan& files) { return answered ([&] (auto done) { files.loadSingleProgram (asker, done); }); }
+    bool loadSingleCombo (FileMan& files) { return answered ([&] (auto done) { files.loadSingleCombo (asker, done); }); }
+    bool loadProgramBank (FileMan& files) { return answered ([&] (auto done) { files.loadProgramBank (asker, done); }); }
+
+    bool saveFile (FileMan& files, int type, const juce::String& defaultName, const juce::Array<juce::uint8>& contents)
+    {
+        return answered ([&] (auto done) { files.saveFile (type, defaultName, contents, asker, done); });
+    }
+
+    bool saveProgramBank (FileMan& files, const Bank_Program& bank, int bankNumber, const juce::String& defaultName)
+    {
+        return answered ([&] (auto done) { files.saveProgramBank (bank, bankNumber, defaultName, asker, done); });
+    }
+
+    bool saveComboBank (FileMan& files, const Bank_Combo& bank, const juce::String& defaultName)
+    {
+        return answered ([&] (auto done) { files.saveComboBank (bank, defaultName, asker, done); });
+    }
+
+    /** The component that asks for the files. */
+    juce::Component asker;
+
+    /** Runs a call that answers through a handler, answers the prompts and returns what the
+        handler received, false when it received nothing. */
+    bool answered (const std::function<void (std::function<void (bool)>)>& call)
+    {
+        bool received = false;
+        call ([&received] (bool answer) { received = answer; });
+        prompts.answerPrompts();
+        return received;
     }
 };
 } // namespace filetest

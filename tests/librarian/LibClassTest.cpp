@@ -64,11 +64,13 @@ struct Page
 
     bool shown (const juce::String& caption) const { return button (caption)->isVisible(); }
 
-    /** A press on the page's button, as the user makes it. */
+    /** A press on the page's button, as the user makes it, then the answers of the menus and
+        choosers it opens. */
     void press (const juce::String& caption)
     {
         auto& b = *button (caption);
         b.mouseDown (librariantest::mouseEventAt (b));
+        prompts().answerPrompts();
     }
 
     /** Chooses a LOAD item (and the file the chooser then answers with, if any). */
@@ -97,7 +99,8 @@ struct Page
         return captions;
     }
 
-    /** A press on the overlay's shown button with this caption. */
+    /** A press on the overlay's shown button with this caption, then the answers of the choosers
+        it opens. */
     void answer (const juce::String& caption)
     {
         for (auto* b : { page->overlay->okButton.get(), page->overlay->noButton.get(), page->overlay->cancelButton.get() })
@@ -105,6 +108,7 @@ struct Page
             if (b->isVisible() && b->caption == caption)
             {
                 b->mouseDown (librariantest::mouseEventAt (*b));
+                prompts().answerPrompts();
                 return;
             }
         }

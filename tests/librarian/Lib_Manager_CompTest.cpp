@@ -18,11 +18,6 @@ using namespace libtest;
 
 namespace
 {
-bool haveDisplay()
-{
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-}
-
 /** The content as the main window makes it, in a stand-in window that it drags, with the main
     window's part (listening to the window-tool strip) played by a log. */
 struct Content
@@ -244,7 +239,7 @@ TEST (Lib_Manager_Comp, TheLibraryPageWritesTheDefaultLibraryWhenTheWindowGoes)
 
 TEST (Lib_Manager_Win, TheMainWindowMakesItOnceCentredOnTopAndShowsItAgain)
 {
-    if (! haveDisplay())
+    if (! windowtest::haveDisplay())
         GTEST_SKIP() << "no display to put the window on";
 
     windowtest::ConnectedWindow w;
@@ -282,7 +277,7 @@ TEST (Lib_Manager_Win, TheMainWindowMakesItOnceCentredOnTopAndShowsItAgain)
 
 TEST (Lib_Manager_Win, PictureOfBothPagesOverTheEditor)
 {
-    if (! haveDisplay())
+    if (! windowtest::haveDisplay())
         GTEST_SKIP() << "no display to put the window on";
 
     windowtest::ConnectedWindow w;

@@ -44,6 +44,7 @@ struct PresetPage
         if (file != juce::File())
             chooser.choose (file);
         press (1211);
+        chooser.prompts.answerPrompts();
     }
 
     void save (int item, const juce::File& file)
@@ -51,6 +52,7 @@ struct PresetPage
         chooser.prompts.menuChoices.push_back (item);
         chooser.choose (file);
         press (1209);
+        chooser.prompts.answerPrompts();
     }
 
     FileBytes slot (int s) const
@@ -327,8 +329,9 @@ TEST (Plugin_Bank, ACancelledChooserChangesNothing)
         EXPECT_EQ (p.bank(), bank) << item;
     }
 
-    EXPECT_FALSE (p.page.savePresetFile());
-    EXPECT_FALSE (p.page.savePresetBankFile());
+    p.page.savePresetFile();
+    p.page.savePresetBankFile();
+    EXPECT_EQ (p.chooser.prompts.answerPrompts(), 2);
     EXPECT_EQ (p.bank(), bank);
 }
 
@@ -576,6 +579,7 @@ void storeInto (PresetPage& p, int slot, const char* name)
     p.chooser.prompts.menuChoices.push_back (1000 + slot);
     const auto box = chooser.slotBox;
     chooser.mouseDown (librariantest::mouseEventAt (chooser, box.getCentreX(), box.getCentreY()));
+    p.chooser.prompts.answerPrompts();
     if (name != nullptr)
         chooser.nameEditor->setText (name, false);
     chooser.okButton->mouseDown (librariantest::mouseEventAt (*chooser.okButton));
@@ -636,6 +640,26 @@ TEST (Plugin_Bank, SetCurrentInProgramModeStoresLayersAAndBUnderTheTypedName)
     EXPECT_EQ (range (p.editBuffer(), 0, 1000), expected) << "the slot is recalled";
     EXPECT_FALSE (p.page.slotChooser->isVisible());
     EXPECT_EQ (p.page.slotChooser->getBounds(), juce::Rectangle<int> (-100, -100, 50, 50));
+}
+
+TEST (Plugin_Bank, SetCurrentHighlightsTheSlotChosenFromItsMenu)
+{
+    for (const int slot : { 5, 100 })
+    {
+        SCOPED_TRACE (slot);
+        PresetPage p;
+        auto& list = *p.page.slotList;
+        list.pressAt (100, 2 * list.rowHeight + 5, false);   // row 2 selected first
+        ASSERT_EQ (list.selectedRow, 2);
+
+        storeInto (p, slot, "Moved");
+
+        EXPECT_EQ (p.link().currentPresetSlot.load(), slot);
+        EXPECT_EQ (list.selectedRow, slot);
+        EXPECT_EQ (list.selectedSlot, slot);
+        EXPECT_LE (list.topRow, slot);
+        EXPECT_GT (list.topRow + list.visibleRows(), slot) << "the row is in view";
+    }
 }
 
 TEST (Plugin_Bank, SetCurrentInComboModeKeepsAllFourVoicesOfTheEditedCombo)

@@ -114,10 +114,9 @@ TEST (QorFile, SaveAsAsksForALibraryFileAndSaysWhetherItWasWritten)
     const auto records = numberedRecords (4);
     fill (l.list, records);
 
-    FileMan files;
     chooser.cancel();
-    EXPECT_FALSE (l.list.saveLibraryAs (files));
-    EXPECT_EQ (files.failedSave, juce::File()) << "a cancel is no failure";
+    EXPECT_FALSE (chooser.answered ([&] (auto done) { l.list.saveLibraryAs (done); }));
+    EXPECT_EQ (l.list.failedSave(), juce::File()) << "a cancel is no failure";
     ASSERT_EQ (chooser.prompts.fileRequests.size(), 1u);
     const auto& request = chooser.prompts.fileRequests[0];
     EXPECT_TRUE (request.save);
@@ -126,12 +125,12 @@ TEST (QorFile, SaveAsAsksForALibraryFileAndSaysWhetherItWasWritten)
     EXPECT_EQ (request.initialFileOrFolder.getFileName(), "Untitled");
 
     chooser.choose (folder.file ("mine.t4l"));
-    EXPECT_TRUE (l.list.saveLibraryAs (files));
+    EXPECT_TRUE (chooser.answered ([&] (auto done) { l.list.saveLibraryAs (done); }));
     EXPECT_EQ (filetest::fileContent (folder.file ("mine.t4l")), libraryFile (records));
 
     chooser.choose (folder.folder);
-    EXPECT_FALSE (l.list.saveLibraryAs (files)) << "a choice that cannot be written is no save";
-    EXPECT_EQ (files.failedSave, folder.folder) << "and the caller learns which file";
+    EXPECT_FALSE (chooser.answered ([&] (auto done) { l.list.saveLibraryAs (done); })) << "a choice that cannot be written is no save";
+    EXPECT_EQ (l.list.failedSave(), folder.folder) << "and the caller learns which file";
 }
 
 TEST (QorFile, MergingAppliesThisInstancesChangesToWhatTheFileHoldsNow)

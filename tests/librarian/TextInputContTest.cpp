@@ -138,6 +138,7 @@ TEST (TextInputCont, APressInsideTheBoxOffersTheTwentySixCategories)
     Overlay o;
     o.overlay.setup ("Name", "Bells", "Cancel", "OK", "", 0, 0, 0);
     o.overlay.mouseDown (librariantest::mouseEventAt (o.overlay, 300, 110));
+    prompts.answerPrompts();
 
     ASSERT_EQ (prompts.offeredMenus.size(), 1u);
     const auto& menu = prompts.offeredMenus[0];
@@ -152,6 +153,7 @@ TEST (TextInputCont, APressInsideTheBoxOffersTheTwentySixCategories)
     EXPECT_EQ (o.overlay.categoryText, "Bells");
 
     o.overlay.mouseDown (librariantest::mouseEventAt (o.overlay, 300, 110));
+    prompts.answerPrompts();
     EXPECT_EQ (o.overlay.categoryIndex, 18) << "a dismissed menu changes nothing";
     EXPECT_EQ (o.overlay.categoryText, "Bells");
 }

@@ -76,6 +76,7 @@ TEST (KeyboardPanel, TheChannelSelectorDirectsTheModulationWheel)
     f.prompts.menuChoices = { 6 };
     selector.eventCode = WidgetEventCode::openValueList;
     selector.sendSynchronousChangeMessage();
+    f.prompts.answerPrompts();
     ASSERT_EQ (f.prompts.offeredMenus.size(), 1u);
     const auto& items = f.prompts.offeredMenus[0].items;
     ASSERT_EQ (items.size(), 17u);
@@ -88,9 +89,11 @@ TEST (KeyboardPanel, TheChannelSelectorDirectsTheModulationWheel)
 
     // A dismissed menu changes nothing; "Global" stores 0.
     selector.sendSynchronousChangeMessage();
+    f.prompts.answerPrompts();
     EXPECT_EQ (f.link.keyboardChannel, 5);
     f.prompts.menuChoices = { 1 };
     selector.sendSynchronousChangeMessage();
+    f.prompts.answerPrompts();
     EXPECT_EQ (selector.valueText, "Global");
     EXPECT_EQ (f.link.keyboardChannel, 0);
 

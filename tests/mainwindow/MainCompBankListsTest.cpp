@@ -7,6 +7,7 @@
 #include "librarian/BankListTestSupport.h"
 #include "librarian/WriteWIN.h"
 #include "mainwindow/CategoryRequest.h"
+#include "mainwindow/KeyBrd.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/MainWindowTestSupport.h"
 #include "model/Bank_Combo.h"
@@ -16,6 +17,7 @@
 #include "model/VirBank.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/RenameCnt.h"
+#include "support/PostedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,37 @@ struct BankListFixture
     {
         main().handleAppBarCommand (MainWindowLayout::TitleCommand::write);
         return *main().writeDialog;
+    }
+
+    /** The write dialog's rename box: its text editor and its OK and Cancel buttons. */
+    struct RenameBox
+    {
+        juce::TextEditor* editor = nullptr;
+        QorBut* ok = nullptr;
+        QorBut* cancel = nullptr;
+    };
+
+    /** Opens the rename box through the display's name zone and finds its parts. */
+    static RenameBox openRenameBox (WriteWIN& dialog)
+    {
+        dialog.display->clickedZone = LcdZone::name;
+        dialog.display->sendChangeMessage();
+        deliver (*dialog.display);
+
+        RenameBox box;
+        if (dialog.renameBox == nullptr)
+            return box;
+
+        for (auto* child : dialog.renameBox->getChildren())
+        {
+            if (auto* e = dynamic_cast<juce::TextEditor*> (child))
+                box.editor = e;
+            if (auto* b = dynamic_cast<QorBut*> (child); b != nullptr && b->id == RenameBoxButton::ok)
+                box.ok = b;
+            if (auto* b = dynamic_cast<QorBut*> (child); b != nullptr && b->id == RenameBoxButton::cancel)
+                box.cancel = b;
+        }
+        return box;
     }
 
     ConnectedWindow w;
@@ -239,6 +272,7 @@ TEST (MainCompBankLists, AContextClickPicksTheRowFirstThenOffersItsMenu)
 
     f.w.prompts.menuChoices = { 0 };
     pressListRow (list, 5, true);
+    f.w.prompts.answerPrompts();
 
     EXPECT_EQ (tetraSelection (f), std::make_pair (1, 5)) << "the row was picked before its menu";
     ASSERT_EQ (f.w.prompts.offeredMenus.size(), 1u);
@@ -252,6 +286,7 @@ TEST (MainCompBankLists, AContextClickPicksTheRowFirstThenOffersItsMenu)
     const auto copiedName = recordName (f.w.link.presetBank);
     f.w.prompts.menuChoices = { 0 };
     pressListRow (list, 6, true);
+    f.w.prompts.answerPrompts();
     ASSERT_EQ (f.w.prompts.offeredMenus.size(), 2u);
     EXPECT_EQ (f.w.prompts.offeredMenus[1].items[1].text, "Paste " + copiedName);
 
@@ -263,6 +298,7 @@ TEST (MainCompBankLists, AContextClickPicksTheRowFirstThenOffersItsMenu)
     const auto comboName = comboNameInBank (*g.w.link.comboBank, 9);
     g.w.prompts.menuChoices = { 0 };
     pressListRow (g.browser().comboList, 9, true);
+    g.w.prompts.answerPrompts();
     ASSERT_EQ (g.w.prompts.offeredMenus.size(), 1u);
     EXPECT_EQ (textsOf (g.w.prompts.offeredMenus[0]),
                std::vector<juce::String> ({ "Copy Combo: " + comboName, "Paste ", "---", "Save " + comboName, "Load Combo " }));
@@ -283,6 +319,7 @@ TEST (MainCompBankLists, CopyProgramCopiesTheRowsProgramPaddedToAWholeSlot)
 
     f.w.prompts.menuChoices = { 1 };
     pressListRow (list, 7, true);
+    f.w.prompts.answerPrompts();
 
     const auto& clipboard = f.w.link.presetBank.clipboard;
     ASSERT_TRUE (f.w.link.presetBank.clipboardFilled);
@@ -303,6 +340,7 @@ TEST (MainCompBankLists, CopyComboCopiesTheRowsComboInTheEditBuffersLayout)
     f.w.prompts.menuChoices = { 1 };
     f.browser().comboList.firstRow = 10;
     pressListRow (f.browser().comboList, 20, true);
+    f.w.prompts.answerPrompts();
 
     const auto& clipboard = f.w.link.presetBank.clipboard;
     ASSERT_EQ (clipboard.size(), 1000);
@@ -323,6 +361,7 @@ TEST (MainCompBankLists, PasteGoesIntoTheRowsSlotAndAnnouncesTheBank)
 
     f.w.prompts.menuChoices = { 2 };
     pressListRow (f.browser().programList, 9, true);
+    f.w.prompts.answerPrompts();
 
     EXPECT_EQ (f.programSlot (3, 9), copied);
     EXPECT_EQ (f.events(), std::vector<traffic::Event> ({ { StateEventType::editBufferLoaded, 0, 0 },
@@ -342,6 +381,7 @@ TEST (MainCompBankLists, SaveWritesTheRowsProgramAndLoadPutsAFileIntoTheRowsSlot
     f.w.prompts.menuChoices = { 3 };
     f.w.prompts.fileChoices = { file };
     pressListRow (list, 4, true);
+    f.w.prompts.answerPrompts();
 
     juce::MemoryBlock saved;
     ASSERT_TRUE (file.loadFileAsData (saved));
@@ -359,6 +399,7 @@ TEST (MainCompBankLists, SaveWritesTheRowsProgramAndLoadPutsAFileIntoTheRowsSlot
     f.w.prompts.fileChoices = { file };
     list.firstRow = 100;
     pressListRow (list, 100, true);
+    f.w.prompts.answerPrompts();
 
     const auto slot = f.programSlot (2, 100);
     EXPECT_EQ (Record (slot.begin(), slot.begin() + 384), Record (record.begin(), record.begin() + 384));
@@ -372,6 +413,7 @@ TEST (MainCompBankLists, SaveWritesTheRowsProgramAndLoadPutsAFileIntoTheRowsSlot
     const auto before = f.programSlot (2, 101);
     f.w.prompts.menuChoices = { 4 };
     pressListRow (list, 101, true);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (f.programSlot (2, 101), before);
 }
 
@@ -389,6 +431,7 @@ TEST (MainCompBankLists, SaveAndLoadACombo)
     f.w.prompts.menuChoices = { 3 };
     f.w.prompts.fileChoices = { file };
     pressListRow (list, 2, true);
+    f.w.prompts.answerPrompts();
 
     juce::MemoryBlock saved;
     ASSERT_TRUE (file.loadFileAsData (saved));
@@ -401,6 +444,7 @@ TEST (MainCompBankLists, SaveAndLoadACombo)
     f.w.prompts.menuChoices = { 4 };
     f.w.prompts.fileChoices = { file };
     pressListRow (list, 3, true);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (f.comboSlot (3), combo);
     const auto events = f.events();
     ASSERT_FALSE (events.empty());
@@ -417,6 +461,7 @@ TEST (MainCompBankLists, AContextClickOnTheCategoryColumnSetsThatSlotsCategory)
 
     f.w.prompts.menuChoices = { 9 };   // "Soft Bass"
     pressListRow (list, 12, true, categoryColumnX);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (f.w.link.programBanks[3]->data[12 * 400 + 117], 8);
     ASSERT_EQ (f.w.prompts.offeredMenus.size(), 1u);
     EXPECT_EQ (f.w.prompts.offeredMenus[0].items.size(), 24u) << "the category menu";
@@ -443,26 +488,16 @@ TEST (MainCompBankLists, WriteLandsInTheTetrasSlotAndThePluginsSlot)
     dialog.display->clickedZone = LcdZone::info;
     dialog.display->sendChangeMessage();
     deliver (*dialog.display);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (dialog.display->extraValue, 4);
 
     // The name through the rename box.
-    dialog.display->clickedZone = LcdZone::name;
-    dialog.display->sendChangeMessage();
-    deliver (*dialog.display);
+    const auto box = BankListFixture::openRenameBox (dialog);
     ASSERT_TRUE (dialog.renameOpen);
-    juce::TextEditor* editor = nullptr;
-    QorBut* ok = nullptr;
-    for (auto* child : dialog.renameBox->getChildren())
-    {
-        if (auto* e = dynamic_cast<juce::TextEditor*> (child))
-            editor = e;
-        if (auto* b = dynamic_cast<QorBut*> (child); b != nullptr && b->id == RenameBoxButton::ok)
-            ok = b;
-    }
-    ASSERT_NE (editor, nullptr);
-    ASSERT_NE (ok, nullptr);
-    editor->setText ("Brass Fanfare", false);
-    click (*ok);
+    ASSERT_NE (box.editor, nullptr);
+    ASSERT_NE (box.ok, nullptr);
+    box.editor->setText ("Brass Fanfare", false);
+    click (*box.ok);
     EXPECT_EQ (dialog.display->nameText, "Brass Fanfare   ");
     f.events();
     f.w.takeSent();
@@ -502,6 +537,96 @@ TEST (MainCompBankLists, WriteLandsInTheTetrasSlotAndThePluginsSlot)
     EXPECT_EQ (f.w.link.layerProgram[0], 20);
     EXPECT_FALSE (f.main().writeDialogShown);
     EXPECT_EQ (f.main().writeDialog, nullptr);
+}
+
+TEST (MainCompBankLists, WriteWithTheOutputClosedSaysSoAndLeavesBothSlotsAsTheyWere)
+{
+    for (const bool combo : { false, true })
+    {
+        SCOPED_TRACE (combo ? "combo" : "program");
+        BankListFixture f;
+        if (combo)
+            f.w.link.mode = tetraComboMode;
+        auto& dialog = f.openWriteDialog();
+        dialog.display->setSlotText (combo, 1, 2);
+        dialog.display->extraValue = 6;
+        dialog.display->nameText = "Never written   ";
+        f.w.settle();
+
+        const auto tetraSlot = combo ? f.w.tetra.getCombo (2) : f.w.tetra.getProgram (1, 2);
+        const auto pluginSlot = combo ? f.comboSlot (2) : f.programSlot (1, 2);
+        const auto buffer = f.editBuffer();
+        const int layerProgram = f.w.link.layerProgram[0];
+        const int currentCombo = f.w.link.currentCombo;
+        f.w.link.closePort (false);
+        f.events();
+        f.w.takeSent();
+
+        click (*dialog.writeButton);
+        f.w.settle();
+
+        ASSERT_TRUE (f.main().messageShown);
+        EXPECT_TRUE (f.main().messageBox->textLabel->getText().contains ("No MIDI output is open"));
+        EXPECT_EQ (combo ? f.w.tetra.getCombo (2) : f.w.tetra.getProgram (1, 2), tetraSlot);
+        EXPECT_EQ (combo ? f.comboSlot (2) : f.programSlot (1, 2), pluginSlot);
+        EXPECT_EQ (f.editBuffer(), buffer);
+        EXPECT_EQ (f.w.link.layerProgram[0], layerProgram);
+        EXPECT_EQ (f.w.link.currentCombo.load(), currentCombo);
+        EXPECT_TRUE (f.events().empty());
+        EXPECT_TRUE (f.main().writeDialogShown) << "the dialog stays for another try";
+    }
+}
+
+TEST (MainCompBankLists, AfterWriteTheDisplayShowsTheWrittenSlotCategoryAndNameAtOnce)
+{
+    BankListFixture f;
+    auto& dialog = f.openWriteDialog();
+    dialog.display->setSlotText (false, 1, 2);
+    dialog.display->extraValue = 4;
+    dialog.display->nameText = "Fresh Name";
+
+    click (*dialog.writeButton);
+
+    // No refresh has run: the window's update waits in the message loop.
+    const auto& lcd = *f.main().editorPanel->lcd;
+    EXPECT_EQ (lcd.nameText, "Fresh Name      ");
+    EXPECT_EQ (lcd.slotText, "B:003");
+    EXPECT_EQ (lcd.extraValue, 4);
+}
+
+TEST (MainCompBankLists, ReturnAcceptsTheRenameBoxAndEscapeCancelsIt)
+{
+    struct Case { int key; const char* typed; juce::String shown; };
+    for (const auto& c : { Case { juce::KeyPress::returnKey, "Typed", "Typed           " },
+                           Case { juce::KeyPress::escapeKey, "Discarded", "Kept name       " } })
+    {
+        SCOPED_TRACE (c.typed);
+        BankListFixture f;
+        auto& dialog = f.openWriteDialog();
+        dialog.display->nameText = "Kept name       ";
+        const auto box = BankListFixture::openRenameBox (dialog);
+        ASSERT_NE (box.editor, nullptr);
+        box.editor->setText (c.typed, false);
+
+        EXPECT_TRUE (box.editor->keyPressed (juce::KeyPress (c.key)));
+        ASSERT_TRUE (dialog.renameOpen) << "the box goes once the editor's key press has returned";
+        deliverPostedMessages();   // the editor's key message, then the button's, which closes the box
+
+        EXPECT_FALSE (dialog.renameOpen);
+        EXPECT_EQ (dialog.renameBox, nullptr);
+        EXPECT_EQ (dialog.display->nameText, c.shown);
+    }
+}
+
+TEST (MainCompBankLists, OpeningTheWriteDialogPutsTheKeyboardDrawerBack)
+{
+    BankListFixture f;
+    auto& keyboard = *f.main().keyboard;
+    const auto closed = keyboard.getBounds();
+    keyboard.setTopLeftPosition (0, closed.getY() - 120);   // the drawer slid open
+
+    f.openWriteDialog();
+    EXPECT_EQ (keyboard.getBounds(), closed);
 }
 
 TEST (MainCompBankLists, WriteFitsTheNameToSixteenCharacters)
@@ -625,6 +750,7 @@ TEST (MainCompBankLists, EachSenderReachesItsActionOnlyWhileItsPanelIsShown)
         const auto before = f.editBuffer();
         f.w.prompts.menuChoices = { 1 };
         pressListRow (list, 4, true);
+        f.w.prompts.answerPrompts();
         EXPECT_EQ (f.editBuffer(), before);
         EXPECT_TRUE (f.w.takeSent().empty());
         EXPECT_TRUE (f.w.prompts.offeredMenus.empty());
@@ -638,6 +764,7 @@ TEST (MainCompBankLists, EachSenderReachesItsActionOnlyWhileItsPanelIsShown)
         const auto before = f.editBuffer();
         dialog.programList->firstRow = 0;
         pressListRow (*dialog.programList, 8, true);
+        f.w.prompts.answerPrompts();
         f.main().changeListenerCallback (dialog.programList.get());
         EXPECT_EQ (f.editBuffer(), before);
         EXPECT_TRUE (f.w.prompts.offeredMenus.empty());

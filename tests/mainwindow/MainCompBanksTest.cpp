@@ -34,11 +34,13 @@ struct BankWindow
     MainComp& main() { return *w.main; }
     BankComp& browser() { return *w.main->bankBrowser; }
 
-    /** The browser's change message after it stored a command. */
+    /** The browser's change message after it stored a command, then the answers of the menus and
+        choosers it opens. */
     void command (int code)
     {
         browser().command = code;
         main().changeListenerCallback (&browser());
+        w.prompts.answerPrompts();
     }
 
     /** Moves the clock on in small steps, letting the Tetra answer and the window take the

@@ -129,6 +129,7 @@ TEST (MainCompClipboard, TheCategoryMenuOffersTheTwentyFourMenuCategories)
             f.main().showComboCategoryMenu (CategoryRequest::filterBankList, 0);
         else
             f.main().showProgramCategoryMenu (CategoryRequest::filterBankList, 0, 0);
+        f.w.prompts.answerPrompts();
 
         ASSERT_EQ (f.w.prompts.offeredMenus.size(), 1u);
         const auto& items = f.w.prompts.offeredMenus[0].items;
@@ -150,9 +151,11 @@ TEST (MainCompClipboard, EachCategoryRequestsEffect)
     // 86: the bank browser's list shows the category.
     f.w.prompts.menuChoices = { 24, 5 };
     main.showProgramCategoryMenu (CategoryRequest::filterBankList, 0, 0);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (main.bankBrowser->programList.programMode, GridLayout::categoryMode);
     EXPECT_EQ (main.bankBrowser->programList.programValue, 23);
     main.showComboCategoryMenu (CategoryRequest::filterBankList, 0);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (main.bankBrowser->comboList.comboMode, GridLayout::categoryMode);
     EXPECT_EQ (main.bankBrowser->comboList.comboValue, 4);
 
@@ -166,6 +169,7 @@ TEST (MainCompClipboard, EachCategoryRequestsEffect)
             main.showComboCategoryMenu (CategoryRequest::editedSound, 0);
         else
             main.showProgramCategoryMenu (CategoryRequest::editedSound, 0, 0);
+        f.w.prompts.answerPrompts();
 
         EXPECT_EQ (link.presetBank.editBuffer[117], 8);
         EXPECT_EQ (f.events(), std::vector<traffic::Event> ({ { StateEventType::parameterValue, c.nrpn, 8 } }));
@@ -180,15 +184,19 @@ TEST (MainCompClipboard, EachCategoryRequestsEffect)
     // 88: one slot of a program bank or of the combo bank; no event.
     f.w.prompts.menuChoices = { 3, 4 };
     main.showProgramCategoryMenu (CategoryRequest::bankSlot, 2, 7);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (link.programBanks[2]->data[7 * 400 + 117], 2);
     main.showComboCategoryMenu (CategoryRequest::bankSlot, 12);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (link.comboBank->data[12 * 1024 + 117], 3);
     EXPECT_TRUE (f.events().empty());
     EXPECT_TRUE (f.w.takeSent().empty());
 
     // A dismissed menu changes nothing.
     main.showProgramCategoryMenu (CategoryRequest::editedSound, 0, 0);
+    f.w.prompts.answerPrompts();
     main.showComboCategoryMenu (CategoryRequest::bankSlot, 12);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (link.presetBank.editBuffer[117], 0);
     EXPECT_EQ (link.comboBank->data[12 * 1024 + 117], 3);
     EXPECT_TRUE (f.events().empty());
@@ -212,6 +220,7 @@ TEST (MainCompClipboard, ABankSlotsCategoryStaysInsideTheBank)
     {
         f.w.prompts.menuChoices = { 6 };
         f.main().showProgramCategoryMenu (CategoryRequest::bankSlot, bank, slot);
+        f.w.prompts.answerPrompts();
     }
     EXPECT_EQ (banks(), before);
 
@@ -220,6 +229,7 @@ TEST (MainCompClipboard, ABankSlotsCategoryStaysInsideTheBank)
     link.programBanks[3]->data.resize (1000);
     f.w.prompts.menuChoices = { 6 };
     f.main().showProgramCategoryMenu (CategoryRequest::bankSlot, 3, 10);
+    f.w.prompts.answerPrompts();
     const auto& grown = link.programBanks[3]->data;
     ASSERT_EQ (grown.size(), 11 * 400);
     for (int i = 1000; i < grown.size(); ++i)
@@ -229,9 +239,11 @@ TEST (MainCompClipboard, ABankSlotsCategoryStaysInsideTheBank)
     link.comboBank->data.resize (2048);
     f.w.prompts.menuChoices = { 6, 6 };
     f.main().showComboCategoryMenu (CategoryRequest::bankSlot, 5);
+    f.w.prompts.answerPrompts();
     ASSERT_EQ (link.comboBank->data.size(), 6 * 1024);
     for (int i = 2048; i < link.comboBank->data.size(); ++i)
         ASSERT_EQ (link.comboBank->data[i], i == 5 * 1024 + 117 ? 5 : 0) << i;
     f.main().showComboCategoryMenu (CategoryRequest::bankSlot, 128);
+    f.w.prompts.answerPrompts();
     EXPECT_EQ (link.comboBank->data.size(), 6 * 1024);
 }

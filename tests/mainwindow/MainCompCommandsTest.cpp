@@ -41,7 +41,18 @@ struct CommandWindow
     EditorPanel& panel() { return *w.main->editorPanel; }
 
     /** A click on the title strip's button with this id, as its change message delivers it. */
-    void click (int id) { main().changeListenerCallback (main().titleBar->buttonWithId (id)); }
+    /** A click on a title-strip button, then the answers of the menus and choosers it opens. */
+    void click (int id)
+    {
+        main().changeListenerCallback (main().titleBar->buttonWithId (id));
+        w.prompts.answerPrompts();
+    }
+    /** A change message from `source`, then the answers of the menus and choosers it opens. */
+    void changed (juce::ChangeBroadcaster* source)
+    {
+        main().changeListenerCallback (source);
+        w.prompts.answerPrompts();
+    }
     void clickLayerButton (int k) { main().changeListenerCallback (panel().layerButtons[(size_t) k].get()); }
 
     juce::String caption (int k) { return panel().layerButtons[(size_t) k]->text; }
@@ -197,7 +208,7 @@ TEST (MainCompCommands, TheCombosVoicesInMultiModeShowInTheWindow)
 {
     CommandWindow e;
     e.w.prompts.menuChoices = { 3 };
-    e.main().changeListenerCallback (e.main().titleBar->channelLabel.get());
+    e.changed (e.main().titleBar->channelLabel.get());
     e.click (100);
     e.click (49);
     e.clickLayerButton (2);
@@ -556,7 +567,7 @@ TEST (MainCompCommands, TheChannelMenuSetsTheBaseChannelAndItsCaptions)
     e.main().applyMode (tetraProgramMode, false);
 
     // Dismissed: nothing changes.
-    e.main().changeListenerCallback (&label);
+    e.changed (&label);
     ASSERT_EQ (e.w.prompts.offeredMenus.size(), 1u);
     std::vector<juce::String> expected;
     for (int ch = 1; ch <= 16; ++ch)
@@ -572,7 +583,7 @@ TEST (MainCompCommands, TheChannelMenuSetsTheBaseChannelAndItsCaptions)
     EXPECT_EQ (label.text, "Chan: 1");
 
     e.w.prompts.menuChoices = { 16 };
-    e.main().changeListenerCallback (&label);
+    e.changed (&label);
     EXPECT_EQ (link.baseChannel.load(), 16);
     EXPECT_EQ (link.settingsBlock.getByte (6), 16);
     EXPECT_EQ (label.text, "Chan: 16");
@@ -583,7 +594,7 @@ TEST (MainCompCommands, TheChannelMenuSetsTheBaseChannelAndItsCaptions)
     link.multiMode = false;
     e.main().applyMode (tetraProgramMode, false);
     e.w.prompts.menuChoices = { 4 };
-    e.main().changeListenerCallback (&label);
+    e.changed (&label);
     EXPECT_EQ (link.baseChannel.load(), 4);
     EXPECT_EQ (e.caption (0), "Layer A");
 }
@@ -604,7 +615,7 @@ TEST (MainCompCommands, TheProgramMenuOffersTheBanksAndProgramsAndSelectsTheChoi
     }
     lcd.clickedZone = LcdZone::slot;
 
-    e.main().changeListenerCallback (&lcd);
+    e.changed (&lcd);
     ASSERT_EQ (e.w.prompts.offeredMenus.size(), 1u);
     const auto& items = e.w.prompts.offeredMenus.back().items;
     ASSERT_EQ (items.size(), 4u + 1u + 128u);
@@ -625,20 +636,20 @@ TEST (MainCompCommands, TheProgramMenuOffersTheBanksAndProgramsAndSelectsTheChoi
     // A bank keeps the layer's program number; a program keeps the bank.
     e.w.takeSent();
     e.w.prompts.menuChoices = { 100003 };
-    e.main().changeListenerCallback (&lcd);
+    e.changed (&lcd);
     EXPECT_EQ (link.layerBank[0], 3);
     EXPECT_EQ (link.layerProgram[0], 7);
     EXPECT_EQ (e.w.takeSent(), (std::vector<Bytes> { traffic::cc (1, 32, 3), { 0xC0, 7 } }));
 
     e.w.prompts.menuChoices = { 1005 };
-    e.main().changeListenerCallback (&lcd);
+    e.changed (&lcd);
     EXPECT_EQ (link.layerBank[0], 3);
     EXPECT_EQ (link.layerProgram[0], 5);
     EXPECT_EQ (e.w.takeSent(), (std::vector<Bytes> { traffic::cc (1, 32, 3), { 0xC0, 5 } }));
 
     // The name zone has no menu.
     lcd.clickedZone = LcdZone::name;
-    e.main().changeListenerCallback (&lcd);
+    e.changed (&lcd);
     EXPECT_EQ (e.w.prompts.offeredMenus.size(), 3u);
 }
 
@@ -653,7 +664,7 @@ TEST (MainCompCommands, TheComboMenuOffersTheCombosAndItsBankReselectsTheCurrent
     e.w.takeSent();
 
     e.w.prompts.menuChoices = { 100000 };
-    e.main().changeListenerCallback (&lcd);
+    e.changed (&lcd);
     const auto& items = e.w.prompts.offeredMenus.back().items;
     ASSERT_EQ (items.size(), 1u + 1u + 128u);
     EXPECT_EQ (items[0].text, "Combo Bank");
@@ -663,7 +674,7 @@ TEST (MainCompCommands, TheComboMenuOffersTheCombosAndItsBankReselectsTheCurrent
     const auto reselected = e.w.takeSent();
 
     e.w.prompts.menuChoices = { 1040 };
-    e.main().changeListenerCallback (&lcd);
+    e.changed (&lcd);
     EXPECT_EQ (link.currentCombo.load(), 40);
     const auto selected = e.w.takeSent();
     ASSERT_FALSE (selected.empty());
@@ -684,7 +695,7 @@ TEST (MainCompCommands, TheDisplaysCategoryZoneShowsTheEditBuffersCategory)
             e.w.link.presetBank.editBuffer.set (117, (juce::uint8) category);
         }
         lcd.clickedZone = LcdZone::info;
-        e.main().changeListenerCallback (&lcd);
+        e.changed (&lcd);
         EXPECT_EQ (lcd.extraValue, category);
         // The menu names end with "Sound FX" (23); a higher category shows no text.
         EXPECT_EQ (lcd.infoText, category == 5 ? "Bright Lead" : category == 23 ? "Sound FX" : "");

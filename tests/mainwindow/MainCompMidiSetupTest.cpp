@@ -44,11 +44,13 @@ struct SetupWindow : ConnectedWindow
 
     MIDI_Setup& window() { return *main->midiSetupWindow; }
 
-    /** A click in the window, its change message delivered to the main window. */
+    /** A click in the window, the answers of the menus it opens, its change message delivered to
+        the main window. */
     void click (juce::Point<int> at)
     {
         auto& w = window();
         setuptest::clickAt (w, at);
+        prompts.answerPrompts();
         w.dispatchPendingMessages();
     }
 

@@ -583,6 +583,7 @@ TEST (MainCompPanels, EverySaveThatCannotWriteItsFileSaysSoAndChangesNothing)
         w.prompts.menuChoices = { site.menuChoice };
         w.prompts.fileChoices = { target };
         site.start (main);
+        w.prompts.answerPrompts();
 
         ASSERT_EQ (w.prompts.fileRequests.size(), 1u) << site.what;
         EXPECT_TRUE (w.prompts.fileRequests[0].save) << site.what;
@@ -600,6 +601,7 @@ TEST (MainCompPanels, EverySaveThatCannotWriteItsFileSaysSoAndChangesNothing)
         // A cancelled chooser is no failure: no message.
         w.prompts.menuChoices = { site.menuChoice };
         site.start (main);
+        w.prompts.answerPrompts();
         EXPECT_EQ (w.prompts.fileRequests.size(), 2u) << site.what;
         EXPECT_EQ (main.messageBox, nullptr) << site.what;
     }

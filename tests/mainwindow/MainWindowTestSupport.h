@@ -93,6 +93,12 @@ inline juce::String sizeName (juce::Point<int> size)
     return juce::String (size.x) + "x" + juce::String (size.y);
 }
 
+/** True when there is a display to put a top-level window (the library window, say) on. */
+inline bool haveDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+
 /** Runs `body (window, main, size, name)` once for each default size, on a connected window opened
     at that size and settled, with the size's name in the failure messages. */
 template <typename Body>

@@ -37,8 +37,9 @@ TEST (PopupMenus, NoteMenuOffersTheNoteNamesWithTheNotePlusOneAsId)
     ScriptedModalPrompts prompts;
     ModalPrompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 1 };
+    juce::Component owner;
 
-    EXPECT_EQ (showNoteMenu(), 0);
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { showNoteMenu (owner, done); }), 0);
 
     ASSERT_EQ (prompts.offeredMenus.size(), 1u);
     const auto& items = prompts.offeredMenus[0].items;
@@ -63,7 +64,8 @@ TEST (PopupMenus, NoteMenuReturnsTheChosenNoteOrMinusOneWhenDismissed)
         ScriptedModalPrompts prompts;
         ModalPrompts::ScopedOverride scope (prompts);
         prompts.menuChoices = { c.chosenId };
-        EXPECT_EQ (showNoteMenu(), c.note) << "id " << c.chosenId;
+        juce::Component owner;
+        EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { showNoteMenu (owner, done); }), c.note) << "id " << c.chosenId;
     }
 }
 
@@ -80,8 +82,8 @@ TEST (PopupMenus, ListMenuOffersTextsWithIdsAndSeparatorsAndReturnsTheChoice)
     ModalPrompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 7, 0 };
 
-    EXPECT_EQ (showListMenu (list, target), 7);
-    EXPECT_EQ (showListMenu (list, target), 0) << "dismissed";
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { showListMenu (list, target, done); }), 7);
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { showListMenu (list, target, done); }), 0) << "dismissed";
 
     ASSERT_EQ (prompts.offeredMenus.size(), 2u);
     expectItems (prompts.offeredMenus[0], { { 5, "first" }, { 0, "" }, { 7, "third" } });
@@ -108,9 +110,9 @@ TEST (PopupMenus, ListEntriesWithoutAnIdOrWithANegativeIdAreSeparators)
 
     ScriptedModalPrompts prompts;
     ModalPrompts::ScopedOverride scope (prompts);
-    showListMenu (fewerIds, target);
-    showListMenu (negativeId, target);
-    showListMenu (added, target);
+    showListMenu (fewerIds, target, {});
+    showListMenu (negativeId, target, {});
+    showListMenu (added, target, {});
 
     ASSERT_EQ (prompts.offeredMenus.size(), 3u);
     expectItems (prompts.offeredMenus[0], { { 3, "first" }, { 0, "" } });
@@ -125,7 +127,7 @@ TEST (PopupMenus, EmptyListShowsNoMenu)
     ModalPrompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 3 };
 
-    EXPECT_EQ (showListMenu (TextIdList(), target), 0);
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { showListMenu (TextIdList(), target, done); }), 0);
     EXPECT_TRUE (prompts.offeredMenus.empty());
 }
 
@@ -139,7 +141,10 @@ TEST (PopupMenus, ListMenuWithOptionsOpensWhereTheyTellAndReturnsTheChoice)
     ModalPrompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 4 };
 
-    EXPECT_EQ (showListMenu (list, juce::PopupMenu::Options().withMousePosition()), 4);
+    juce::Component owner;
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done)
+                         { showListMenu (list, juce::PopupMenu::Options().withMousePosition(), owner, done); }),
+               4);
 
     ASSERT_EQ (prompts.offeredMenus.size(), 1u);
     expectItems (prompts.offeredMenus[0], { { 2, "first" }, { 4, "second" } });
@@ -156,7 +161,9 @@ TEST (PopupMenus, AnyMenuIsShownWithTheGivenOptions)
     ModalPrompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 9 };
 
-    EXPECT_EQ (showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (target)), 9);
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done)
+                         { showPopupMenu (menu, juce::PopupMenu::Options().withTargetComponent (target), target, done); }),
+               9);
 
     ASSERT_EQ (prompts.offeredMenus.size(), 1u);
     expectItems (prompts.offeredMenus[0], { { 9, "only" } });

@@ -1,6 +1,54 @@
 #include "ScriptedModalPrompts.h"
 
-int ScriptedModalPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
+ModalPrompts::Closer ScriptedModalPrompts::queue (std::function<void()> deliver)
+{
+    const int ticket = ++lastTicket;
+    waiting.push_back ({ ticket, std::move (deliver) });
+
+    return [this, ticket]
+    {
+        for (auto it = waiting.begin(); it != waiting.end(); ++it)
+        {
+            if (it->ticket == ticket)
+            {
+                waiting.erase (it);
+                return;
+            }
+        }
+    };
+}
+
+int ScriptedModalPrompts::answerPrompts()
+{
+    int answered = 0;
+
+    while (answerOldest())
+        ++answered;
+
+    return answered;
+}
+
+bool ScriptedModalPrompts::answerOldest()
+{
+    if (waiting.empty())
+        return false;
+
+    auto deliver = std::move (waiting.front().deliver);
+    waiting.pop_front();
+    deliver();
+    return true;
+}
+
+int ScriptedModalPrompts::menuAnswer (const std::function<void (MenuChosen)>& open)
+{
+    int received = notAnswered;
+    open ([&received] (int id) { received = id; });
+    answerPrompts();
+    return received;
+}
+
+ModalPrompts::Closer ScriptedModalPrompts::openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                                     std::function<void (int)> done)
 {
     OfferedMenu offered;
     offered.targetComponent = options.getTargetComponent();
@@ -14,51 +62,51 @@ int ScriptedModalPrompts::showMenu (const juce::PopupMenu& menu, const juce::Pop
 
     offeredMenus.push_back (std::move (offered));
 
-    if (menuChoices.empty())
-        return 0;
+    int choice = 0;
+    if (! menuChoices.empty())
+    {
+        choice = menuChoices.front();
+        menuChoices.pop_front();
+    }
 
-    const int choice = menuChoices.front();
-    menuChoices.pop_front();
-    return choice;
+    return queue ([done = std::move (done), choice] { done (choice); });
 }
 
-bool ScriptedModalPrompts::chooseFile (bool save,
-                                       const juce::String& title,
-                                       const juce::File& initialFileOrFolder,
-                                       const juce::String& filePatterns,
-                                       juce::File& chosen)
+ModalPrompts::Closer ScriptedModalPrompts::openFileChooser (bool save, const juce::String& title,
+                                                            const juce::File& initialFileOrFolder,
+                                                            const juce::String& filePatterns,
+                                                            std::function<void (const juce::File&)> done)
 {
     fileRequests.push_back ({ save, title, initialFileOrFolder, filePatterns });
 
-    if (fileChoices.empty())
-        return false;
+    juce::File answer;
+    if (! fileChoices.empty())
+    {
+        answer = fileChoices.front();
+        fileChoices.pop_front();
+    }
 
-    const auto answer = fileChoices.front();
-    fileChoices.pop_front();
-
-    if (answer == juce::File())
-        return false;
-
-    chosen = answer;
-    return true;
+    return queue ([done = std::move (done), answer] { done (answer); });
 }
 
-bool ScriptedModalPrompts::askOkCancel (const juce::String& title,
-                                        const juce::String& message,
-                                        const juce::String& okText,
-                                        const juce::String& cancelText)
+ModalPrompts::Closer ScriptedModalPrompts::openQuestion (const juce::String& title, const juce::String& message,
+                                                         const juce::String& okText, const juce::String& cancelText,
+                                                         std::function<void (bool)> done)
 {
     questions.push_back ({ title, message, okText, cancelText });
 
-    if (questionAnswers.empty())
-        return false;
+    bool answer = false;
+    if (! questionAnswers.empty())
+    {
+        answer = questionAnswers.front();
+        questionAnswers.pop_front();
+    }
 
-    const bool answer = questionAnswers.front();
-    questionAnswers.pop_front();
-    return answer;
+    return queue ([done = std::move (done), answer] { done (answer); });
 }
 
-void ScriptedModalPrompts::showNotice (const juce::String& title, const juce::String& message)
+ModalPrompts::Closer ScriptedModalPrompts::openNotice (const juce::String& title, const juce::String& message)
 {
     notices.push_back ({ title, message, {}, {} });
+    return {};
 }

@@ -4,10 +4,11 @@
 
 #include <deque>
 
-/** Modal prompts that show nothing: each menu, file chooser or question takes the next scripted
-    answer (a dismissed menu, a cancelled chooser or a Cancel answer once the script is used up) and
-    is recorded with every notice for the test to inspect. Install it for a test with
-    ModalPrompts::ScopedOverride. */
+/** Prompts that show nothing: each menu, file chooser or question takes the next scripted answer
+    (a dismissed menu, a cancelled chooser or a Cancel answer once the script is used up) and is
+    recorded with every notice for the test to inspect. Like the real prompts, none answers while
+    it is being opened: the answers arrive when the test calls `answerPrompts`, unless the prompt's
+    window dismissed it before. Install it for a test with ModalPrompts::ScopedOverride. */
 class ScriptedModalPrompts final : public ModalPrompts
 {
 public:
@@ -59,18 +60,42 @@ public:
     std::vector<Message> questions;
     std::vector<Message> notices;
 
-    int showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override;
+    /** Delivers the answers of the prompts opened so far, in the order they opened, and of those
+        that the answers open in turn, until none waits. Returns how many were answered. */
+    int answerPrompts();
 
-    bool chooseFile (bool save,
-                     const juce::String& title,
-                     const juce::File& initialFileOrFolder,
-                     const juce::String& filePatterns,
-                     juce::File& chosen) override;
+    /** Delivers the answer of the prompt that has waited longest, and of none opened by it. False
+        when none waits. */
+    bool answerOldest();
 
-    bool askOkCancel (const juce::String& title,
-                      const juce::String& message,
-                      const juce::String& okText,
-                      const juce::String& cancelText) override;
+    /** What `menuAnswer` returns when the menu's handler received nothing. */
+    static constexpr int notAnswered = -100;
 
-    void showNotice (const juce::String& title, const juce::String& message) override;
+    /** Opens a menu through `open`, handing it a handler, answers the prompts and returns what the
+        handler received. */
+    int menuAnswer (const std::function<void (MenuChosen)>& open);
+
+    /** The number of answers waiting for `answerPrompts`. */
+    int waitingAnswers() const noexcept { return (int) waiting.size(); }
+
+    Closer openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                     std::function<void (int)> done) override;
+    Closer openFileChooser (bool save, const juce::String& title, const juce::File& initialFileOrFolder,
+                            const juce::String& filePatterns, std::function<void (const juce::File&)> done) override;
+    Closer openQuestion (const juce::String& title, const juce::String& message, const juce::String& okText,
+                         const juce::String& cancelText, std::function<void (bool)> done) override;
+    Closer openNotice (const juce::String& title, const juce::String& message) override;
+
+private:
+    struct WaitingAnswer
+    {
+        int ticket = 0;
+        std::function<void()> deliver;
+    };
+
+    /** Queues an answer and returns the closer that withdraws it. */
+    Closer queue (std::function<void()> deliver);
+
+    std::deque<WaitingAnswer> waiting;
+    int lastTicket = 0;
 };

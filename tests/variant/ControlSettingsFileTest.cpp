@@ -70,6 +70,7 @@ struct ControlInstance
         auto& main = *static_cast<KervexAudioProcessorEditor&> (*editor).getMainComp();
         prompts.menuChoices = { channel };
         main.changeListenerCallback (main.titleBar->channelLabel.get());
+        prompts.answerPrompts();
         ASSERT_EQ (processor->midiState.baseChannel, channel);
         windowSize = main.getBounds().getBottomRight();
         ASSERT_GT (windowSize.x, 0);

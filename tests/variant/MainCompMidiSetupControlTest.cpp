@@ -30,6 +30,7 @@ struct ControlWindow : windowtest::ConnectedWindow
     void click (juce::Point<int> at)
     {
         setuptest::clickAt (window(), at);
+        prompts.answerPrompts();
         window().dispatchPendingMessages();
     }
 

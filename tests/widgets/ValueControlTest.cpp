@@ -391,8 +391,8 @@ TEST (ValueControl, ValueMenuOffersTheTextsWithTheValuePlusOneAsIdAndLeavesOutVa
     ModalPrompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 3, 0 };
 
-    EXPECT_EQ (control.showValueMenu(), 2);
-    EXPECT_EQ (control.showValueMenu(), -1);
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { control.showValueMenu (done); }), 2);
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { control.showValueMenu (done); }), -1);
 
     ASSERT_EQ (prompts.offeredMenus.size(), 2u);
     const auto& menu = prompts.offeredMenus[0];
@@ -414,7 +414,7 @@ TEST (ValueControl, ValueMenuOfANegativeMaximumIsEmpty)
 
     ScriptedModalPrompts prompts;
     ModalPrompts::ScopedOverride scope (prompts);
-    EXPECT_EQ (control.showValueMenu(), -1);
+    EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { control.showValueMenu (done); }), -1);
     ASSERT_EQ (prompts.offeredMenus.size(), 1u);
     EXPECT_TRUE (prompts.offeredMenus[0].items.empty());
 }

@@ -1,17 +1,26 @@
 #include "HostPrompts.h"
 
-int HostPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options)
+#include <memory>
+
+ModalPrompts::Closer HostPrompts::openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                            std::function<void (int)> done)
 {
     ++menusShown;
     menuOpen = true;
     menuOpenedAt = juce::Time::getMillisecondCounter();
-    const int chosen = ModalPrompts::system().showMenu (menu, options);
-    menuOpen = false;
-    return chosen;
+
+    // The answer of a menu dismissed as the host ends can arrive after these prompts have gone.
+    return ModalPrompts::system().openMenu (menu, options, [self = juce::WeakReference<ModalPrompts> (this),
+                                                            done = std::move (done)] (int chosen)
+    {
+        if (auto* host = dynamic_cast<HostPrompts*> (self.get()))
+            host->menuOpen = false;
+        done (chosen);
+    });
 }
 
-bool HostPrompts::chooseFile (bool save, const juce::String& title, const juce::File&,
-                              const juce::String&, juce::File& chosen)
+ModalPrompts::Closer HostPrompts::openFileChooser (bool save, const juce::String& title, const juce::File&,
+                                                   const juce::String&, std::function<void (const juce::File&)> done)
 {
     juce::File answer;
     if (! fileChoices.empty())
@@ -22,22 +31,28 @@ bool HostPrompts::chooseFile (bool save, const juce::String& title, const juce::
 
     fileRequests.add ((save ? "save " : "open ") + title + " -> "
                       + (answer == juce::File() ? juce::String ("cancel") : answer.getFullPathName()));
-    if (answer == juce::File())
-        return false;
 
-    chosen = answer;
-    return true;
+    // Answered from the message loop, as a dialog's answer comes; closing it first withdraws it.
+    auto open = std::make_shared<bool> (true);
+    juce::MessageManager::callAsync ([open, answer, done = std::move (done)]
+    {
+        if (*open)
+            done (answer);
+    });
+
+    return [open] { *open = false; };
 }
 
-bool HostPrompts::askOkCancel (const juce::String& title, const juce::String& message,
-                               const juce::String& okText, const juce::String& cancelText)
+ModalPrompts::Closer HostPrompts::openQuestion (const juce::String& title, const juce::String& message,
+                                                const juce::String& okText, const juce::String& cancelText,
+                                                std::function<void (bool)> done)
 {
     questions.add (title + ": " + message);
-    return ModalPrompts::system().askOkCancel (title, message, okText, cancelText);
+    return ModalPrompts::system().openQuestion (title, message, okText, cancelText, std::move (done));
 }
 
-void HostPrompts::showNotice (const juce::String& title, const juce::String& message)
+ModalPrompts::Closer HostPrompts::openNotice (const juce::String& title, const juce::String& message)
 {
     notices.add (title + ": " + message);
-    ModalPrompts::system().showNotice (title, message);
+    return ModalPrompts::system().openNotice (title, message);
 }

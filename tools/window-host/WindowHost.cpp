@@ -233,7 +233,19 @@ void WindowHost::openInstance (bool openedBefore, bool connect)
     if (connect)
         connectToTetra (processor->midiState);
     processor->midiState.windowOpenedBefore = openedBefore;
+    openEditor();
+}
 
+void WindowHost::closeInstance()
+{
+    closeEditor();
+    if (processor != nullptr)
+        processor->removeListener (this);
+    processor.reset();
+}
+
+void WindowHost::openEditor()
+{
     editor.reset (processor->createEditor());
     editor->setSize (width, height);
     window->setContentNonOwned (editor.get(), true);
@@ -242,14 +254,15 @@ void WindowHost::openInstance (bool openedBefore, bool connect)
     window->toFront (true);
 }
 
-void WindowHost::closeInstance()
+void WindowHost::closeEditor()
 {
+    // As a host closes a plug-in's window: the window goes, then the editor is deleted.
     if (window != nullptr)
+    {
+        window->setVisible (false);
         window->clearContentComponent();
+    }
     editor.reset();
-    if (processor != nullptr)
-        processor->removeListener (this);
-    processor.reset();
 }
 
 MainComp& WindowHost::main() const
@@ -265,6 +278,12 @@ juce::String WindowHost::handle (const juce::String& line)
 
     if (command == "ping")
         return "ok";
+    // While the editor is closed only the places and the state that outlive it can be asked for.
+    if (editor == nullptr && ((command == "where" && ! rest.startsWith ("item"))
+                              || (command == "get" && ! juce::StringArray { "channel", "clipboard", "editor", "popups", "menus-shown", "presses" }
+                                                             .contains (words[1]))
+                              || command == "screenshot" || command == "state" || command == "size"))
+        return "error the editor is closed";
     if (command == "where")
         return where (rest);
     if (command == "get")
@@ -293,6 +312,17 @@ juce::String WindowHost::handle (const juce::String& line)
         width = words[1].getIntValue();
         height = words[2].getIntValue();
         editor->setSize (width, height);
+        return "ok";
+    }
+    if (command == "close-editor")
+    {
+        closeEditor();
+        return "ok";
+    }
+    if (command == "open-editor")
+    {
+        if (editor == nullptr)
+            openEditor();
         return "ok";
     }
     if (command == "reopen")
@@ -402,6 +432,17 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
 {
     const auto kind = place.upToFirstOccurrenceOf (" ", false, false);
     const auto arg = place.fromFirstOccurrenceOf (" ", false, false);
+
+    // Popup menu items and alert buttons anywhere on screen, also while the editor is closed.
+    if (kind == "item" || kind == "item-starting")
+    {
+        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+            if (auto* top = juce::Desktop::getInstance().getComponent (i))
+                if (auto* found = findByText (*top, arg, kind == "item-starting"))
+                    return found;
+        return nullptr;
+    }
+
     auto& m = main();
 
     if (kind == "window")
@@ -434,11 +475,6 @@ juce::Component* WindowHost::findPlace (const juce::String& place)
         return m.editorPanel->layerButtons[(size_t) arg.getIntValue()].get();
     if (kind == "control")
         return m.editorPanel->controls[arg.getIntValue()];
-    if (kind == "item" || kind == "item-starting")
-        for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
-            if (auto* top = juce::Desktop::getInstance().getComponent (i))
-                if (auto* found = findByText (*top, arg, kind == "item-starting"))
-                    return found;
 
     // The library manager window: its content, buttons, the two lists, the text boxes and the
     // category grid of the library page.
@@ -603,7 +639,25 @@ juce::String WindowHost::get (const juce::String& key)
     if (name == "tetra-program")
         return "ok " + hexOf (tetra.getProgram (arg / kervex::model::slotsPerBank, arg % kervex::model::slotsPerBank));
     if (name == "channel")
-        return "ok " + juce::String (link.baseChannel.load()) + " " + main().titleBar->channelLabel->text;
+        return "ok " + juce::String (link.baseChannel.load()) + " "
+             + (editor != nullptr ? main().titleBar->channelLabel->text : juce::String ("closed"));
+    if (name == "clipboard")
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        return juce::String ("ok ") + (link.presetBank.clipboardFilled ? "filled" : "empty");
+    }
+    if (name == "editor")
+        return juce::String ("ok ") + (editor != nullptr && window->isShowing() ? "open" : "closed");
+    if (name == "popups")
+    {
+        // The windows on screen besides the host's own: menus, alerts, the library window.
+        int shown = 0;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c != window.get() && c->isShowing())
+                ++shown;
+        return "ok " + juce::String (shown);
+    }
     if (name == "tetra-combo")
         return "ok " + hexOf (tetra.getCombo (arg));
     if (name == "mode")
@@ -918,6 +972,8 @@ juce::String WindowHost::screenshot (const juce::File& file, const juce::String&
     juce::Image picture;
     if (target != nullptr)
         picture = target->createComponentSnapshot (target->getLocalBounds());
+    else
+        picture = screenPicture();
     if (! picture.isValid())
         return "error nothing to take";
 
@@ -927,6 +983,32 @@ juce::String WindowHost::screenshot (const juce::File& file, const juce::String&
     if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (picture, out))
         return "error cannot write " + file.getFullPathName();
     return "ok " + file.getFullPathName();
+}
+
+juce::Image WindowHost::screenPicture() const
+{
+    // Every window on screen drawn at its place, the first opened lowest: the editor with the
+    // menus and alerts over it, as a person sees them.
+    auto& desktop = juce::Desktop::getInstance();
+    juce::Rectangle<int> area;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing())
+            area = area.isEmpty() ? c->getScreenBounds() : area.getUnion (c->getScreenBounds());
+
+    if (area.isEmpty())
+        return {};
+
+    juce::Image picture (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    juce::Graphics g (picture);
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+    {
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing())
+        {
+            const auto shown = c->createComponentSnapshot (c->getLocalBounds());
+            g.drawImageAt (shown, c->getScreenX() - area.getX(), c->getScreenY() - area.getY());
+        }
+    }
+    return picture;
 }
 
 void WindowHost::clearLogs()

@@ -35,10 +35,15 @@ class MainComp;
       of the mouse, "window-at <x> <y>" the X window a press at that screen point
       would reach, "item-highlighted <text>" 1 while the popup menu highlights that item);
       "state <folder>" writes the main ones to files.
-    - "screenshot window <file.png>", "choose-file <path>", "choose-cancel" (the next file chooser's
+    - "screenshot window <file.png>", "screenshot screen <file.png>" (every window on screen at its
+      place: the editor with its open menus), "choose-file <path>", "choose-cancel" (the next file chooser's
       answer), "tetra-select <bank> <program>" and "tetra-select-combo <combo>" (the musician picks a
       sound on the instrument), "clear" (empties the logs), "size <w> <h>", "reopen" (the instance
-      is closed and a new one opened on the same settings folder), "settle", "quit".
+      is closed and a new one opened on the same settings folder), "close-editor" (the host closes
+      the window and deletes the editor; the instance lives on) and "open-editor" (a new editor
+      for it), "settle", "quit". While the editor is closed only "item" places and the state keys
+      "channel", "clipboard", "editor" (open or closed), "popups" (the windows shown besides the
+      host's), "menus-shown" and "presses" answer.
     - The library manager window: places "library-window", "libbut <caption>" (its topmost button
       with that caption), "library-list", "library-category <i>", "library-editor" (the library
       page's text box), "slot-list", "slot-editor" (the rename box), "slot-chooser" and
@@ -86,12 +91,18 @@ private:
         what its saved port names give. */
     void openInstance (bool openedBefore, bool connect);
     void closeInstance();
+    /** The instance's editor in the host's window, and its closing: the window hides, then the
+        editor is deleted, as a host closes a plug-in's window. */
+    void openEditor();
+    void closeEditor();
     MainComp& main() const;
 
     juce::String where (const juce::String& place);
     juce::String get (const juce::String& key);
     juce::String writeState (const juce::File& folder);
     juce::String screenshot (const juce::File& file, const juce::String& what);
+    /** Every window on screen (the editor, menus, alerts) drawn at its place. */
+    juce::Image screenPicture() const;
     void clearLogs();
 
     juce::Component* findPlace (const juce::String& place);
