@@ -20,7 +20,7 @@ const juce::Colour panelColour { 0xff232323 };
 
 void gridWritePicture (const juce::Image& picture, const juce::String& fileName)
 {
-    ASSERT_NE (testpictures::writeTemporaryPng (picture, fileName), juce::File());
+    ASSERT_NE (testpictures::writeTestPicture (picture, fileName), juce::File());
 }
 
 /** The two grids of a bank browser: bank A's programs, scrolled and with a row chosen, and the
@@ -66,10 +66,10 @@ public:
 
 /** The keyboard panel's controls at the places and scales the main window gives them, with the
     split-point strip of the editor under them. */
-class KeyboardControlsPanel final : public juce::Component
+class GridPictureKeyboardPanel final : public juce::Component
 {
 public:
-    explicit KeyboardControlsPanel (MidiCntrState& link)
+    explicit GridPictureKeyboardPanel (MidiCntrState& link)
         : octaves (link), velocity (link), pitch (link, 64, true), mod (link, 0, false)
     {
         setSize (420, 200);
@@ -145,7 +145,7 @@ TEST (GridAndKeyboardPicture, TheStripsAndWheelsAreDrawnForViewing)
     const juce::SharedResourcePointer<ArialSubstitute> arial;
     TestPlatform platform;
     auto link = linktest::makeLink (platform);
-    KeyboardControlsPanel panel (*link);
+    GridPictureKeyboardPanel panel (*link);
 
     ASSERT_EQ (link->keyboardOctave, 2);
     ASSERT_EQ (link->keyboardVelocity, 100);
