@@ -1,7 +1,6 @@
 // The audio callback and the host's parameter calls on a thread of their own, as a host runs them:
 // nothing there allocates or waits for another thread, and what it leaves for later arrives.
 #include "ProcessorClockTestSupport.h"
-#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -149,40 +148,21 @@ TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAn
     AudioThread audio;
     juce::MidiBuffer midi;
     midi.ensureSize (8192);   // a host's MIDI buffer has room for what a plug-in puts out
-    long allocations = 0;
-    int round = 0;
+    int rounds = 0;
 
-    // Warm-up and measured rounds alike: automation, a note forwarded, clock running, the input
+    // Warm-up and counted rounds alike: automation, a note forwarded, clock running, the input
     // port's notes merged, and every 8th block a host program change (loaded by the message
     // thread, which this test thread is, between blocks).
-    const auto blocks = [&] (int count, bool counted)
+    const auto allocations = allocationsOfRounds (rig, audio, 64, 256, [&] (int round)
     {
-        for (int b = 0; b < count; ++b, ++round)
-        {
-            rig.platform.midi.sendFromDevice ("Tetra", juce::MidiMessage::noteOn (1, 40 + round % 8, (juce::uint8) 70));
-            rig.platform.midi.waitUntilIdle();
+        if (round % 8 == 0)
+            legacyHost::set (p, kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
 
-            ASSERT_TRUE (audio.run ([&]
-            {
-                const allocations::CountOnThisThread count;
-
-                if (round % 8 == 0)
-                    legacyHost::set (p, kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
-
-                legacyHost::set (p, kervex::link::hostModWheelIndex, (float) (round % 2));
-                playAutomatedBlock (p, midi, round);
-                transport.head.ppq += 0.1;
-
-                if (counted)
-                    allocations += count.count();
-            }));
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-    };
-
-    blocks (64, false);
-    blocks (256, true);
+        legacyHost::set (p, kervex::link::hostModWheelIndex, (float) (round % 2));
+        playAutomatedBlock (p, midi, round);
+        transport.head.ppq += 0.1;
+        rounds = round + 1;
+    });
 
     EXPECT_EQ (allocations, 0);
 
@@ -190,7 +170,7 @@ TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAn
     const auto sent = rig.takeSent();
     const auto has = [&sent] (const traffic::Bytes& b) { return std::find (sent.begin(), sent.end(), b) != sent.end(); };
     EXPECT_TRUE (has (tick));
-    EXPECT_TRUE (has (traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + (round - 1) % 12, (juce::uint8) 90))));
+    EXPECT_TRUE (has (traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + (rounds - 1) % 12, (juce::uint8) 90))));
     EXPECT_TRUE (has (traffic::cc (1, 99, 0)));
 }
 

@@ -3,6 +3,7 @@
 #include "LegacyHostCalls.h"
 #include "TrafficTestSupport.h"
 #include "engine/KervexAudioProcessor.h"
+#include "support/AllocationCounter.h"
 
 #include <condition_variable>
 #include <functional>
@@ -153,5 +154,37 @@ private:
     bool quitting = false;
     std::thread thread;
 };
+
+/** Host rounds on the audio thread, as a host plays them: in each, a note from the Tetra's input
+    port for the host, then `round (n)` on the audio thread; between rounds the caller (the message
+    thread) handles what they posted. Runs `warmUp` rounds, then `counted` rounds, and returns the
+    allocations the counted rounds made on the audio thread. */
+template <typename Round>
+long allocationsOfRounds (Rig& rig, AudioThread& audio, int warmUp, int counted, Round&& round)
+{
+    long allocations = 0;
+
+    for (int n = 0; n < warmUp + counted; ++n)
+    {
+        rig.platform.midi.sendFromDevice ("Tetra", juce::MidiMessage::noteOn (1, 40 + n % 8, (juce::uint8) 70));
+        rig.platform.midi.waitUntilIdle();
+
+        const bool ran = audio.run ([&]
+        {
+            const allocations::CountOnThisThread count;
+            round (n);
+
+            if (n >= warmUp)
+                allocations += count.count();
+        });
+
+        if (! ran)
+            return -1;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    return allocations;
+}
 } // namespace proctest
 

@@ -1,7 +1,6 @@
 // The control build's audio callback and host parameter calls on a thread of their own, as a host
 // runs them: nothing there allocates or waits for another thread.
 #include "engine/ProcessorTestSupport.h"
-#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -39,35 +38,14 @@ TEST (ControlAudioThread, AllocatesNothingWithNotesAutomationAndAProgramChange)
     AudioThread audio;
     juce::MidiBuffer midi;
     midi.ensureSize (8192);
-    long allocations = 0;
-    int round = 0;
 
-    const auto blocks = [&] (int count, bool counted)
+    const auto allocations = allocationsOfRounds (rig, audio, 64, 256, [&] (int round)
     {
-        for (int b = 0; b < count; ++b, ++round)
-        {
-            rig.platform.midi.sendFromDevice ("Tetra", juce::MidiMessage::noteOn (1, 40 + round % 8, (juce::uint8) 70));
-            rig.platform.midi.waitUntilIdle();
+        if (round % 8 == 0)
+            legacyHost::set (p, kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
 
-            ASSERT_TRUE (audio.run ([&]
-            {
-                const allocations::CountOnThisThread count;
-
-                if (round % 8 == 0)
-                    legacyHost::set (p, kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
-
-                playAutomatedBlock (p, midi, round);
-
-                if (counted)
-                    allocations += count.count();
-            }));
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-    };
-
-    blocks (64, false);
-    blocks (256, true);
+        playAutomatedBlock (p, midi, round);
+    });
 
     EXPECT_EQ (allocations, 0);
 
