@@ -139,8 +139,10 @@ private:
     /** The clock messages of one block; room for an ordinary block's is reserved up front. */
     juce::MidiBuffer clockBuffer;
     juce::CriticalSection clockLock;
-    /** The host MIDI of one block that goes to the Tetra (audio thread, under the link's `lock`). */
+    /** The host MIDI of one block that goes to the Tetra (audio thread). */
     juce::MidiBuffer forwardBuffer;
+    /** The events the host MIDI of one block announces, posted together (audio thread). */
+    std::array<StateEvent, 512> hostMidiEvents {};
    #endif
 
     /** Layer values set on the audio thread, waiting for the edit buffer (see the class notes). */

@@ -3,6 +3,8 @@
 // host's MIDI output, audio passed through. The control build's callback is in src/variant.
 #include "KervexAudioProcessor.h"
 
+#include <utility>
+
 namespace
 {
 using namespace kervex;
@@ -122,6 +124,16 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
 
     const bool forward = midiState.hostToPortThru && midiState.outputIsOpen();
 
+    // The block's events are announced together, in order, with one post.
+    int collected = 0;
+    const auto announce = [this, &collected] (StateEventType type, int channel, int data1, int data2)
+    {
+        if (collected == (int) hostMidiEvents.size())
+            midiState.postEvents (hostMidiEvents.data(), std::exchange (collected, 0));
+
+        hostMidiEvents[(size_t) collected++] = stateEvent::pack ((juce::uint64) type, channel, data1, data2);
+    };
+
     for (const auto metadata : midi)
     {
         const auto message = metadata.getMessage();
@@ -138,11 +150,11 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
             if (controller == bankSelectMsbController || controller == bankSelectController)
                 continue;
 
-            midiState.postControllerEvent (channel, controller, message.getControllerValue());
+            announce (StateEventType::controller, channel, controller, message.getControllerValue());
 
             if (message.isAllNotesOff())
                 for (int note = 0; note <= highestNote; ++note)
-                    midiState.postNoteOffEvent (channel, note);
+                    announce (StateEventType::noteOff, channel, note, 0);
         }
         else if (message.isProgramChange())
         {
@@ -155,17 +167,19 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
         }
         else if (message.isNoteOn())
         {
-            midiState.postEvent (StateEventType::noteOn, channel, message.getNoteNumber(), message.getVelocity());
+            announce (StateEventType::noteOn, channel, message.getNoteNumber(), message.getVelocity());
         }
         else if (message.isNoteOff())
         {
-            midiState.postNoteOffEvent (channel, message.getNoteNumber());
+            announce (StateEventType::noteOff, channel, message.getNoteNumber(), 0);
         }
         else if (message.isPitchWheel())
         {
-            midiState.postEvent (StateEventType::pitchBend, channel, 0, message.getRawData()[2]);
+            announce (StateEventType::pitchBend, channel, 0, message.getRawData()[2]);
         }
     }
+
+    midiState.postEvents (hostMidiEvents.data(), collected);
 
     // The whole block leaves with one delay, so no forwarded message overtakes another.
     if (! forwardBuffer.isEmpty())

@@ -16,12 +16,16 @@ void PendingLayerValues::set (int index, int value) noexcept
 
     // The value first, then its mark: whoever sees the mark finds the value (or a later one).
     values[(size_t) index].store (value, std::memory_order_release);
-    marks[(size_t) index / 64].fetch_or ((juce::uint64) 1 << (index % 64), std::memory_order_acq_rel);
+    marks[(size_t) index / 64].fetch_or (bitOf (index), std::memory_order_acq_rel);
 }
 
 int PendingLayerValues::get (int index) const noexcept
 {
-    return juce::isPositiveAndBelow (index, count) ? values[(size_t) index].load (std::memory_order_acquire) : none;
+    if (! juce::isPositiveAndBelow (index, count)
+        || (marks[(size_t) index / 64].load (std::memory_order_acquire) & bitOf (index)) == 0)
+        return none;
+
+    return values[(size_t) index].load (std::memory_order_acquire);
 }
 
 bool PendingLayerValues::any() const noexcept
@@ -36,14 +40,11 @@ bool PendingLayerValues::any() const noexcept
 void PendingLayerValues::forget (int index) noexcept
 {
     if (juce::isPositiveAndBelow (index, count))
-        values[(size_t) index].store (none, std::memory_order_release);
+        marks[(size_t) index / 64].fetch_and (~bitOf (index), std::memory_order_acq_rel);
 }
 
 void PendingLayerValues::forgetAll() noexcept
 {
     for (auto& mark : marks)
         mark.store (0, std::memory_order_release);
-
-    for (auto& value : values)
-        value.store (none, std::memory_order_release);
 }

@@ -17,7 +17,7 @@ public:
     /** Any thread: index 0 to 799, value 0 to 255. */
     void set (int index, int value) noexcept;
 
-    /** The value waiting for an index, or -1. */
+    /** The value waiting for an index, or -1 (a value is waiting while its mark is set). */
     int get (int index) const noexcept;
 
     /** A value is waiting for some index. */
@@ -27,12 +27,17 @@ public:
     void forget (int index) noexcept;
     void forgetAll() noexcept;
 
-    /** Hands each waiting value to `take (index, value)` in index order and forgets it. */
+    /** Hands each waiting value to `take (index, value)` in index order and forgets it. A value
+        set again while this runs is either handed over now or stays marked for the next call
+        (then handed over again, which the edit buffer takes as no change). */
     template <typename Take>
     void takeAll (Take&& take)
     {
         for (size_t word = 0; word < marks.size(); ++word)
         {
+            if (marks[word].load (std::memory_order_relaxed) == 0)
+                continue;
+
             auto bits = marks[word].exchange (0, std::memory_order_acq_rel);
 
             while (bits != 0)
@@ -41,10 +46,7 @@ public:
                 bits &= bits - 1;
 
                 const int index = (int) word * 64 + bit;
-                const int value = values[(size_t) index].exchange (none, std::memory_order_acq_rel);
-
-                if (value != none)
-                    take (index, value);
+                take (index, values[(size_t) index].load (std::memory_order_acquire));
             }
         }
     }
@@ -53,6 +55,9 @@ private:
     static constexpr int none = -1;
     static constexpr int count = kervex::link::numLayerHostParameters;
 
+    /** The last value set for each index; it waits while the index's mark is set. */
     std::array<std::atomic<int>, count> values;
     std::array<std::atomic<juce::uint64>, (count + 63) / 64> marks;
+
+    static constexpr juce::uint64 bitOf (int index) noexcept { return (juce::uint64) 1 << (index % 64); }
 };
