@@ -100,7 +100,10 @@ TEST (MainCompMidiSetupStress, PortsSwappedOnTheMessageThreadWhileTheClockAndThe
         main.handleAsyncUpdate();
     }
 
-    while (blocks < 20)
+    // Blocks with the last choice standing (the Tetra's ports, the clock on): however long the
+    // rounds took, the clock runs through these.
+    const int blocksAfterTheRounds = blocks + 20;
+    while (blocks < blocksAfterTheRounds)
         std::this_thread::yield();
 
     stop = true;
