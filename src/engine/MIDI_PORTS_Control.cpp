@@ -289,17 +289,12 @@ void MIDI_PORTS_Control::sendPitchBend (int channel, int value)
 void MIDI_PORTS_Control::sendSysex (const juce::uint8* data, int size)
 {
     if (data != nullptr && size > 0 && outputOpen)
-        sendMessageNow (juce::MidiMessage (data, size));
+        sendBytes (data, size, (double) clock.getMillisecondCounter());
 }
 
 bool MIDI_PORTS_Control::sendMessageNow (const juce::MidiMessage& message)
 {
     return sendBytes (message.getRawData(), message.getRawDataSize(), (double) clock.getMillisecondCounter());
-}
-
-bool MIDI_PORTS_Control::sendBlockNow (const juce::MidiBuffer& buffer)
-{
-    return sendBlock (buffer, (double) clock.getMillisecondCounter(), immediateSamplesPerSecond);
 }
 
 bool MIDI_PORTS_Control::sendBlock (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond)

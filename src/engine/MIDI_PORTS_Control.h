@@ -70,10 +70,6 @@ public:
         positions at samplesPerSecond. Returns false (sending nothing) while the output is closed. */
     bool sendBlock (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond);
 
-    /** Queues the buffer to leave at once: start time the millisecond counter, 1000 samples per
-        second. Returns false while the output is closed. */
-    bool sendBlockNow (const juce::MidiBuffer& buffer);
-
     /** One message to leave at once. Returns false while the output is closed. */
     bool sendMessageNow (const juce::MidiMessage& message);
 

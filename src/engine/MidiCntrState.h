@@ -483,7 +483,6 @@ private:
 
     // Sending.
     void sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs);
-    void sendNrpnAt (int layer, int number, int value, int delayMs, double samplesPerSecond);
     bool isComboMode() const noexcept { return mode == tetraComboMode; }
     /** Posts a host value limited to 0 to 1. */
     void postHostValue (int index, float value);
@@ -516,7 +515,8 @@ private:
     bool settingsUnreadable = false;
 
     juce::CriticalSection nrpnLock;
-    /** The controllers of one `sendNrpns` call (under `nrpnLock`): four of three bytes each. */
+    /** The controllers of one `sendNrpns` or `sendGlobalNrpn` call (under `nrpnLock`): four of
+        three bytes each. */
     juce::HeapBlock<juce::uint8> nrpnBatch { (size_t) nrpnBatchCapacity * 12 };
     /** The latest departure time (ms) of any parameter NRPN sent (under `nrpnLock`). */
     double latestNrpnDepartureMs = 0.0;

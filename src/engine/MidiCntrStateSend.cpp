@@ -27,19 +27,13 @@ int layerBlockStart (int layer, int recordSize) noexcept
     return -1;
 }
 
-/** Up to the four controllers of one NRPN, one after the other, to leave together. */
-struct NrpnBytes
+/** Writes one control change at `out + size` and moves `size` past it. */
+void putController (juce::uint8* out, int& size, int channel, int controller, int value) noexcept
 {
-    juce::uint8 bytes[12] = {};
-    int size = 0;
-
-    void add (int channel, int controller, int value) noexcept
-    {
-        bytes[size++] = (juce::uint8) (0xB0 | ((channel - 1) & 0x0F));
-        bytes[size++] = (juce::uint8) (controller & dataByteMask);
-        bytes[size++] = (juce::uint8) (value & dataByteMask);
-    }
-};
+    out[size++] = (juce::uint8) (0xB0 | ((channel - 1) & 0x0F));
+    out[size++] = (juce::uint8) (controller & dataByteMask);
+    out[size++] = (juce::uint8) (value & dataByteMask);
+}
 } // namespace
 
 bool MidiCntrState::outputIsOpen() const noexcept
@@ -72,16 +66,11 @@ void MidiCntrState::postLayerValue (int hostIndex, int position, int value)
 #if KERVEX_CONTROL_BUILD
 void MidiCntrState::sendNrpn (int layer, int number, int value)
 {
-    sendNrpnAt (layer, number, value, 0, immediateSamplesPerSecond);
+    const NrpnSend one { layer, number, value };
+    sendNrpns (&one, 1, 0);
 }
 #else
 void MidiCntrState::sendNrpn (int layer, int number, int value, int delayMs, double samplesPerSecond)
-{
-    sendNrpnAt (layer, number, value, delayMs, samplesPerSecond);
-}
-#endif
-
-void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, double samplesPerSecond)
 {
     // The controllers leave together at one time, so the rate of the block they came in is not
     // needed to place them.
@@ -90,6 +79,7 @@ void MidiCntrState::sendNrpnAt (int layer, int number, int value, int delayMs, d
     const NrpnSend one { layer, number, value };
     sendNrpns (&one, 1, delayMs);
 }
+#endif
 
 bool MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs, bool mayWait)
 {
@@ -116,7 +106,6 @@ bool MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs, bo
 
 void MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs)
 {
-
     // The output sends in departure order, and a delayed NRPN departs later than it is sent. A value
     // controller may only be left out when the NRPN number it belongs to is certain to reach the
     // Tetra just before it, and for a delayed NRPN nothing is certain: any send at once (a name
@@ -135,9 +124,7 @@ void MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delay
 
     const auto add = [this, &size] (int channel, int controller, int value)
     {
-        nrpnBatch[size++] = (juce::uint8) (0xB0 | ((channel - 1) & 0x0F));
-        nrpnBatch[size++] = (juce::uint8) (controller & dataByteMask);
-        nrpnBatch[size++] = (juce::uint8) (value & dataByteMask);
+        putController (nrpnBatch.get(), size, channel, controller, value);
     };
 
     for (int i = 0; i < count && i < nrpnBatchCapacity; ++i)
@@ -180,7 +167,7 @@ void MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delay
     if (size == 0)
         return;
 
-    // An immediate send is stamped with the millisecond counter, as sendBlockNow does. The port
+    // An immediate send is stamped with the millisecond counter, as every send at once is. The port
     // holder's queue keeps the order in which NRPNs pass this lock.
     const bool sent = ports->sendBytes (nrpnBatch.get(), size, departsAt);
 
@@ -208,13 +195,13 @@ void MidiCntrState::sendGlobalNrpn (int number, int value)
     const int channel = clampedChannel (baseChannel);
     const juce::ScopedLock guard (nrpnLock);
 
-    NrpnBytes nrpn;
-    nrpn.add (channel, nrpnMsbController, globalNrpnNumberMsb);
-    nrpn.add (channel, nrpnLsbController, number);
-    nrpn.add (channel, dataEntryMsbController, 0);
-    nrpn.add (channel, dataEntryLsbController, value);
+    int size = 0;
+    putController (nrpnBatch.get(), size, channel, nrpnMsbController, globalNrpnNumberMsb);
+    putController (nrpnBatch.get(), size, channel, nrpnLsbController, number);
+    putController (nrpnBatch.get(), size, channel, dataEntryMsbController, 0);
+    putController (nrpnBatch.get(), size, channel, dataEntryLsbController, value);
     const auto now = (double) platform.clock.getMillisecondCounter();
-    ports->sendBytes (nrpn.bytes, nrpn.size, now);
+    ports->sendBytes (nrpnBatch.get(), size, now);
 
     // It changes the number the Tetra holds, so the next parameter NRPN goes whole. An NRPN still
     // queued carries its own number (a delayed one always goes whole): departing before it, this
