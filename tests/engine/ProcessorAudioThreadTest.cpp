@@ -129,6 +129,29 @@ int editByte (KervexAudioProcessor& p, int index)
     const juce::ScopedLock guard (p.midiState.dataLock);
     return p.midiState.presetBank.editBuffer[index];
 }
+
+/** A processor that a host plays on an audio thread of its own: 64-sample blocks at 48 kHz, no
+    latency. */
+struct PlayedRig : Rig
+{
+    PlayedRig()
+    {
+        processor->prepareToPlay (48000.0, 64);
+        link().delayMode = 250;
+    }
+
+    /** One empty block, as the host's audio callback runs it (on the calling thread). */
+    void playBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        midi.clear();
+        processor->processBlock (buffer, midi);
+    }
+
+    AudioThread audio;
+    juce::MidiBuffer midi;
+};
 } // namespace
 
 TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAndAProgramChange)
@@ -274,15 +297,11 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
 
 TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBlock)
 {
-    Rig rig;
+    PlayedRig rig;
     auto& p = *rig.processor;
-    p.prepareToPlay (48000.0, 64);
-    rig.link().delayMode = 250;
-    AudioThread audio;
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (2, 64);
+    auto& audio = rig.audio;
 
-    ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));   // the host's first block
+    ASSERT_TRUE (audio.run ([&] { rig.playBlock(); }));   // the host's first block
     const int before = editByte (p, 5);
     const int maximum = rig.link().maxValues[5];
     const int chosen = before == maximum ? 0 : maximum;
@@ -294,7 +313,7 @@ TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBl
     EXPECT_EQ (editByte (p, 5), before);
     EXPECT_TRUE (rig.takeSent().empty());
 
-    ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));
+    ASSERT_TRUE (audio.run ([&] { rig.playBlock(); }));
     rig.link().ports->handOverQueued();
 
     EXPECT_EQ (editByte (p, 5), chosen);
@@ -304,12 +323,9 @@ TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBl
 
 TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterIt)
 {
-    Rig rig;
+    PlayedRig rig;
     auto& p = *rig.processor;
-    p.prepareToPlay (48000.0, 64);
-    AudioThread audio;
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (2, 64);
+    auto& audio = rig.audio;
 
     juce::MemoryBlock state;
     p.getStateInformation (state);
@@ -321,7 +337,7 @@ TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterI
     // on its own thread, with no message loop between.
     ASSERT_TRUE (audio.run ([&]
     {
-        p.processBlock (buffer, midi);
+        rig.playBlock();
         legacyHost::set (p, 5, (float) other / (float) maximum);
         legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
     }));
@@ -330,7 +346,7 @@ TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterI
 
     EXPECT_FLOAT_EQ (legacyHost::value (p, 5), (float) restoredByte / (float) maximum);
 
-    ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));
+    ASSERT_TRUE (audio.run ([&] { rig.playBlock(); }));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     HostRecorder host;
     p.addListener (&host);
@@ -348,19 +364,15 @@ TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterI
 
 TEST (ProcessorAudioThread, AProgramChosenThereIsLoadedByTheMessageThread)
 {
-    Rig rig;
+    PlayedRig rig;
     auto& p = *rig.processor;
-    p.prepareToPlay (48000.0, 64);
     rig.link().editorOpened = true;   // once a window opened, a chosen program loads into the edit buffer
-    AudioThread audio;
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (2, 64);
     rig.takeSent();
     rig.link().takeStateEvents();
 
-    ASSERT_TRUE (audio.run ([&]
+    ASSERT_TRUE (rig.audio.run ([&]
     {
-        p.processBlock (buffer, midi);
+        rig.playBlock();
         legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
     }));
 
@@ -380,23 +392,18 @@ TEST (ProcessorAudioThread, AProgramChosenThereIsLoadedByTheMessageThread)
     EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::Bytes { 0xC0, 9 }), sent.end());
 }
 
-
 TEST (ProcessorAudioThread, OncePlaybackStopsTheThreadThatPlayedActsAtOnceAndWhatItLeftIsTakenIn)
 {
     // Hosts call everything on one thread of theirs after playing on it (a validator, an offline
     // render): once they release the processor, their calls there act before they return.
-    Rig rig;
+    PlayedRig rig;
     auto& p = *rig.processor;
-    p.prepareToPlay (48000.0, 64);
-    rig.link().delayMode = 250;
-    AudioThread host;
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (2, 64);
+    auto& host = rig.audio;
     const int maximum = rig.link().maxValues[5];
 
     ASSERT_TRUE (host.run ([&]
     {
-        p.processBlock (buffer, midi);
+        rig.playBlock();
         legacyHost::set (p, 5, 1.0f);   // left for the next block
         p.releaseResources();            // which does not come: playback stops
     }));
