@@ -238,8 +238,9 @@ void sendAndDecodeCosts()
     it through JUCE's byte-stream parser in chunks, as a driver delivers them. With bytesPerMs 0 the
     chunks have 256 bytes and the link's own clock stands still (so no note is old enough to be
     dropped); otherwise each chunk has bytesPerMs bytes and the clock moves a millisecond after it.
-    Between chunks, off the clock, what the link queued for the host and the window is taken, as
-    the message thread does; no audio callback takes the notes. The wire brings 3,125 bytes per
+    After each chunk what the link queued for the host and the window is taken, as the message
+    thread does, on the clock: a sound loaded for the host is turned into its values there. No
+    audio callback takes the notes. The wire brings 3,125 bytes per
     second. */
 double inputBytesPerSecond (const std::vector<juce::uint8>& stream, bool comboMode, bool editorOpened, int bytesPerMs = 0)
 {
@@ -261,14 +262,13 @@ double inputBytesPerSecond (const std::vector<juce::uint8>& stream, bool comboMo
         const auto length = (int) juce::jmin (chunk, stream.size() - start);
         const auto before = Clock::now();
         parser.pushMidiData (stream.data() + start, length, 0.0, (juce::MidiInput*) nullptr, link);
+        link.takeHostValues (indices, values);
+        link.gestureBeginQueue->takeGestureBegins (gestures);
+        link.takeStateEvents();
         spent += Clock::now() - before;
 
         if (bytesPerMs > 0)
             clock.advance (1.0);
-
-        link.valueQueue->takeValues (indices, values);
-        link.gestureBeginQueue->takeGestureBegins (gestures);
-        link.takeStateEvents();
     }
 
     link.closePort (true);

@@ -344,7 +344,7 @@ void KervexAudioProcessor::chooseHostProgram (int program)
         juce::Array<float> values;
         indices.ensureStorageAllocated (host::numParameters);   // the queue keeps room for every index
         values.ensureStorageAllocated (host::numParameters);
-        midiState.valueQueue->takeValues (indices, values);
+        midiState.takeHostValues (indices, values);
         applyHostValues (indices, values);
     }
 }
@@ -490,7 +490,7 @@ void KervexAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 void KervexAudioProcessor::drainValues()
 {
     // The member arrays go into the queue in exchange for what it holds, storage and all.
-    midiState.valueQueue->takeValues (drainedValueIndices, drainedValues);
+    midiState.takeHostValues (drainedValueIndices, drainedValues);
     applyHostValues (drainedValueIndices, drainedValues);
 }
 

@@ -259,8 +259,9 @@ public:
 
     /** One layer (0 to 3) of a 400- or 1000-byte record (block at layer × 200) or of a 1024-byte
         combo (block at layer × 256): parameters 0 to 101 and 120 to 183 as host values, in program
-        mode for layer 0 also 118 and 119; for layer 0 the category and name bytes go into the edit
-        buffer and to the Tetra directly. Other sizes do nothing. */
+        mode for layer 0 also 118 and 119, queued as one waiting sound (`postSoundForHost`); for
+        layer 0 the category and name bytes go into the edit buffer at once and to the Tetra, as
+        NRPN, when the sound's host values are taken. Other sizes do nothing. */
     void sendAllParametersAsNrpn (int layer, const juce::uint8* record, int size);
 
     /** One message at once; nothing while the output is closed. */
@@ -347,6 +348,13 @@ public:
     std::array<StateEvent, kervex::link::audioEventRingCapacity> audioEventRing {};
     /** A post could not tell the listeners (their lock was held): the next post does. */
     std::atomic<bool> listenersOwed { false };
+
+    /** Moves what the value queue holds into the two arrays (replacing their contents), in posting
+        order, with each whole sound loaded for the host (see `postSoundForHost`) given as its host
+        values where it was loaded, its category and name first sent to the Tetra as NRPN; a sound
+        that a later load of the same layer replaced while both waited gives nothing. Any thread
+        but the audio thread (it may allocate). */
+    void takeHostValues (juce::Array<int>& indices, juce::Array<float>& values);
 
     /** The parameter-change queues; exist from `initialise` on. */
     std::unique_ptr<HandlerComp> valueQueue;
@@ -488,6 +496,14 @@ private:
     void postHostValue (int index, float value);
     void postLayerValue (int hostIndex, int position, int value);
 
+    /** Queues a layer's sound for the host (host values 0 to 101 and 120 to 183 of the layer,
+        with programOnly also 118 and 119, with withName its category and name for the Tetra) as
+        one entry that `takeHostValues` turns into its values: a load costs a copy of the layer's
+        200 bytes, and a sound the next load of the layer replaces before it was taken is never
+        expanded, so program changes arriving faster than the message thread takes their values
+        cost little more than their bytes. */
+    void postSoundForHost (int layer, const juce::uint8* record, int size, int start, bool programOnly, bool withName);
+
     // Receiving.
     ReplyKind classifySlotReply (int command, int bank, int slot);
     void programTransferStep (int bank, int slot);
@@ -549,6 +565,22 @@ private:
     KeptNotes pruneWaitingNotes (juce::uint32 now, KeptNotes waiting);
 
     AwaitedReply awaitedReply;            ///< under `dataLock`
+
+    /** The latest sound loaded for the host of each layer: its 200 bytes by position, whether the
+        two program-only values go with it, and the stamp its queue entry carries. The loading
+        thread (MIDI input, message or a host thread, never the audio thread) writes one and then
+        queues its entry; the taker reads them all once per take. `waitingSoundLock` guards them,
+        held for one copy of a sound. */
+    struct WaitingSound
+    {
+        juce::uint8 bytes[kervex::model::layerBlockSize] = {};
+        bool programOnly = false;
+        bool withName = false;   ///< the category and name go to the Tetra when it is taken
+        int stamp = 0;
+    };
+
+    juce::SpinLock waitingSoundLock;
+    std::array<WaitingSound, kervex::link::numLayers> waitingSounds {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

@@ -27,6 +27,22 @@ int layerBlockStart (int layer, int recordSize) noexcept
     return -1;
 }
 
+/** A layer's waiting sound in the value queue: an entry with a negative index (-1 for layer 0,
+    -2 for layer 1, ...) whose value is the sound's stamp, a whole number below
+    `waitingSoundStamps` (exact in a float). */
+constexpr int waitingSoundStamps = 1 << 24;
+
+int waitingSoundIndex (int layer) noexcept { return -1 - layer; }
+int waitingSoundLayer (int index) noexcept { return -1 - index; }
+
+/** A sound's category and name: 17 bytes that go to the Tetra directly, not as host values. */
+constexpr int soundNameBytes = 1 + model::nameLength;
+
+constexpr int soundNamePosition (int i) noexcept
+{
+    return i == 0 ? model::categoryOffset : model::nameOffset + i - 1;
+}
+
 /** Writes one control change at `out + size` and moves `size` past it. */
 void putController (juce::uint8* out, int& size, int channel, int controller, int value) noexcept
 {
@@ -325,9 +341,10 @@ void MidiCntrState::selectProgram (int bank, int number, bool send, bool notifyH
             {
                 const auto& data = comboBank->data;
                 const int start = number * model::comboRecordSize;
+                const int available = juce::jlimit (0, model::comboRecordSize, data.size() - start);
 
-                for (int i = 0; i < model::comboRecordSize && start + i < data.size(); ++i)
-                    combo[i] = data.getUnchecked (start + i);
+                if (available > 0)
+                    std::memcpy (combo, data.begin() + start, (size_t) available);
             }
         }
 
@@ -350,9 +367,10 @@ void MidiCntrState::selectProgram (int bank, int number, bool send, bool notifyH
 
         const auto& data = programBanks[bank]->data;
         const int start = number * model::programRecordSize;
+        const int available = juce::jlimit (0, model::programRecordSize, data.size() - start);
 
-        for (int i = 0; i < model::programRecordSize && start + i < data.size(); ++i)
-            program[i] = data.getUnchecked (start + i);
+        if (available > 0)
+            std::memcpy (program, data.begin() + start, (size_t) available);
 
         // In multi mode the program's first layer becomes the current layer only.
         if (multiMode)
@@ -414,50 +432,129 @@ void MidiCntrState::sendAllParametersAsNrpn (int layer, const juce::uint8* recor
     if (start < 0 || ! juce::isPositiveAndBelow (layer, numLayers) || maxValues.size() < model::numParameters)
         return;
 
-    const auto byteAt = [record, size, start] (int position) -> int
-    {
-        const int i = start + position;
-        return record != nullptr && i < size ? record[i] : 0;
-    };
-
-    const int hostBase = layer * model::layerBlockSize;
-
-    for (int p = 0; p <= lastLayerValueParameter; ++p)
-        postLayerValue (hostBase + p, p, byteAt (p));
-
     // The category and the name are the sound's own, which the Tetra keeps with the first layer:
-    // they go straight into the edit buffer and to the Tetra, and only from layer 0, so a second
-    // layer never overwrites them.
-    if (layer == 0)
+    // they go straight into the edit buffer, and to the Tetra with the sound's host values, and
+    // only from layer 0, so a second layer never overwrites them.
+    const bool withName = layer == 0;
+
+    if (withName)
     {
-        const auto sendDirectly = [this, &byteAt] (int p)
+        StateEvent events[soundNameBytes];
         {
-            const auto value = (juce::uint8) byteAt (p);
+            const juce::ScopedLock guard (dataLock);
+
+            for (int i = 0; i < soundNameBytes; ++i)
             {
-                const juce::ScopedLock guard (dataLock);
+                const int p = soundNamePosition (i);
+                const auto value = (juce::uint8) (record != nullptr && start + p < size ? record[start + p] : 0);
                 writeEditBuffer (p, &value, 1);
+                events[i] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, p, value);
             }
+        }
 
-           #if KERVEX_CONTROL_BUILD
-            sendNrpn (0, nrpnOrder[p], value);
-           #else
-            sendNrpn (0, nrpnOrder[p], value, 0, 0.0);
-           #endif
-            postEvent (StateEventType::parameterValue, 0, p, value);
-        };
-
-        sendDirectly (model::categoryOffset);
-
-        for (int p = model::nameOffset; p < model::nameOffset + model::nameLength; ++p)
-            sendDirectly (p);
+        postEvents (events, soundNameBytes);
     }
 
-    for (int p = model::firstSequencerStepPosition; p < model::nameOffset; ++p)
-        postLayerValue (hostBase + p, p, byteAt (p));
+    postSoundForHost (layer, record, size, start, layer == 0 && ! isComboMode(), withName);
+}
 
-    if (layer == 0 && ! isComboMode())
-        for (int p = firstProgramOnlyParameter; p <= lastProgramOnlyParameter; ++p)
-            postLayerValue (p, p, byteAt (p));
+void MidiCntrState::postSoundForHost (int layer, const juce::uint8* record, int size, int start, bool programOnly,
+                                      bool withName)
+{
+    if (valueQueue == nullptr)
+        return;
+
+    int stamp = 0;
+    {
+        const juce::SpinLock::ScopedLockType guard (waitingSoundLock);
+        auto& sound = waitingSounds[(size_t) layer];
+        const int available = record != nullptr ? juce::jlimit (0, model::layerBlockSize, size - start) : 0;
+
+        if (available > 0)
+            std::memcpy (sound.bytes, record + start, (size_t) available);
+
+        std::fill (sound.bytes + available, sound.bytes + model::layerBlockSize, (juce::uint8) 0);
+        sound.programOnly = programOnly;
+        sound.withName = withName;
+        sound.stamp = stamp = (sound.stamp + 1) % waitingSoundStamps;
+    }
+
+    // Queued after the sound is in place, so a taker that finds the entry finds the sound.
+    valueQueue->postValue (waitingSoundIndex (layer), (float) stamp);
+}
+
+void MidiCntrState::takeHostValues (juce::Array<int>& indices, juce::Array<float>& values)
+{
+    valueQueue->takeValues (indices, values);
+
+    int first = 0;
+    while (first < indices.size() && indices.getUnchecked (first) >= 0)
+        ++first;
+
+    if (first == indices.size())
+        return;
+
+    // One look at the waiting sounds: an entry whose stamp is no longer its layer's was replaced
+    // by a later load whose entry comes after it, so leaving it out changes no value's last word.
+    std::array<WaitingSound, numLayers> sounds;
+    {
+        const juce::SpinLock::ScopedLockType guard (waitingSoundLock);
+        sounds = waitingSounds;
+    }
+
+    // Rebuilt in the arrays passed in, which keep their storage (the queue gets it back next time).
+    const juce::Array<int> takenIndices (indices);
+    const juce::Array<float> takenValues (values);
+    indices.removeRange (first, indices.size() - first);
+    values.removeRange (first, values.size() - first);
+
+    const auto add = [&] (int index, int position, int byte)
+    {
+        const int maximum = maxValues[position];
+        indices.add (index);
+        values.add (juce::jlimit (0.0f, 1.0f, maximum >= 1 ? (float) byte / (float) maximum : 0.0f));
+    };
+
+    for (int i = first; i < takenIndices.size() && i < takenValues.size(); ++i)
+    {
+        const int index = takenIndices.getUnchecked (i);
+
+        if (index >= 0)
+        {
+            indices.add (index);
+            values.add (takenValues.getUnchecked (i));
+            continue;
+        }
+
+        const int layer = waitingSoundLayer (index);
+
+        if (! juce::isPositiveAndBelow (layer, numLayers) || (int) takenValues.getUnchecked (i) != sounds[(size_t) layer].stamp)
+            continue;
+
+        const auto& sound = sounds[(size_t) layer];
+        const int hostBase = layer * model::layerBlockSize;
+
+        // The name and category leave for the Tetra just before the values that carry the rest.
+        if (sound.withName)
+        {
+            NrpnSend sends[soundNameBytes];
+
+            for (int n = 0; n < soundNameBytes; ++n)
+                sends[n] = { 0, nrpnOrder[soundNamePosition (n)], sound.bytes[soundNamePosition (n)] };
+
+            sendNrpns (sends, soundNameBytes, 0);
+        }
+
+        for (int p = 0; p <= lastLayerValueParameter; ++p)
+            add (hostBase + p, p, sound.bytes[p]);
+
+        for (int p = model::firstSequencerStepPosition; p < model::nameOffset; ++p)
+            add (hostBase + p, p, sound.bytes[p]);
+
+        if (sound.programOnly)
+            for (int p = firstProgramOnlyParameter; p <= lastProgramOnlyParameter; ++p)
+                add (p, p, sound.bytes[p]);
+    }
 }
 
 // Notes -------------------------------------------------------------------------------------------------

@@ -34,7 +34,7 @@ inline Posted takePosted (KervexAudioProcessor& processor)
 
     juce::Array<int> indices;
     juce::Array<float> values;
-    link.valueQueue->takeValues (indices, values);
+    link.takeHostValues (indices, values);
     posted.valueIndices.assign (indices.begin(), indices.end());
     posted.values.assign (values.begin(), values.end());
     return posted;

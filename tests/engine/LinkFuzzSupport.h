@@ -172,7 +172,7 @@ inline std::string brokenInvariant (MidiCntrState& link)
 
     static juce::Array<int> indices, gestures;
     static juce::Array<float> values;
-    link.valueQueue->takeValues (indices, values);
+    link.takeHostValues (indices, values);
 
     for (int i = 0; i < indices.size(); ++i)
     {

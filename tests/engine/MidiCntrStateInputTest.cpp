@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
+#include <thread>
 
 using namespace traffic;
 
@@ -262,6 +265,118 @@ TEST (MidiCntrStateInput, ProgramChangeSelectsFromTheLinksBanks)
     EXPECT_EQ (link->currentCombo.load(), 77);
     EXPECT_EQ (slice (link->presetBank.editBuffer, 600, 200), slice (link->comboBank->data, 77 * 1024 + 768, 200));
     EXPECT_EQ (takeEvents (*link), (std::vector<Event> { { StateEventType::editBufferLoaded } }));
+}
+
+namespace
+{
+/** Each host index's last value in what was taken. */
+std::map<int, float> lastWords (const std::vector<HostValue>& values, std::map<int, float> words = {})
+{
+    for (auto& v : values)
+        words[v.index] = v.value;
+    return words;
+}
+
+/** What the host holds once program `number` of bank 0 came in by program change in program mode
+    before the window opened: both layers' values, the program-only pair, the bank and program. */
+std::map<int, float> wordsOfProgram (MidiCntrState& link, int number, std::map<int, float> words = {})
+{
+    const auto& data = link.programBanks[0]->data;
+    const auto valueAt = [&] (int layer, int p)
+    {
+        return juce::jmin (1.0f, data[number * 400 + layer * 200 + p] / (float) link.maxValues[p]);
+    };
+    for (int layer = 0; layer < 2; ++layer)
+    {
+        for (int p = 0; p <= 101; ++p) words[layer * 200 + p] = valueAt (layer, p);
+        for (int p = 120; p <= 183; ++p) words[layer * 200 + p] = valueAt (layer, p);
+    }
+    words[118] = valueAt (0, 118);
+    words[119] = valueAt (0, 119);
+    words[833] = 0.0f;
+    words[800] = number / 127.0f;
+    return words;
+}
+} // namespace
+
+TEST (MidiCntrStateInput, ProgramsReplacedBeforeTheHostTookThemGiveOnlyTheLastSound)
+{
+    // Before the window opens a program change from the Tetra reaches the host as the program's
+    // host values. One replaced by a later program before they were taken gives none of them, and
+    // an edit from the Tetra keeps its place between the programs: every index's last value is
+    // what the Tetra holds last.
+    const int editNumber = 3;
+    const int editIndex = tables().nrpnToParameterIndex (editNumber);
+
+    struct Step { int program, edit; };
+    struct Case { const char* label; std::vector<Step> steps; };
+    const Case cases[] = {
+        { "two programs", { { 9, -1 }, { 10, -1 } } },
+        { "three programs", { { 9, -1 }, { 10, -1 }, { 11, -1 } } },
+        { "a program, then an edit", { { 9, -1 }, { -1, 1 } } },
+        { "an edit, then a program", { { -1, 1 }, { 9, -1 } } },
+        { "a program, an edit, a program", { { 9, -1 }, { -1, 1 }, { 10, -1 } } },
+    };
+
+    for (auto& c : cases)
+    {
+        TestPlatform platform;
+        auto link = linktest::makeLink (platform);
+        link->editorOpened = false;
+
+        std::map<int, float> expected;
+        size_t programs = 0, edits = 0;
+
+        for (auto& step : c.steps)
+        {
+            if (step.program >= 0)
+            {
+                receive (*link, { 0xC0, (juce::uint8) step.program });
+                expected = wordsOfProgram (*link, step.program, expected);
+                ++programs;
+            }
+            else
+            {
+                receiveNrpn (*link, 1, editNumber, step.edit);
+                expected[editIndex] = step.edit / (float) link->maxValues[editIndex];
+                ++edits;
+            }
+        }
+
+        const auto values = takeValues (*link);
+        EXPECT_EQ (lastWords (values), expected) << c.label;
+        EXPECT_EQ (values.size(), 334 + 2 * programs + edits) << c.label << ": one program's values, each bank and program, each edit";
+    }
+}
+
+TEST (MidiCntrStateInput, ProgramChangesOnTheInputThreadWhileTheHostTakesEndWithTheLastSound)
+{
+    TestPlatform platform;
+    auto link = linktest::makeLink (platform);
+    link->editorOpened = false;
+    constexpr int changes = 3000;
+    std::atomic<bool> done { false };
+
+    std::thread input ([&]
+    {
+        for (int i = 0; i < changes; ++i)
+        {
+            receive (*link, { 0xC0, (juce::uint8) (i % 128) });
+            if (i % 5 == 0)
+                receiveNrpn (*link, 1, i % 90, 1);
+        }
+        done = true;
+    });
+
+    std::map<int, float> words;
+    while (! done)
+        words = lastWords (takeValues (*link), words);
+    input.join();
+    words = lastWords (takeValues (*link), words);
+
+    const auto expected = wordsOfProgram (*link, (changes - 1) % 128);
+    for (auto& [index, value] : expected)
+        EXPECT_EQ (words[index], value) << index;
 }
 
 TEST (MidiCntrStateInput, SysexIsHandledOnlyWhenComplete)

@@ -176,8 +176,11 @@ TEST (MidiCntrStateSend, ADelayedValueKeepsItsNumberWhateverLeavesWhileItWaits)
     };
     const Case cases[] = {
         { "a global NRPN", [] (MidiCntrState& link) { link.sendGlobalNrpn (407, 0); }, 1 },
-        { "a program's category and name", [&program] (MidiCntrState& link)
-          { link.sendAllParametersAsNrpn (0, program.data(), (int) program.size()); }, 17 },
+        { "a program's category and name (they leave when its host values are taken)", [&program] (MidiCntrState& link)
+          {
+              link.sendAllParametersAsNrpn (0, program.data(), (int) program.size());
+              takeValues (link);
+          }, 17 },
         { "a parameter sent at once", [] (MidiCntrState& link) { link.sendNrpn (0, 200, 65, 0, 0.0); }, 1 },
     };
 
@@ -446,6 +449,43 @@ TEST (MidiCntrStateSend, OnlyTheFirstLayerCarriesNameAndCategory)
     const auto record = patternBytes (300, 1);
     link->sendAllParametersAsNrpn (0, record.getRawDataPointer(), record.size());
     EXPECT_TRUE (takeValues (*link).empty()) << "a record of another size sends nothing";
+}
+
+TEST (MidiCntrStateSend, ASoundReplacedBeforeItWasTakenSendsNeitherItsValuesNorItsName)
+{
+    TestPlatform platform;
+    auto link = makeSendingLink (platform);
+    const auto first = patternBytes (400, 1);
+    const auto second = patternBytes (400, 2);
+
+    link->sendAllParametersAsNrpn (0, first.getRawDataPointer(), first.size());
+    link->sendAllParametersAsNrpn (0, second.getRawDataPointer(), second.size());
+    ASSERT_TRUE (platform.midi.waitUntilIdle());
+    EXPECT_TRUE (sentBytes (platform.midi).empty()) << "the name leaves with the host values";
+
+    // The window is told of each name as it loads; the edit buffer keeps the second.
+    std::vector<int> direct { 117 };
+    for (int p = 184; p < 200; ++p) direct.push_back (p);
+    std::vector<Event> expectedEvents;
+    std::vector<std::pair<int, int>> expectedNrpns;
+    for (auto* record : { &first, &second })
+        for (int p : direct)
+            expectedEvents.push_back ({ StateEventType::parameterValue, p, (int) (*record)[p] });
+    for (int p : direct)
+    {
+        EXPECT_EQ (link->presetBank.editBuffer[p], second[p]) << p;
+        expectedNrpns.push_back ({ link->nrpnOrder[p], (int) second[p] });
+    }
+    EXPECT_EQ (takeEvents (*link), expectedEvents);
+
+    const auto values = takeValues (*link);
+    ASSERT_EQ (values.size(), 168u) << "the second sound's values alone";
+    for (auto& v : values)
+        EXPECT_FLOAT_EQ (v.value, juce::jmin (1.0f, second[v.index] / (float) link->maxValues[v.index])) << v.index;
+
+    ASSERT_TRUE (platform.midi.waitUntilIdle());
+    EXPECT_EQ (receivedNrpns (takeSent (platform.midi)), expectedNrpns) << "the second sound's name alone";
+    EXPECT_TRUE (takeValues (*link).empty());
 }
 
 TEST (MidiCntrStateSend, SelectProgramChecksBankAndNumber)

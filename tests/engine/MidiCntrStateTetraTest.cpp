@@ -349,9 +349,12 @@ TEST (MidiCntrStateTetra, AProgramChangeSelectsTheProgram)
     EXPECT_FLOAT_EQ (values[2].value, 5 / 127.0f);
     EXPECT_TRUE (sentBytes (t.platform.midi).empty()) << "no bank select or program change goes back";
 
-    // Before the editor opens the program goes to the Tetra: its name and category directly.
+    // Before the editor opens the program goes to the Tetra: its name and category directly, as
+    // its host values are taken.
     link.editorOpened = false;
     t.tetra.sendProgramChange (6);
+    ASSERT_TRUE (t.settle());
+    takeValues (link);
     ASSERT_TRUE (t.settle());
     const auto& bank = link.programBanks[2]->data;
     EXPECT_EQ (t.tetra.nrpnValue (link.nrpnOrder[117]), bank[6 * 400 + 117]);

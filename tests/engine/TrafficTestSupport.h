@@ -92,7 +92,7 @@ inline std::vector<HostValue> takeValues (MidiCntrState& link)
 {
     juce::Array<int> indices;
     juce::Array<float> values;
-    link.valueQueue->takeValues (indices, values);
+    link.takeHostValues (indices, values);
     std::vector<HostValue> taken;
     for (int i = 0; i < indices.size(); ++i)
         taken.push_back ({ indices[i], values[i] });
