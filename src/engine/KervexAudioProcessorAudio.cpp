@@ -81,8 +81,8 @@ void KervexAudioProcessor::endAudioThread()
 
 void KervexAudioProcessor::mergeThruQueueIfFree (juce::MidiBuffer& midi, int numSamples)
 {
-    // The input thread holds the link's lock only to add a note or swap the queue's buffers; when
-    // it holds it this moment, the notes wait for the next block.
+    // The input thread holds the link's lock only to drop old notes and add one; when it holds it
+    // this moment, the notes wait for the next block.
     const juce::GenericScopedTryLock<juce::CriticalSection> guard (midiState.lock);
 
     if (guard.isLocked())
@@ -97,42 +97,27 @@ void KervexAudioProcessor::mergeThruQueue (juce::MidiBuffer& midi, int numSample
     if (queue.isEmpty() || numSamples <= 0)
         return;
 
-    // The stamps are the millisecond counter cast to int, so the queue (ordered by int) may hold
-    // notes from before the counter passed 2^31 after those from after it. Each stamp is measured
-    // from the first one on the counter's unsigned scale, as a signed distance: the queue never
-    // spans more than a few seconds, so that distance is exact.
-    const auto reference = (juce::uint32) queue.getFirstEventTime();
-    const auto distance = [reference] (int stamp)
-    {
-        const auto ahead = (juce::uint32) stamp - reference;
-        return ahead < 0x80000000u ? (juce::int64) ahead : (juce::int64) ahead - 0x100000000LL;
-    };
+    // Each stamp is measured from the oldest note's on the counter's unsigned scale, as a signed
+    // distance: the queue never spans more than a few seconds, so the distance is exact wherever
+    // the counter wraps.
+    const auto reference = queue.oldest().stampMs;
+    const auto distance = [reference] (juce::uint32 stamp) { return (juce::int64) (juce::int32) (stamp - reference); };
 
     juce::int64 oldest = 0, newest = 0;
-
-    for (const auto metadata : queue)
+    queue.forEach ([&] (const WaitingNotes::Note& note)
     {
-        oldest = juce::jmin (oldest, distance (metadata.samplePosition));
-        newest = juce::jmax (newest, distance (metadata.samplePosition));
-    }
+        oldest = juce::jmin (oldest, distance (note.stampMs));
+        newest = juce::jmax (newest, distance (note.stampMs));
+    });
 
+    // The queue's time span is spread over the block; notes that share a position keep their order.
     const double samplesPerMs = (double) numSamples / (double) (newest - oldest + 1);
 
-    // Oldest first: the notes older than the first one in the queue (those from before the wrap),
-    // then the rest, each part already in time order. Notes that share a position keep it.
-    for (const bool beforeTheFirst : { true, false })
+    queue.forEach ([&] (const WaitingNotes::Note& note)
     {
-        for (const auto metadata : queue)
-        {
-            const auto d = distance (metadata.samplePosition);
-
-            if ((d < 0) != beforeTheFirst)
-                continue;
-
-            const auto position = (int) std::nearbyint ((double) (d - oldest) * samplesPerMs);
-            midi.addEvent (metadata.data, metadata.numBytes, juce::jlimit (0, numSamples - 1, position));
-        }
-    }
+        const auto position = (int) std::nearbyint ((double) (distance (note.stampMs) - oldest) * samplesPerMs);
+        midi.addEvent (note.bytes, note.size, juce::jlimit (0, numSamples - 1, position));
+    });
 
     queue.clear();
 }

@@ -11,9 +11,6 @@ MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (serv
     // audio threads need not allocate.
     sysexBuffer.ensureStorageAllocated (largestTetraMessage);
     touchedList.ensureStorageAllocated (numLayerHostParameters);
-
-    for (auto* buffer : { &thruQueue, &thruPruning, &thruKept })
-        buffer->ensureSize ((size_t) thruQueueReservedBytes);
 }
 
 MidiCntrState::~MidiCntrState()

@@ -8,6 +8,7 @@
 #include "PluginSettingsBlock.h"
 #include "StateEvent.h"
 #include "StateEventQueue.h"
+#include "WaitingNotes.h"
 #include "model/Bank_Combo.h"
 #include "model/Bank_Program.h"
 #include "model/ParameterTables.h"
@@ -80,9 +81,9 @@
       `eventLock` moves into the queue; when `lock` is held it leaves the listeners to the next
       post (`listenersOwed`), and it merges `thruQueue` only when it gets `lock` at once.
       Listeners may run on the audio thread. The MIDI input thread holds it
-      only to append a note to the queue's reserved storage or to swap buffers: old notes are
-      sorted out with the queue taken out of it (`thruPruning`, `thruKept`, its own). The queue
-      holds at most `thruQueueCapacity` notes, so appending never allocates.
+      to drop the old notes it meets and append one; the queue is a fixed ring of
+      `thruQueueCapacity` notes, so neither allocates and each note costs the same however many
+      wait.
     - The `HandlerComp` queues and the port holder's open output guard themselves.
     - `initialise` opens the input only once the banks, tables and queues exist, and the
       destructor closes the input and stops the timer before anything is written or freed, so no
@@ -305,7 +306,7 @@ public:
                                     int numBytesSoFar, double timestamp) override;
     /** Notes go to `thruQueue` for the audio callback (at most `thruQueueCapacity`; a note that
         finds it full drops the older half first); controllers, pressures and pitch bend become
-        host values. MIDI input thread only: it sorts old notes out in buffers of its own. */
+        host values. MIDI input thread only. */
     void queueThruToHost (const juce::MidiMessage& message);
     /** Ends every gesture that incoming NRPN opened once 1000 ms have passed since the last one;
         earlier it only waits for the rest of that time. */
@@ -439,11 +440,11 @@ public:
         `layerBank` and `layerProgram`. Held for copies only; see the class notes. */
     juce::CriticalSection dataLock;
 
-    /** Re-entrant; guards `thruQueue`, `thruQueueClears` and the listener list. */
+    /** Re-entrant; guards `thruQueue` and the listener list. */
     juce::CriticalSection lock;
-    /** Notes from the input port waiting for the host, stamped with the millisecond counter (cast
-        to int, so the stamps of one queue may straddle the wrap from 2^31 - 1 to -2^31). */
-    juce::MidiBuffer thruQueue;
+    /** Notes from the input port waiting for the host, oldest first, stamped with the millisecond
+        counter. */
+    WaitingNotes thruQueue;
 
     /** Empties `thruQueue`, notes being sorted out by the input thread included (under `lock`). */
     void clearThruQueue();
@@ -540,29 +541,9 @@ private:
     juce::CriticalSection gestureLock;
     juce::uint32 lastIncomingNrpnMs = 0;  ///< under `gestureLock`
 
-    /** Times `thruQueue` was emptied by `clearThruQueue` (under `lock`). */
-    juce::uint32 thruQueueClears = 0;
-    /** The notes in `thruQueue` and the stamp of the oldest, while it is not empty (under `lock`;
-        only the MIDI input thread uses them, and resets them when it finds the queue emptied). */
-    int thruQueueCount = 0;
-    juce::uint32 thruQueueOldest = 0;
-    /** The MIDI input thread's own buffers for sorting old notes out of `thruQueue`. */
-    juce::MidiBuffer thruPruning, thruKept;
-
-    /** What is left in `thruPruning` after sorting: how many notes and the oldest one's stamp. */
-    struct KeptNotes
-    {
-        int count = 0;
-        int oldest = 0;
-    };
-
-    /** Adds a note to `thruQueue`, first sorting out the stale notes and, when the queue is full,
-        the older half. MIDI input thread. */
+    /** Adds a note to `thruQueue`, first dropping the notes older than 500 ms and, when the queue
+        is full, the older half; each dropped note is met once. MIDI input thread. */
     void queueNoteForHost (const juce::MidiMessage& message);
-    /** Drops from `thruPruning` (the queue taken out, `waiting` its count and oldest stamp) every
-        note older than 500 ms at `now`, and the older half of the rest when they fill the queue;
-        in time linear in the notes, and mostly in the notes dropped. */
-    KeptNotes pruneWaitingNotes (juce::uint32 now, KeptNotes waiting);
 
     AwaitedReply awaitedReply;            ///< under `dataLock`
 

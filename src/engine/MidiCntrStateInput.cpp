@@ -253,7 +253,6 @@ void MidiCntrState::clearThruQueue()
 {
     const juce::ScopedLock guard (lock);
     thruQueue.clear();
-    ++thruQueueClears;
 }
 
 void MidiCntrState::queueThruToHost (const juce::MidiMessage& message)
@@ -305,177 +304,31 @@ void MidiCntrState::queueThruToHost (const juce::MidiMessage& message)
 void MidiCntrState::queueNoteForHost (const juce::MidiMessage& message)
 {
     const auto now = platform.clock.getMillisecondCounter();
-    juce::uint32 clearsSeen = 0;
-    KeptNotes waiting;
-    {
-        const juce::ScopedLock guard (lock);
+    const auto ageOf = [now] (const WaitingNotes::Note& note) { return now - note.stampMs; };
 
-        // Only this thread adds; the audio callback and clearThruQueue only empty the queue whole.
-        if (thruQueue.isEmpty())
-        {
-            thruQueueCount = 0;
-            thruQueueOldest = now;
-        }
-
-        // Nothing older than 500 ms keeps waiting for an audio callback that does not come. The
-        // oldest note's age alone says whether any is that old, so a note costs the same however
-        // many wait.
-        const bool anyStale = now - thruQueueOldest > (juce::uint32) thruQueueMaxAgeMs;
-
-        if (! anyStale && thruQueueCount < thruQueueCapacity)
-        {
-            thruQueue.addEvent (message, (int) now);   // into reserved storage
-            ++thruQueueCount;
-            return;
-        }
-
-        // Taken out whole: the audio callback meanwhile finds the queue empty.
-        thruQueue.swapWith (thruPruning);
-        clearsSeen = thruQueueClears;
-        waiting.count = thruQueueCount;
-        waiting.oldest = (int) thruQueueOldest;
-    }
-
-    // Sorted out without the lock, the new note last.
-    const auto kept = pruneWaitingNotes (now, waiting);
-    thruPruning.addEvent (message, (int) now);
-
+    // Only this thread adds, in arrival order, so the oldest note is first. Ages are taken on the
+    // counter's unsigned scale, so they stay right when it wraps.
     const juce::ScopedLock guard (lock);
 
-    // A queue emptied meanwhile (the host prepared or released the processor) stays empty.
-    if (clearsSeen != thruQueueClears)
+    // Nothing older than 500 ms keeps waiting for an audio callback that does not come.
+    while (! thruQueue.isEmpty() && ageOf (thruQueue.oldest()) > (juce::uint32) thruQueueMaxAgeMs)
+        thruQueue.dropOldest();
+
+    // A full queue drops the older half, in whole milliseconds, so the next notes find room.
+    if (thruQueue.isFull())
     {
-        thruPruning.clear();
-        return;
-    }
+        const int half = thruQueue.getNumEvents() / 2;
+        juce::uint32 lastDropped = 0;
 
-    // Nothing was added meanwhile (only this thread adds), so the queue is empty.
-    thruQueue.swapWith (thruPruning);
-    thruPruning.clear();
-    thruQueueCount = kept.count + 1;
-    thruQueueOldest = kept.count > 0 ? (juce::uint32) kept.oldest : now;
-}
-
-MidiCntrState::KeptNotes MidiCntrState::pruneWaitingNotes (juce::uint32 now, KeptNotes waiting)
-{
-    // Ages are taken on the counter's own unsigned scale, so they stay right when it wraps.
-    const auto ageOf = [now] (int stamp) { return now - (juce::uint32) stamp; };
-    constexpr int staleAge = thruQueueMaxAgeMs + 1;
-
-    // Mostly the stamps from the oldest to now do not pass from 2^31 - 1 to -2^31 as ints: then
-    // the queue's order is their age order, and the stale notes are the first ones. They go in one
-    // step, and only they are walked.
-    const int newest = (int) now;
-    const int staleBefore = (int) (now - (juce::uint32) thruQueueMaxAgeMs);
-
-    if (waiting.count < thruQueueCapacity && waiting.oldest > std::numeric_limits<int>::min()
-        && waiting.oldest <= staleBefore && staleBefore <= newest
-        && (juce::int64) staleBefore - waiting.oldest <= std::numeric_limits<int>::max()
-        && ! thruPruning.isEmpty() && thruPruning.getFirstEventTime() == waiting.oldest)
-    {
-        KeptNotes kept;
-        int stale = 0;
-        auto event = thruPruning.cbegin();
-
-        for (; event != thruPruning.cend() && (*event).samplePosition < staleBefore; ++event)
-            ++stale;
-
-        if (event != thruPruning.cend())
+        for (int dropped = 0; ! thruQueue.isEmpty()
+                              && (dropped < half || thruQueue.oldest().stampMs == lastDropped); ++dropped)
         {
-            kept.count = waiting.count - stale;
-            kept.oldest = (*event).samplePosition;
+            lastDropped = thruQueue.oldest().stampMs;
+            thruQueue.dropOldest();
         }
-
-        thruPruning.clear (waiting.oldest, staleBefore - waiting.oldest);
-        return kept;
     }
 
-    // How many notes wait at each age (every stale one at staleAge).
-    std::array<int, staleAge + 1> atAge {};
-    int fresh = 0;
-
-    for (const auto event : thruPruning)
-    {
-        const auto age = juce::jmin (ageOf (event.samplePosition), (juce::uint32) staleAge);
-        ++atAge[(size_t) age];
-        fresh += age < (juce::uint32) staleAge ? 1 : 0;
-    }
-
-    // The stale notes go; when the rest still fill the queue, the older half of them goes too,
-    // so the next notes find room.
-    juce::uint32 dropFromAge = staleAge;
-
-    if (fresh >= thruQueueCapacity)
-    {
-        int dropped = 0;
-
-        while (dropFromAge > 0 && dropped < fresh / 2)
-            dropped += atAge[(size_t) --dropFromAge];
-    }
-
-    // The notes to drop lie in at most three runs of the queue's order (by stamp as int): the
-    // notes kept have stamps in one interval of the unsigned counter, which the cast to int may
-    // cut in two. Each run goes in one step.
-    struct Run { int first, last; };
-    std::array<Run, 3> runs {};
-    size_t numRuns = 0;
-    bool inRun = false, tooManyRuns = false;
-    KeptNotes kept;
-
-    for (const auto event : thruPruning)
-    {
-        const auto age = ageOf (event.samplePosition);
-
-        if (age >= dropFromAge)
-        {
-            if (! inRun)
-            {
-                tooManyRuns = tooManyRuns || numRuns == runs.size();
-                numRuns = juce::jmin (numRuns + 1, runs.size());
-                runs[numRuns - 1].first = event.samplePosition;
-            }
-
-            runs[numRuns - 1].last = event.samplePosition;
-            inRun = true;
-            continue;
-        }
-
-        inRun = false;
-
-        if (kept.count == 0 || age > ageOf (kept.oldest))
-            kept.oldest = event.samplePosition;
-
-        ++kept.count;
-    }
-
-    // MidiBuffer::clear (start, length) takes the stamps from start - 1 to start + length - 1,
-    // which must not overflow an int; a run that would (a stamp of exactly -2^31 or 2^31 - 1)
-    // is sorted out note by note instead.
-    const auto clearable = [] (const Run& run)
-    {
-        return run.first > std::numeric_limits<int>::min() && run.last < std::numeric_limits<int>::max()
-               && (juce::int64) run.last - run.first + 1 <= std::numeric_limits<int>::max();
-    };
-
-    const bool byRuns = ! tooManyRuns && std::all_of (runs.begin(), runs.begin() + (std::ptrdiff_t) numRuns, clearable);
-
-    if (byRuns)
-    {
-        for (size_t i = 0; i < numRuns; ++i)
-            thruPruning.clear (runs[i].first, runs[i].last - runs[i].first + 1);
-
-        return kept;
-    }
-
-    thruKept.clear();
-
-    for (const auto event : thruPruning)
-        if (ageOf (event.samplePosition) < dropFromAge)
-            thruKept.addEvent (event.data, event.numBytes, event.samplePosition);
-
-    thruPruning.swapWith (thruKept);
-    thruKept.clear();
-    return kept;
+    thruQueue.add (message, now);
 }
 
 // SysEx assembly ------------------------------------------------------------------------------------

@@ -137,9 +137,6 @@ inline constexpr int thruQueueMaxAgeMs = 500;
     (3,125 bytes a second, two bytes a note with running status, 781 notes in 500 ms). A note that
     finds the queue full first drops the older half, so a faster stream costs no more per note. */
 inline constexpr int thruQueueCapacity = 1024;
-/** Bytes reserved for the waiting notes: each takes its three bytes and a six-byte header, so adding
-    one does not allocate while the queue's lock is held. */
-inline constexpr int thruQueueReservedBytes = thruQueueCapacity * 9;
 
 // MIDI clock derived from the host's transport.
 inline constexpr int clocksPerQuarterNote = 24;

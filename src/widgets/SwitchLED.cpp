@@ -6,7 +6,7 @@
 namespace
 {
 // Presses right of this x fall on the caption and are ignored.
-constexpr int ledZoneRight = 19;
+constexpr int switchLedZoneRight = 19;
 } // namespace
 
 SwitchLED::SwitchLED()
@@ -16,7 +16,7 @@ SwitchLED::SwitchLED()
 
 void SwitchLED::pressAt (int x)
 {
-    if (x > ledZoneRight)
+    if (x > switchLedZoneRight)
         return;
 
     state = ! state;

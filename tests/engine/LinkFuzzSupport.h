@@ -189,7 +189,7 @@ inline std::string brokenInvariant (MidiCntrState& link)
     link.takeStateEvents();
     {
         const juce::ScopedLock guard (link.lock);
-        check (link.thruQueue.getNumEvents() <= 1024, "more notes waiting for the host than the queue's room");
+        check (link.thruQueue.getNumEvents() <= kervex::link::thruQueueCapacity, "more notes waiting for the host than the queue's room");
         link.thruQueue.clear();
     }
     return broken;

@@ -38,8 +38,10 @@ std::vector<std::pair<Bytes, int>> thruQueueOf (MidiCntrState& link)
 {
     const juce::ScopedLock guard (link.lock);
     std::vector<std::pair<Bytes, int>> queued;
-    for (const auto event : link.thruQueue)
-        queued.push_back ({ bytesOf (event.getMessage()), event.samplePosition });
+    link.thruQueue.forEach ([&queued] (const WaitingNotes::Note& note)
+    {
+        queued.push_back ({ Bytes (note.bytes, note.bytes + note.size), (int) note.stampMs });
+    });
     return queued;
 }
 
@@ -426,11 +428,11 @@ TEST (MidiCntrStateInput, SysexIsHandledOnlyWhenComplete)
 
 TEST (MidiCntrStateInput, OldNotesGoWhereverTheCounterWraps)
 {
-    // Stamps are the counter cast to int: from 2^31 on they are negative and sort first.
+    // As ints, the stamps from 2^31 on are negative: the ages must not be taken on that scale.
     constexpr double wrap = 2147483648.0;
     struct Case { const char* label; std::vector<double> times; std::vector<int> kept; };
     const Case cases[] = {
-        { "before and after the wrap", { wrap - 300, wrap - 100, wrap + 100, wrap + 250 }, { 2, 3, 1 } },
+        { "before and after the wrap", { wrap - 300, wrap - 100, wrap + 100, wrap + 250 }, { 1, 2, 3 } },
         { "a stamp of exactly -2^31", { wrap, wrap + 100, wrap + 600 }, { 1, 2 } },
         { "a stamp of exactly 2^31 - 1", { wrap - 1, wrap + 300, wrap + 520 }, { 1, 2 } },
     };
@@ -456,13 +458,13 @@ TEST (MidiCntrStateInput, OldNotesGoWhereverTheCounterWraps)
 
 TEST (MidiCntrStateInput, NotesBeyondTheQueuesRoomDropTheOlderHalf)
 {
-    // Each note's handling walks the notes waiting, so their number bounds its cost: however many
-    // arrive, at most 1024 wait. A note that finds 1024 drops the older half of them (by whole
-    // milliseconds); the newest always stay, in order.
+    // However many arrive, at most the queue's room (1024) wait. A note that finds it full drops
+    // the older half of them (by whole milliseconds); the newest always stay, in order.
+    constexpr int room = kervex::link::thruQueueCapacity;
     struct Case { const char* label; int notes, notesPerMs, firstKept; };
     const Case cases[] = {
-        { "four notes a millisecond", 2048, 4, 1024 },
-        { "the clock standing still", 3000, 0, 2048 },
+        { "four notes a millisecond", 2 * room, 4, room },
+        { "the clock standing still", 3000, 0, 2 * room },
     };
 
     for (auto& c : cases)
@@ -486,7 +488,7 @@ TEST (MidiCntrStateInput, NotesBeyondTheQueuesRoomDropTheOlderHalf)
         for (int i = c.firstKept; i < c.notes; ++i)
             expected.push_back ({ noteOf (i), stampOf (i) });
 
-        EXPECT_LE (mostWaiting, 1024u) << c.label;
+        EXPECT_LE (mostWaiting, (size_t) room) << c.label;
         EXPECT_EQ (thruQueueOf (*link), expected) << c.label;
     }
 }

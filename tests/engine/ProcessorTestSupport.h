@@ -89,7 +89,7 @@ inline std::vector<std::pair<int, traffic::Bytes>> contentsOf (const juce::MidiB
 inline void queueFromPort (MidiCntrState& link, const juce::MidiMessage& message, int stampMs)
 {
     const juce::ScopedLock guard (link.lock);
-    link.thruQueue.addEvent (message, stampMs);
+    link.thruQueue.add (message, (juce::uint32) stampMs);
 }
 
 /** Runs one block of `numSamples` with the host's MIDI; returns what the host gets back. */
