@@ -30,6 +30,10 @@ bool isLayerIndex (int index) noexcept
 {
     return juce::isPositiveAndBelow (index, numLayerHostParameters);
 }
+
+/** What a layer parameter reads on the audio thread while another thread holds the edit buffer:
+    outside 0 to 1, so it never equals a value a host is about to set. */
+constexpr float valueWhileTheEditBufferIsBusy = -1.0f;
 } // namespace
 
 int KervexAudioProcessor::getNumParameters()
@@ -95,9 +99,20 @@ float KervexAudioProcessor::getParameter (int index)
         if (const int pending = pendingLayerValues.get (index); pending >= 0)
             return (float) pending / (float) maximum;
 
-        const juce::ScopedLock guard (midiState.dataLock);
         const auto& buffer = midiState.presetBank.editBuffer;
-        return index < buffer.size() ? (float) buffer.getUnchecked (index) / (float) maximum : 0.0f;
+        const auto read = [&] { return index < buffer.size() ? (float) buffer.getUnchecked (index) / (float) maximum : 0.0f; };
+
+        // A host reads the value on the audio thread before each automated change, to set only
+        // what changed. There the edit buffer is only tried: while another thread holds it (a
+        // state being saved), the answer is a value no parameter has, so the change is set.
+        if (onAudioThread())
+        {
+            const juce::ScopedTryLock guard (midiState.dataLock);
+            return guard.isLocked() ? read() : valueWhileTheEditBufferIsBusy;
+        }
+
+        const juce::ScopedLock guard (midiState.dataLock);
+        return read();
     }
 
     return (float) hostValues[(size_t) index].load() / hostScale (index);

@@ -359,25 +359,37 @@ void MIDI_PORTS_Control::setAudioThread() noexcept
 {
     const auto current = juce::Thread::getCurrentThreadId();
 
-    // Asked only when the thread changes: the message manager answers under a lock of its own.
-    if (audioThread.load (std::memory_order_relaxed) != current)
+    if (lastCallbackThread.load (std::memory_order_relaxed) != current)
     {
         auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-        audioThreadIsMessageThread.store (messageManager != nullptr && messageManager->isThisTheMessageThread(),
-                                          std::memory_order_relaxed);
-        audioThread.store (current, std::memory_order_release);
+        lastCallbackOnMessageThread = messageManager != nullptr && messageManager->isThisTheMessageThread();
+        lastCallbackThread.store (current, std::memory_order_relaxed);
     }
+
+    if (lastCallbackOnMessageThread || isAudioThread())
+        return;
+
+    audioThreads[(size_t) nextAudioThreadSlot].store (current, std::memory_order_release);
+    nextAudioThreadSlot = (nextAudioThreadSlot + 1) % audioThreadSlots;
 }
 
 void MIDI_PORTS_Control::endAudioThread() noexcept
 {
-    audioThread.store (nullptr, std::memory_order_release);
+    for (auto& thread : audioThreads)
+        thread.store (nullptr, std::memory_order_release);
+
+    lastCallbackThread.store (nullptr, std::memory_order_relaxed);
 }
 
 bool MIDI_PORTS_Control::isAudioThread() const noexcept
 {
-    return audioThread.load (std::memory_order_acquire) == juce::Thread::getCurrentThreadId()
-        && ! audioThreadIsMessageThread.load (std::memory_order_relaxed);
+    const auto current = juce::Thread::getCurrentThreadId();
+
+    for (auto& thread : audioThreads)
+        if (thread.load (std::memory_order_acquire) == current)
+            return true;
+
+    return false;
 }
 
 int MIDI_PORTS_Control::handOverQueued()

@@ -6,6 +6,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -77,14 +78,19 @@ public:
         departsAtMs on the millisecond counter. Returns false while the output is closed. */
     bool sendBytes (const juce::uint8* bytes, int size, double departsAtMs);
 
-    /** The calling thread becomes the audio thread: from now on its sends only queue. The
-        processor calls it at the start of every audio callback. The message thread never counts
-        as the audio thread (a host that renders on it may wait there). */
+    /** The calling thread becomes an audio thread: from now on its sends only queue. The
+        processor calls it at the start of every audio callback. A host may run the callbacks on
+        several threads of a pool, so the last `audioThreadSlots` threads that ran one all count
+        (the host hands a block's parameter changes to the plug-in on the block's thread, before
+        the callback). The message thread never counts as an audio thread (a host that renders on
+        it may wait there). */
     void setAudioThread() noexcept;
-    /** No thread is the audio thread until the next `setAudioThread`. */
+    /** No thread is an audio thread until the next `setAudioThread`. */
     void endAudioThread() noexcept;
-    /** The calling thread is the audio thread. */
+    /** The calling thread is an audio thread. */
     bool isAudioThread() const noexcept;
+
+    static constexpr int audioThreadSlots = 8;
 
     /** Hands every queued message to the open output (or drops them while it is closed); returns
         the number of records handed over. Any thread but the audio thread; the sender thread
@@ -127,9 +133,14 @@ private:
     MidiSendQueue sendQueue;
     /** The buffer each record is handed to the device in (under `outputLock`). */
     juce::MidiBuffer handOverBuffer;
-    std::atomic<juce::Thread::ThreadID> audioThread { nullptr };
-    /** The thread in `audioThread` was the message thread when it became the audio thread. */
-    std::atomic<bool> audioThreadIsMessageThread { false };
+    /** The threads that ran an audio callback since playback last ended: written by the audio
+        callback only (one callback at a time), read by any thread. */
+    std::array<std::atomic<juce::Thread::ThreadID>, audioThreadSlots> audioThreads {};
+    int nextAudioThreadSlot = 0;
+    /** The thread of the last callback, and whether it is the message thread: asked only when the
+        thread changes, as the message manager answers under a lock of its own. */
+    std::atomic<juce::Thread::ThreadID> lastCallbackThread { nullptr };
+    bool lastCallbackOnMessageThread = false;
     std::unique_ptr<SenderThread> sender;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)

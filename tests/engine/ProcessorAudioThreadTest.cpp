@@ -321,6 +321,38 @@ TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBl
     EXPECT_EQ (traffic::takeEvents (rig.link()), (std::vector<traffic::Event> { { StateEventType::parameterValue, 5, chosen } }));
 }
 
+TEST (ProcessorAudioThread, AutomationOnEveryThreadThatPlayedNeverWaitsForTheEditBuffer)
+{
+    // A host reads each parameter before it sets an automated value, on the thread that plays the
+    // block; a host with a pool of audio threads plays on one, then another. While another thread
+    // holds the edit buffer (a state being saved), none of this waits, and every value lands.
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    AudioThread otherAudio;
+    const int maximum = rig.link().maxValues[5];
+
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+    ASSERT_TRUE (otherAudio.run ([&] { rig.playBlock(); }));
+    const int before = editByte (p, 5);
+    const int chosen = before == maximum ? 0 : maximum;
+    const float value = (float) chosen / (float) maximum;
+
+    bool completed = false;
+    {
+        const juce::ScopedLock stateGuard (rig.link().dataLock);
+        // The limit only ends a test that would otherwise wait for ever.
+        completed = rig.audio.run ([&]
+        {
+            if (legacyHost::value (p, 5) != value)
+                legacyHost::set (p, 5, value);
+        }, std::chrono::seconds (20));
+    }
+    ASSERT_TRUE (completed) << "an automated value waited for the edit buffer";
+
+    ASSERT_TRUE (otherAudio.run ([&] { rig.playBlock(); }));
+    EXPECT_EQ (editByte (p, 5), chosen);
+}
+
 TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterIt)
 {
     PlayedRig rig;
