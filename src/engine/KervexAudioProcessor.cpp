@@ -304,12 +304,9 @@ void KervexAudioProcessor::forgetWhatPrecedesARestore()
     pendingLayerValues.forgetAll();
 
     // Host values the link queued for the host (a program loaded, an edit from the Tetra) describe
-    // the sound being replaced.
-    juce::Array<int> indices;
-    juce::Array<float> values;
-    indices.ensureStorageAllocated (host::numParameters);   // the queue keeps room for every index
-    values.ensureStorageAllocated (host::numParameters);
-    midiState.valueQueue->takeValues (indices, values);
+    // the sound being replaced. A drain under way ends first, so none of them lands after this.
+    const juce::ScopedLock guard (drainLock);
+    midiState.valueQueue->takeValues (drainedValueIndices, drainedValues);
 }
 
 void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -214,15 +214,19 @@ private:
     float hostScale (int index) const noexcept;
     juce::String programText() const;
 
+    /** Takes the queued host values and gives them to the host, under `drainLock` (the message
+        thread, or a host's thread that chose a program). */
     void drainValues();
     /** Gives each host index its queued value, as the host is told (the calling thread). */
     void applyHostValues (const juce::Array<int>& indices, const juce::Array<float>& values);
     void drainGestureBegins();
     void drainGestureEnds();
 
-    /** What the drains take from the queues (message thread). Kept between drains and passed to
-        the queues' swapping takes, so the same storage moves back and forth between a queue and
-        its drain and neither side grows from nothing again. */
+    /** What the drains take from the queues. Kept between drains and passed to the queues'
+        swapping takes, so the same storage moves back and forth between a queue and its drain and
+        neither side grows from nothing again. The value drain's pair is used under `drainLock`,
+        the gesture drains' on the message thread. */
+    juce::CriticalSection drainLock;
     juce::Array<int> drainedValueIndices;
     juce::Array<float> drainedValues;
     juce::Array<int> drainedGestureBegins;

@@ -354,14 +354,7 @@ void KervexAudioProcessor::chooseHostProgram (int program)
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
     if (messageManager != nullptr && ! messageManager->isThisTheMessageThread())
-    {
-        juce::Array<int> indices;
-        juce::Array<float> values;
-        indices.ensureStorageAllocated (host::numParameters);   // the queue keeps room for every index
-        values.ensureStorageAllocated (host::numParameters);
-        midiState.takeHostValues (indices, values);
-        applyHostValues (indices, values);
-    }
+        drainValues();
 }
 
 void KervexAudioProcessor::chooseHostBank (int bank)
@@ -504,6 +497,10 @@ void KervexAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 
 void KervexAudioProcessor::drainValues()
 {
+    // Taken and applied as one step: a drain on another thread waits for this one, so values
+    // reach the host in the order queued, and a restore waits until these are applied.
+    const juce::ScopedLock guard (drainLock);
+
     // The member arrays go into the queue in exchange for what it holds, storage and all.
     midiState.takeHostValues (drainedValueIndices, drainedValues);
     applyHostValues (drainedValueIndices, drainedValues);

@@ -381,3 +381,63 @@ TEST (ProcessorState, GarbageTrailersLeaveSlotAndEditBufferAlone)
         EXPECT_TRUE (rig.takeSent().empty()) << c.what;
     }
 }
+
+TEST (ProcessorState, ARestoreWhileQueuedValuesAreGivenToTheHostHoldsWhenItReturns)
+{
+    // The message thread gives the host a program's values one by one; the host's listener is
+    // slow at the first. A restore made meanwhile on a host thread holds once it returns: none of
+    // the program's remaining values lands after it.
+    Rig rig;
+    auto& p = *rig.processor;
+    const auto saved = stateOf (p);
+    const auto savedEditBuffer = rig.link().presetBank.editBuffer;
+
+    struct SlowListener final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+        {
+            if (entered.exchange (true))
+                return;
+
+            std::unique_lock<std::mutex> lock (mutex);
+            wake.wait (lock, [this] { return released; });
+        }
+
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        void release()
+        {
+            {
+                const std::lock_guard<std::mutex> guard (mutex);
+                released = true;
+            }
+            wake.notify_all();
+        }
+
+        std::atomic<bool> entered { false };
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool released = false;
+    } listener;
+
+    rig.link().selectProgram (1, 5, false, true);   // queues the program's values for the host
+    p.addListener (&listener);
+
+    std::thread messageThread ([&rig] { rig.drainQueues(); });
+    while (! listener.entered)
+        std::this_thread::yield();
+
+    std::atomic<bool> restored { false };
+    std::thread hostThread ([&] { restoreState (p, saved); restored = true; });
+
+    // Long enough for a restore that does not wait for the drain to return; one that waits is
+    // still waiting when the listener goes on.
+    std::this_thread::sleep_for (std::chrono::milliseconds (500));
+    listener.release();
+    messageThread.join();
+    hostThread.join();
+    p.removeListener (&listener);
+
+    EXPECT_TRUE (restored);
+    EXPECT_EQ (rig.link().presetBank.editBuffer, savedEditBuffer) << "a value queued before the restore landed after it";
+}
