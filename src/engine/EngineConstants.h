@@ -21,8 +21,6 @@ namespace host
 
     /** Bytes reserved for one block's clock messages, so ordinary blocks never allocate. */
     inline constexpr int clockBufferBytes = 2048;
-    /** Bytes reserved for one block's forwarded host MIDI, for the same reason. */
-    inline constexpr int forwardBufferBytes = 2048;
 
     /** The host's programs are the preset slots. */
     inline constexpr int numPrograms = 128;

@@ -214,7 +214,6 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
 
    #if ! KERVEX_CONTROL_BUILD
     clockBuffer.ensureSize (host::clockBufferBytes);
-    forwardBuffer.ensureSize (host::forwardBufferBytes);
     positionInfo = {};
    #endif
 

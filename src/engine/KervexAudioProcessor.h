@@ -106,7 +106,7 @@ public:
 
     /** Loads the programs and banks the host chose on the audio thread since the last call, in
         the order chosen (message thread; the processor's own message does it too). */
-    void loadDeferredSelections() { deferredSelections.handleUpdateNowIfNeeded(); }
+    void loadDeferredSelections() { deferredSelections.loadAll(); }
 
     /** The integer value of a host parameter from 800 on (the layer parameters live in the edit
         buffer); 0 outside. */
@@ -139,8 +139,6 @@ private:
     /** The clock messages of one block; room for an ordinary block's is reserved up front. */
     juce::MidiBuffer clockBuffer;
     juce::CriticalSection clockLock;
-    /** The host MIDI of one block that goes to the Tetra (audio thread). */
-    juce::MidiBuffer forwardBuffer;
     /** The events the host MIDI of one block announces, posted together (audio thread). */
     std::array<StateEvent, 512> hostMidiEvents {};
    #endif
@@ -154,14 +152,17 @@ private:
     {
     public:
         explicit DeferredSelections (KervexAudioProcessor& o) : owner (o) {}
-        ~DeferredSelections() override { cancelPendingUpdate(); }
+        ~DeferredSelections() override;
 
         enum Kind { hostProgram = 1, hostBank = 2, comboProgramChange = 3 };
 
-        /** The audio thread: queues a choice and asks the message thread to load it. A choice
-            that finds the ring full (the message thread has taken none of the last 256) is dropped. */
+        /** The audio thread: queues a choice and asks the message thread, through the port
+            holder's sender thread, to load it. A choice that finds the ring full (the message
+            thread has taken none of the last 256) is dropped. */
         void add (Kind kind, int value) noexcept;
-        void handleAsyncUpdate() override;
+        /** Loads every queued choice in order (message thread). */
+        void loadAll();
+        void handleAsyncUpdate() override { loadAll(); }
 
     private:
         static constexpr int capacity = 256;

@@ -124,6 +124,16 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
 
     const bool forward = midiState.hostToPortThru && midiState.outputIsOpen();
 
+    // The whole block leaves with one delay, so no forwarded message overtakes another; each goes
+    // into the send queue straight from the host's buffer.
+    const double startMs = forward ? platform.clock.getMillisecondCounterHiRes() + midiState.latencyDelay() : 0.0;
+    const double sampleRate = midiState.sampleRate;
+    const double msPerSample = sampleRate > 0.0 ? 1000.0 / sampleRate : 0.0;
+    const auto forwardEvent = [&] (const juce::MidiMessageMetadata& metadata)
+    {
+        midiState.ports->sendBytes (metadata.data, metadata.numBytes, startMs + metadata.samplePosition * msPerSample);
+    };
+
     // The block's events are announced together, in order, with one post.
     int collected = 0;
     const auto announce = [this, &collected] (StateEventType type, int channel, int data1, int data2)
@@ -136,10 +146,19 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
 
     for (const auto metadata : midi)
     {
+        // SysEx is only forwarded: it is never read as a message, which would copy it to the heap.
+        if (metadata.numBytes > 0 && metadata.data[0] == 0xF0)
+        {
+            if (forward)
+                forwardEvent (metadata);
+
+            continue;
+        }
+
         const auto message = metadata.getMessage();
 
         if (forward && ! isWithheldFromTheTetra (message))
-            forwardBuffer.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+            forwardEvent (metadata);
 
         const int channel = message.getChannel();
 
@@ -180,12 +199,4 @@ void KervexAudioProcessor::handleHostMidi (const juce::MidiBuffer& midi)
     }
 
     midiState.postEvents (hostMidiEvents.data(), collected);
-
-    // The whole block leaves with one delay, so no forwarded message overtakes another.
-    if (! forwardBuffer.isEmpty())
-    {
-        midiState.ports->sendBlock (forwardBuffer, platform.clock.getMillisecondCounterHiRes() + midiState.latencyDelay(),
-                                    midiState.sampleRate);
-        forwardBuffer.clear();
-    }
 }

@@ -386,10 +386,20 @@ void KervexAudioProcessor::DeferredSelections::add (Kind kind, int value) noexce
         return;
 
     choices[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = choice;
-    triggerAsyncUpdate();
+
+    // Only the audio thread adds, and it exists once the port holder does.
+    owner.midiState.ports->triggerAsyncUpdateFromSender (*this);
 }
 
-void KervexAudioProcessor::DeferredSelections::handleAsyncUpdate()
+KervexAudioProcessor::DeferredSelections::~DeferredSelections()
+{
+    if (owner.midiState.ports != nullptr)
+        owner.midiState.ports->forgetAsyncUpdater (*this);
+
+    cancelPendingUpdate();
+}
+
+void KervexAudioProcessor::DeferredSelections::loadAll()
 {
     for (;;)
     {

@@ -39,8 +39,9 @@ juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& available)
 }
 } // namespace
 
-/** Hands what the audio thread queued to the output: every `senderPollMs` while MIDI flows, then,
-    after `senderIdleRounds` rounds with nothing, asleep until a send on the audio thread wakes it. */
+/** Hands what the audio thread queued to the output, and triggers the updater it left: every
+    `senderPollMs` while MIDI flows, then, after `senderIdleRounds` rounds with nothing, asleep until
+    the audio thread wakes it. */
 class MIDI_PORTS_Control::SenderThread final : public juce::Thread
 {
 public:
@@ -64,6 +65,8 @@ public:
             if (owner.handOverQueued() > 0)
                 idleRounds = 0;
 
+            owner.triggerWaitingUpdater();
+
             if (++idleRounds < senderIdleRounds)
             {
                 wait (senderPollMs);
@@ -73,7 +76,7 @@ public:
             // Announced before the last look, so a send queued after it finds the flag and wakes.
             asleep = true;
 
-            if (owner.sendQueue.isEmpty() && ! threadShouldExit())
+            if (owner.sendQueue.isEmpty() && owner.updaterToTrigger.load() == nullptr && ! threadShouldExit())
                 wait (-1);
 
             asleep = false;
@@ -371,6 +374,27 @@ void MIDI_PORTS_Control::setAudioThread() noexcept
 
     audioThreads[(size_t) nextAudioThreadSlot].store (current, std::memory_order_release);
     nextAudioThreadSlot = (nextAudioThreadSlot + 1) % audioThreadSlots;
+}
+
+void MIDI_PORTS_Control::triggerAsyncUpdateFromSender (juce::AsyncUpdater& updater) noexcept
+{
+    updaterToTrigger.store (&updater);
+    sender->wakeIfAsleep();
+}
+
+void MIDI_PORTS_Control::forgetAsyncUpdater (juce::AsyncUpdater& updater) noexcept
+{
+    const juce::SpinLock::ScopedLockType guard (triggerLock);
+    auto* expected = &updater;
+    updaterToTrigger.compare_exchange_strong (expected, nullptr);
+}
+
+void MIDI_PORTS_Control::triggerWaitingUpdater()
+{
+    const juce::SpinLock::ScopedLockType guard (triggerLock);
+
+    if (auto* updater = updaterToTrigger.exchange (nullptr))
+        updater->triggerAsyncUpdate();
 }
 
 void MIDI_PORTS_Control::endAudioThread() noexcept

@@ -92,6 +92,13 @@ public:
 
     static constexpr int audioThreadSlots = 8;
 
+    /** The audio thread: the sender thread calls `updater.triggerAsyncUpdate()` within a poll
+        interval, as posting a message allocates and takes the message queue's lock. One updater
+        waits at a time (the processor has one). */
+    void triggerAsyncUpdateFromSender (juce::AsyncUpdater& updater) noexcept;
+    /** The updater is going: once this returns the sender thread never triggers it. */
+    void forgetAsyncUpdater (juce::AsyncUpdater& updater) noexcept;
+
     /** Hands every queued message to the open output (or drops them while it is closed); returns
         the number of records handed over. Any thread but the audio thread; the sender thread
         calls it, and so does every other sender after queueing. */
@@ -133,6 +140,11 @@ private:
     MidiSendQueue sendQueue;
     /** The buffer each record is handed to the device in (under `outputLock`). */
     juce::MidiBuffer handOverBuffer;
+    /** An updater the audio thread asked the sender thread to trigger; the sender thread takes it
+        and triggers it under `triggerLock`, which `forgetAsyncUpdater` also takes. */
+    std::atomic<juce::AsyncUpdater*> updaterToTrigger { nullptr };
+    juce::SpinLock triggerLock;
+    void triggerWaitingUpdater();
     /** The threads that ran an audio callback since playback last ended: written by the audio
         callback only (one callback at a time), read by any thread. */
     std::array<std::atomic<juce::Thread::ThreadID>, audioThreadSlots> audioThreads {};

@@ -197,6 +197,44 @@ TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAn
     EXPECT_TRUE (has (traffic::cc (1, 99, 0)));
 }
 
+TEST (ProcessorAudioThread, AHostTracksSysexReachesTheTetraWholeWithoutAllocating)
+{
+    if (! allocations::countingAvailable)
+        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
+
+    Rig rig;
+    rig.link().hostToPortThru = true;
+    auto& p = *rig.processor;
+    p.prepareToPlay (48000.0, 64);
+    rig.link().delayMode = 250;   // no latency
+
+    // Longer than any buffer reserved for a block's MIDI.
+    std::vector<juce::uint8> sysex (4000, 0x11);
+    sysex.front() = 0xF0;
+    sysex.back() = 0xF7;
+
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    midi.ensureSize (8192);
+    juce::AudioBuffer<float> buffer (2, 64);
+
+    const auto allocations = allocationsOfRounds (rig, audio, 8, 32, [&] (int round)
+    {
+        midi.clear();
+        midi.addEvent (sysex.data(), (int) sysex.size(), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90), 10);
+        p.processBlock (buffer, midi);
+    });
+
+    EXPECT_EQ (allocations, 0);
+
+    rig.link().ports->handOverQueued();
+    const auto sent = rig.takeSent();
+    ASSERT_EQ (sent.size(), 80u) << "each block's SysEx and note";
+    EXPECT_EQ (sent[78], traffic::Bytes (sysex.begin(), sysex.end()));
+    EXPECT_EQ (sent[79], traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + 39 % 12, (juce::uint8) 90)));
+}
+
 TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShareAndWhatWaitedLeavesInOrder)
 {
     StallingRig rig;

@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -20,14 +21,30 @@ allocations::CountOnThisThread::~CountOnThisThread()
 }
 
 #if ! KERVEX_SANITIZED_ALLOCATIONS
+// The C library's own allocator, under the names it exports next to malloc and friends. The
+// program's malloc, calloc, realloc and aligned forms below count and then use it, so what JUCE's
+// containers allocate (they use malloc) counts as well as what operator new does.
+extern "C"
+{
+void* __libc_malloc (std::size_t);
+void* __libc_calloc (std::size_t, std::size_t);
+void* __libc_realloc (void*, std::size_t);
+void* __libc_memalign (std::size_t, std::size_t);
+}
+
 namespace
 {
-void* allocate (std::size_t size)
+void count() noexcept
 {
     if (threadCount != nullptr)
         ++*threadCount;
+}
 
-    if (void* p = std::malloc (size == 0 ? 1 : size))
+void* allocate (std::size_t size)
+{
+    count();
+
+    if (void* p = __libc_malloc (size == 0 ? 1 : size))
         return p;
 
     throw std::bad_alloc();
@@ -35,18 +52,58 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    if (threadCount != nullptr)
-        ++*threadCount;
+    count();
 
-    const auto a = (std::size_t) alignment;
-    const auto rounded = (size + a - 1) / a * a;
-
-    if (void* p = std::aligned_alloc (a, rounded == 0 ? a : rounded))
+    if (void* p = __libc_memalign ((std::size_t) alignment, size == 0 ? 1 : size))
         return p;
 
     throw std::bad_alloc();
 }
 } // namespace
+
+extern "C"
+{
+void* malloc (std::size_t size)
+{
+    count();
+    return __libc_malloc (size);
+}
+
+void* calloc (std::size_t count, std::size_t size)
+{
+    ::count();
+    return __libc_calloc (count, size);
+}
+
+void* realloc (void* p, std::size_t size)
+{
+    count();
+    return __libc_realloc (p, size);
+}
+
+void* aligned_alloc (std::size_t alignment, std::size_t size)
+{
+    count();
+    return __libc_memalign (alignment, size);
+}
+
+void* memalign (std::size_t alignment, std::size_t size)
+{
+    count();
+    return __libc_memalign (alignment, size);
+}
+
+int posix_memalign (void** out, std::size_t alignment, std::size_t size)
+{
+    count();
+
+    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+
+    *out = __libc_memalign (alignment, size);
+    return *out != nullptr ? 0 : ENOMEM;
+}
+}
 
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The test programs replace the global allocation functions with ones that count, on a thread
-// that asked for it, every allocation made there; on every other thread they only allocate.
+// The test programs replace the global allocation functions (operator new, and malloc with its
+// kin, which JUCE's containers use) with ones that count, on a thread that asked for it, every
+// allocation made there; on every other thread they only allocate.
 #if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
  #define KERVEX_SANITIZED_ALLOCATIONS 1
 #elif defined (__has_feature)
