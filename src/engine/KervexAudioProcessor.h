@@ -189,9 +189,9 @@ private:
     /** Takes the pending layer values into the edit buffer (the caller holds `dataLock`) and keeps
         the changed ones in `takenLayerValues`; returns their number. */
     int takePendingLayerValues();
-    /** Sends and announces the first `taken` of `takenLayerValues` (no lock held); unless mayWait,
-        returns false, doing nothing, when another thread is sending an NRPN this moment. */
-    bool sendTakenLayerValues (int taken, bool mayWait);
+    /** Sends and announces the first `taken` of `takenLayerValues` (no lock held); on the audio
+        thread returns false, doing nothing, when another thread is sending an NRPN this moment. */
+    bool sendTakenLayerValues (int taken);
     /** The first of `takenLayerValues` are in the edit buffer but their NRPN has yet to leave
         (audio thread, or the thread that ends playback). */
     int unsentLayerValues = 0;

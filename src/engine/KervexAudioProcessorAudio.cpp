@@ -68,7 +68,7 @@ void KervexAudioProcessor::endAudioThread()
     midiState.ports->endAudioThread();
 
     if (unsentLayerValues > 0)
-        sendTakenLayerValues (std::exchange (unsentLayerValues, 0), true);
+        sendTakenLayerValues (std::exchange (unsentLayerValues, 0));
 
     int taken = 0;
     {
@@ -76,7 +76,7 @@ void KervexAudioProcessor::endAudioThread()
         taken = takePendingLayerValues();
     }
 
-    sendTakenLayerValues (taken, true);
+    sendTakenLayerValues (taken);
 }
 
 void KervexAudioProcessor::mergeThruQueueIfFree (juce::MidiBuffer& midi, int numSamples)

@@ -276,7 +276,7 @@ void KervexAudioProcessor::applyPendingLayerValues()
     // Values taken in whose NRPN could not leave yet go first, so the Tetra gets them in order.
     if (unsentLayerValues > 0)
     {
-        if (! sendTakenLayerValues (unsentLayerValues, false))
+        if (! sendTakenLayerValues (unsentLayerValues))
             return;
 
         unsentLayerValues = 0;
@@ -296,7 +296,7 @@ void KervexAudioProcessor::applyPendingLayerValues()
         taken = takePendingLayerValues();
     }
 
-    if (! sendTakenLayerValues (taken, false))
+    if (! sendTakenLayerValues (taken))
         unsentLayerValues = taken;
 }
 
@@ -313,7 +313,7 @@ int KervexAudioProcessor::takePendingLayerValues()
     return taken;
 }
 
-bool KervexAudioProcessor::sendTakenLayerValues (int taken, bool mayWait)
+bool KervexAudioProcessor::sendTakenLayerValues (int taken)
 {
     // One pass of the NRPN lock and the send queue, and one of the event queue, for them all.
     for (int i = 0; i < taken; ++i)
@@ -324,7 +324,7 @@ bool KervexAudioProcessor::sendTakenLayerValues (int taken, bool mayWait)
         takenLayerEvents[(size_t) i] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
     }
 
-    if (! midiState.sendNrpns (takenLayerNrpns.data(), taken, nrpnDelayMs(), mayWait))
+    if (! midiState.sendNrpns (takenLayerNrpns.data(), taken, nrpnDelayMs()))
         return false;
 
     midiState.postEvents (takenLayerEvents.data(), taken);

@@ -223,9 +223,9 @@ public:
 
     /** Parameter values as NRPN, each as `sendNrpn` sends it, leaving together in this order at one
         time (delayMs after now, or at once); the cache runs on from one to the next. At most
-        `nrpnBatchCapacity` of them. Unless mayWait, returns false, sending nothing, when another
-        thread is sending an NRPN this moment (the audio thread never waits for it). */
-    bool sendNrpns (const NrpnSend* sends, int count, int delayMs, bool mayWait = true);
+        `nrpnBatchCapacity` of them. On the audio thread, which never waits for another, returns
+        false, sending nothing, when another thread is sending an NRPN this moment. */
+    bool sendNrpns (const NrpnSend* sends, int count, int delayMs);
     static constexpr int nrpnBatchCapacity = kervex::link::numLayerHostParameters;
 
     /** A global parameter: NRPN 384 + (number & 127) on the base channel, sent at once; the next
@@ -377,7 +377,7 @@ public:
     /** Latency mode of delayed MIDI: 400 USER, 401 SMALL, 402 MEDIUM, 403 LARGE, or up to 99. */
     std::atomic<int> delayMode { 0 };
     /** Latency in ms for sample-rate classes 0 to 5, then the USER delay. Written on the message
-        thread and read by `latencyDelay` on the audio thread: both take `latencyLock`. */
+        thread under `latencyLock`, which `latencyDelay` only tries (see `lastDelays`). */
     juce::Array<int> sampleRateDelays;
     juce::CriticalSection latencyLock;
     /** The delay of each slot as `latencyDelay` last read it under `latencyLock`; what it returns
@@ -498,12 +498,12 @@ private:
     void postLayerValue (int hostIndex, int position, int value);
 
     /** Queues a layer's sound for the host (host values 0 to 101 and 120 to 183 of the layer,
-        with programOnly also 118 and 119, with withName its category and name for the Tetra) as
+        with programOnly also 118 and 119, for layer 0 its category and name for the Tetra) as
         one entry that `takeHostValues` turns into its values: a load costs a copy of the layer's
         200 bytes, and a sound the next load of the layer replaces before it was taken is never
         expanded, so program changes arriving faster than the message thread takes their values
         cost little more than their bytes. */
-    void postSoundForHost (int layer, const juce::uint8* record, int size, int start, bool programOnly, bool withName);
+    void postSoundForHost (int layer, const juce::uint8* record, int size, int start, bool programOnly);
 
     // Receiving.
     ReplyKind classifySlotReply (int command, int bank, int slot);
@@ -556,7 +556,6 @@ private:
     {
         juce::uint8 bytes[kervex::model::layerBlockSize] = {};
         bool programOnly = false;
-        bool withName = false;   ///< the category and name go to the Tetra when it is taken
         int stamp = 0;
     };
 

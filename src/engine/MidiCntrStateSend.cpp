@@ -97,14 +97,14 @@ void MidiCntrState::sendNrpn (int layer, int number, int value, int delayMs, dou
 }
 #endif
 
-bool MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs, bool mayWait)
+bool MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs)
 {
     if (! outputIsOpen() || sends == nullptr || count <= 0)
         return true;
 
     // The comparison with what the Tetra last received and the send belong together: another
     // thread's NRPN between them would take these ones' value controllers.
-    if (mayWait)
+    if (! ports->isAudioThread())
     {
         const juce::ScopedLock guard (nrpnLock);
         sendNrpnsLocked (sends, count, delayMs);
@@ -435,9 +435,7 @@ void MidiCntrState::sendAllParametersAsNrpn (int layer, const juce::uint8* recor
     // The category and the name are the sound's own, which the Tetra keeps with the first layer:
     // they go straight into the edit buffer, and to the Tetra with the sound's host values, and
     // only from layer 0, so a second layer never overwrites them.
-    const bool withName = layer == 0;
-
-    if (withName)
+    if (layer == 0)
     {
         StateEvent events[soundNameBytes];
         {
@@ -455,11 +453,10 @@ void MidiCntrState::sendAllParametersAsNrpn (int layer, const juce::uint8* recor
         postEvents (events, soundNameBytes);
     }
 
-    postSoundForHost (layer, record, size, start, layer == 0 && ! isComboMode(), withName);
+    postSoundForHost (layer, record, size, start, layer == 0 && ! isComboMode());
 }
 
-void MidiCntrState::postSoundForHost (int layer, const juce::uint8* record, int size, int start, bool programOnly,
-                                      bool withName)
+void MidiCntrState::postSoundForHost (int layer, const juce::uint8* record, int size, int start, bool programOnly)
 {
     if (valueQueue == nullptr)
         return;
@@ -475,7 +472,6 @@ void MidiCntrState::postSoundForHost (int layer, const juce::uint8* record, int 
 
         std::fill (sound.bytes + available, sound.bytes + model::layerBlockSize, (juce::uint8) 0);
         sound.programOnly = programOnly;
-        sound.withName = withName;
         sound.stamp = stamp = (sound.stamp + 1) % waitingSoundStamps;
     }
 
@@ -534,8 +530,8 @@ void MidiCntrState::takeHostValues (juce::Array<int>& indices, juce::Array<float
         const auto& sound = sounds[(size_t) layer];
         const int hostBase = layer * model::layerBlockSize;
 
-        // The name and category leave for the Tetra just before the values that carry the rest.
-        if (sound.withName)
+        // Layer 0's name and category leave for the Tetra just before the values that carry the rest.
+        if (layer == 0)
         {
             NrpnSend sends[soundNameBytes];
 
