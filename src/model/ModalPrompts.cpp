@@ -56,11 +56,11 @@ struct SystemModalPrompts final : ModalPrompts
                           [done = std::move (done)] (int button) { done (button == 1); });
     }
 
-    Closer openNotice (const juce::String& title, const juce::String& message) override
+    Closer openNotice (const juce::String& title, const juce::String& message, std::function<void()> done) override
     {
         return showAlert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
                               title, message, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr),
-                          {});
+                          [done = std::move (done)] (int) { if (done) done(); });
     }
 };
 
@@ -151,11 +151,18 @@ void ModalPrompts::askOkCancel (const juce::String& title, const juce::String& m
 
 void ModalPrompts::showNotice (const juce::String& title, const juce::String& message, juce::Component* owner)
 {
-    auto close = openNotice (title, message);
-
     // A notice without an owner has nothing to answer and closes only when the user closes it.
-    if (owner != nullptr)
-        setCloser (beginPrompt (owner), std::move (close));
+    if (owner == nullptr)
+    {
+        openNotice (title, message, {});
+        return;
+    }
+
+    const int id = beginPrompt (owner);
+    setCloser (id, openNotice (title, message, [self = juce::WeakReference<ModalPrompts> (this), id]
+    {
+        endPromptOf (self, id);
+    }));
 }
 
 void ModalPrompts::dismissPromptsOf (const juce::Component& window)
