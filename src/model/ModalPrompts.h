@@ -87,12 +87,11 @@ private:
     {
         int id = 0;
         juce::Component::SafePointer<juce::Component> owner;
-        bool hasOwner = false;
         Closer close;
     };
 
     /** Registers a prompt for `owner` and returns its id. */
-    int beginPrompt (juce::Component* owner);
+    int beginPrompt (juce::Component& owner);
     /** Stores the closer of a prompt that is still open. */
     void setCloser (int id, Closer close);
     /** Ends the prompt: true when it was still open and its owner exists, so its answer goes on. */
