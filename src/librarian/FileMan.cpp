@@ -165,10 +165,9 @@ void FileMan::browseForFile (int mode, int type, const juce::String& defaultName
 
     const auto initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultName);
     const auto extension = wildcards.isEmpty() ? juce::String() : wildcards[0].substring (1);
-    juce::Component::SafePointer<juce::Component> askedBy (&asker);
 
     prompts.chooseFile (true, title, initial, patterns, asker,
-                        [this, askedBy, extension, done = std::move (done)] (const juce::File& chosen)
+                        [this, &asker, extension, done = std::move (done)] (const juce::File& chosen)
     {
         if (chosen == juce::File())
             return done (false);
@@ -182,14 +181,11 @@ void FileMan::browseForFile (int mode, int type, const juce::String& defaultName
 
             if (extended != chosen && extended.exists())
             {
-                if (askedBy == nullptr)
-                    return done (false);
-
                 ModalPrompts::current().askOkCancel (
                     "Replace File",
                     "\"" + extended.getFileName() + "\" already exists in \""
                         + extended.getParentDirectory().getFullPathName() + "\".\nDo you want to replace it?",
-                    "Replace", "Cancel", *askedBy,
+                    "Replace", "Cancel", asker,
                     [this, extended, done] (bool replace)
                     {
                         if (! replace)
