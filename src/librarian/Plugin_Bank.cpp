@@ -517,9 +517,9 @@ void Plugin_Bank::textSetCurChanged (int n)
 
     processor.setCurrentProgram (n);
 
-    // The list highlights the slot the sound went into, which is now the current one.
-    const int row = slotList->rowSlots.indexOf (n);
-    slotList->selectRow (row >= 0 ? row : n);
+    // The list highlights the slot the sound went into, which is now the current one (row n shows
+    // slot n).
+    slotList->selectRow (n);
     updateButtons();
 }
 
