@@ -143,18 +143,20 @@ void FileMan::browseForFile (int mode, int type, const juce::String& defaultName
         return;
     }
 
-    noticeOwner = &asker;
     const auto patterns = wildcards.joinIntoString (";");
     auto& prompts = ModalPrompts::current();
 
+    // The chooser leaves the window working, so another command may set another type and asker
+    // before it answers: its answer uses the asker and extension of its own command.
     if (mode == openFileMode)
     {
         prompts.chooseFile (false, title, juce::File(), patterns, asker,
-                            [this, done = std::move (done)] (const juce::File& chosen)
+                            [this, &asker, done = std::move (done)] (const juce::File& chosen)
         {
             if (chosen == juce::File())
                 return done (false);
 
+            noticeOwner = &asker;
             chosenPath = chosen.getFullPathName();
             done (true);
         });
@@ -162,10 +164,10 @@ void FileMan::browseForFile (int mode, int type, const juce::String& defaultName
     }
 
     const auto initial = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (defaultName);
-    juce::Component::SafePointer<juce::Component> askedBy (&asker);
+    const auto extension = wildcards.isEmpty() ? juce::String() : wildcards[0].substring (1);
 
     prompts.chooseFile (true, title, initial, patterns, asker,
-                        [this, askedBy, done = std::move (done)] (const juce::File& chosen)
+                        [this, &asker, extension, done = std::move (done)] (const juce::File& chosen)
     {
         if (chosen == juce::File())
             return done (false);
@@ -173,20 +175,17 @@ void FileMan::browseForFile (int mode, int type, const juce::String& defaultName
         // The chooser warned about replacing the name as typed. A name without a proper
         // extension gets the type's; when that names another file that exists, the user was not
         // asked about it, so ask now.
-        if (chosen.getFileExtension().length() <= longestMissingExtension && ! wildcards.isEmpty())
+        if (chosen.getFileExtension().length() <= longestMissingExtension && extension.isNotEmpty())
         {
-            const auto extended = juce::File (chosen.getFullPathName() + wildcards[0].substring (1));
+            const auto extended = juce::File (chosen.getFullPathName() + extension);
 
             if (extended != chosen && extended.exists())
             {
-                if (askedBy == nullptr)
-                    return done (false);
-
                 ModalPrompts::current().askOkCancel (
                     "Replace File",
                     "\"" + extended.getFileName() + "\" already exists in \""
                         + extended.getParentDirectory().getFullPathName() + "\".\nDo you want to replace it?",
-                    "Replace", "Cancel", *askedBy,
+                    "Replace", "Cancel", asker,
                     [this, extended, done] (bool replace)
                     {
                         if (! replace)

@@ -130,7 +130,8 @@ private:
         `decode` then gives. */
     void chooseAndDecode (int type, juce::Component& asker, std::function<bool()> decode, std::function<void (bool)> done);
 
-    /** The component that asked for the last file: a notice about its file closes with its window. */
+    /** The component that asked for the file opened last, set when its chooser answers: a notice
+        about reading that file closes with its window. */
     juce::Component::SafePointer<juce::Component> noticeOwner;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileMan)

@@ -676,13 +676,10 @@ void LibClass::textMsgOk (int request, int extra)
         saveLibraryAs ([this] (bool saved)
         {
             if (saved)
-            {
-                updateButtons();
                 list->commitImport (false);
-            }
+
             updateButtons();
         });
-        updateButtons();
     }
     else if (request == libraryClearRequest && extra == saveQuestion)
     {
@@ -691,13 +688,12 @@ void LibClass::textMsgOk (int request, int extra)
         {
             if (saved)
             {
-                updateButtons();
                 list->records.reset();
                 list->rebuildIndex (libraryShowAll);
             }
+
             updateButtons();
         });
-        updateButtons();
     }
     else if (request == libraryDeleteRequest)
     {

@@ -227,9 +227,11 @@ void Plugin_Bank::showLoadMenu()
         else if (choice == loadProgramBankIntoSlotsItem)
             loadProgramBankFile();
         else if (choice >= loadLinkBankIntoSlotsItem && choice < loadLinkBankIntoSlotsItem + numProgramBanks)
+        {
+            // The file loads show what they loaded when their file is read; this one is done now.
             loadLinkBank (choice - loadLinkBankIntoSlotsItem);
-
-        afterLoad();
+            afterLoad();
+        }
     });
 }
 
@@ -271,7 +273,6 @@ void Plugin_Bank::loadProgramBankFile()
         Bank_Program bank ({});
         bank.decodeProgramDumps (files.fileData.getRawDataPointer(), files.fileData.size());
         programsIntoSlots (bank.data, files.program->dumpCount);
-        updateButtons();
         afterLoad();
     });
 }
@@ -333,8 +334,6 @@ void Plugin_Bank::showSaveMenu()
             savePresetFile();
         else if (choice == savePresetBankFileItem)
             savePresetBankFile();
-
-        afterLoad();
     });
 }
 
@@ -518,9 +517,9 @@ void Plugin_Bank::textSetCurChanged (int n)
 
     processor.setCurrentProgram (n);
 
-    // The list highlights the slot the sound went into, which is now the current one.
-    const int row = slotList->rowSlots.indexOf (n);
-    slotList->selectRow (row >= 0 ? row : n);
+    // The list highlights the slot the sound went into, which is now the current one (row n shows
+    // slot n).
+    slotList->selectRow (n);
     updateButtons();
 }
 

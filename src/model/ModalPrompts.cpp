@@ -56,11 +56,11 @@ struct SystemModalPrompts final : ModalPrompts
                           [done = std::move (done)] (int button) { done (button == 1); });
     }
 
-    Closer openNotice (const juce::String& title, const juce::String& message) override
+    Closer openNotice (const juce::String& title, const juce::String& message, std::function<void()> done) override
     {
         return showAlert (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
                               title, message, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr),
-                          {});
+                          [done = std::move (done)] (int) { if (done) done(); });
     }
 };
 
@@ -79,12 +79,11 @@ bool ModalPrompts::endPromptOf (const juce::WeakReference<ModalPrompts>& prompts
     return living != nullptr && living->endPrompt (id);
 }
 
-int ModalPrompts::beginPrompt (juce::Component* owner)
+int ModalPrompts::beginPrompt (juce::Component& owner)
 {
     OpenPrompt prompt;
     prompt.id = ++lastPromptId;
-    prompt.owner = owner;
-    prompt.hasOwner = owner != nullptr;
+    prompt.owner = &owner;
     openPrompts.push_back (std::move (prompt));
     return lastPromptId;
 }
@@ -103,7 +102,7 @@ bool ModalPrompts::endPrompt (int id)
         if (it->id != id)
             continue;
 
-        const bool ownerLives = ! it->hasOwner || it->owner != nullptr;
+        const bool ownerLives = it->owner != nullptr;
         openPrompts.erase (it);
         return ownerLives;
     }
@@ -114,7 +113,7 @@ bool ModalPrompts::endPrompt (int id)
 void ModalPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                              juce::Component& owner, MenuChosen chosen)
 {
-    const int id = beginPrompt (&owner);
+    const int id = beginPrompt (owner);
     setCloser (id, openMenu (menu, options, [self = juce::WeakReference<ModalPrompts> (this), id,
                                              chosen = std::move (chosen)] (int result)
     {
@@ -126,7 +125,7 @@ void ModalPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu:
 void ModalPrompts::chooseFile (bool save, const juce::String& title, const juce::File& initialFileOrFolder,
                                const juce::String& filePatterns, juce::Component& owner, FileChosen chosen)
 {
-    const int id = beginPrompt (&owner);
+    const int id = beginPrompt (owner);
     setCloser (id, openFileChooser (save, title, initialFileOrFolder, filePatterns,
                                     [self = juce::WeakReference<ModalPrompts> (this), id,
                                      chosen = std::move (chosen)] (const juce::File& result)
@@ -139,7 +138,7 @@ void ModalPrompts::chooseFile (bool save, const juce::String& title, const juce:
 void ModalPrompts::askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
                                 const juce::String& cancelText, juce::Component& owner, Answered answered)
 {
-    const int id = beginPrompt (&owner);
+    const int id = beginPrompt (owner);
     setCloser (id, openQuestion (title, message, okText, cancelText,
                                  [self = juce::WeakReference<ModalPrompts> (this), id,
                                   answered = std::move (answered)] (bool ok)
@@ -151,11 +150,18 @@ void ModalPrompts::askOkCancel (const juce::String& title, const juce::String& m
 
 void ModalPrompts::showNotice (const juce::String& title, const juce::String& message, juce::Component* owner)
 {
-    auto close = openNotice (title, message);
-
     // A notice without an owner has nothing to answer and closes only when the user closes it.
-    if (owner != nullptr)
-        setCloser (beginPrompt (owner), std::move (close));
+    if (owner == nullptr)
+    {
+        openNotice (title, message, {});
+        return;
+    }
+
+    const int id = beginPrompt (*owner);
+    setCloser (id, openNotice (title, message, [self = juce::WeakReference<ModalPrompts> (this), id]
+    {
+        endPromptOf (self, id);
+    }));
 }
 
 void ModalPrompts::dismissPromptsOf (const juce::Component& window)
@@ -165,7 +171,7 @@ void ModalPrompts::dismissPromptsOf (const juce::Component& window)
     for (auto it = openPrompts.begin(); it != openPrompts.end();)
     {
         auto* owner = it->owner.getComponent();
-        const bool belongs = it->hasOwner && (owner == nullptr || owner == &window || window.isParentOf (owner));
+        const bool belongs = owner == nullptr || owner == &window || window.isParentOf (owner);
 
         if (! belongs)
         {

@@ -41,8 +41,8 @@ public:
     void askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
                       const juce::String& cancelText, juce::Component& owner, Answered answered);
 
-    /** Tells the user something (a warning) without waiting. With an owner, the notice closes when
-        the owner's window dismisses its prompts. */
+    /** Tells the user something (a warning) without waiting. With an owner, the notice is an open
+        prompt until the user closes it or the owner's window dismisses its prompts. */
     void showNotice (const juce::String& title, const juce::String& message, juce::Component* owner = nullptr);
 
     /** Closes every prompt still open whose owner is `window`, lies inside it or has gone; their
@@ -80,19 +80,18 @@ public:
                                     const juce::String& filePatterns, std::function<void (const juce::File&)> done) = 0;
     virtual Closer openQuestion (const juce::String& title, const juce::String& message, const juce::String& okText,
                                  const juce::String& cancelText, std::function<void (bool)> done) = 0;
-    virtual Closer openNotice (const juce::String& title, const juce::String& message) = 0;
+    virtual Closer openNotice (const juce::String& title, const juce::String& message, std::function<void()> done) = 0;
 
 private:
     struct OpenPrompt
     {
         int id = 0;
         juce::Component::SafePointer<juce::Component> owner;
-        bool hasOwner = false;
         Closer close;
     };
 
     /** Registers a prompt for `owner` and returns its id. */
-    int beginPrompt (juce::Component* owner);
+    int beginPrompt (juce::Component& owner);
     /** Stores the closer of a prompt that is still open. */
     void setCloser (int id, Closer close);
     /** Ends the prompt: true when it was still open and its owner exists, so its answer goes on. */

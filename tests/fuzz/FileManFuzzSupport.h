@@ -14,7 +14,7 @@ namespace filefuzz
 {
 /** Prompts that answer before the call that opened them returns, so a load has finished when its
     call returns: every menu with `menuChoice`, every open chooser (and, with `savesToo`, every save
-    chooser) with `file`, every question with No. */
+    chooser) with `file`, every question with No, every notice with its OK. */
 class AtOnceAnswers : public ModalPrompts
 {
 public:
@@ -43,7 +43,12 @@ public:
         return {};
     }
 
-    Closer openNotice (const juce::String&, const juce::String&) override { return {}; }
+    Closer openNotice (const juce::String&, const juce::String&, std::function<void()> done) override
+    {
+        if (done)
+            done();
+        return {};
+    }
 
     const juce::File file;
     /** The component that asks for the files. */

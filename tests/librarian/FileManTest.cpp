@@ -64,6 +64,14 @@ void fillProgramBank (Bank_Program& bank)
         bank.data.addArray (asArray (patternRecord (400, 500 + s, "Bank Slot " + juce::String (s))));
 }
 
+/** Makes "huge.t4b" in the folder, one byte larger than any file that is read: a sparse file, the
+    size without the disk space. False when it could not be made. */
+bool makeHugeFile (const FileFolder& folder, juce::File& huge)
+{
+    huge = folder.file ("huge.t4b");
+    return huge.create() && ::truncate (huge.getFullPathName().toRawUTF8(), (off_t) largestReadableFile + 1) == 0;
+}
+
 void fillComboBank (Bank_Combo& bank)
 {
     bank.data.clear();
@@ -249,6 +257,51 @@ TEST (FileMan, AnExtendedNameThatExistsIsAskedForAgainAndNoKeepsTheFile)
     EXPECT_EQ (fileNamesIn (folder.folder), juce::StringArray { "Live Set.t4b" }) << "no other file was made";
 }
 
+TEST (FileMan, ASaveAnsweredAfterAnotherCommandOpenedGetsItsOwnTypesExtension)
+{
+    FileFolder folder;
+    ScriptedChooser chooser;
+    chooser.choose (folder.file ("first")).choose (folder.file ("second"));
+    FileMan files;
+    const auto contents = asArray (junk (40));
+    juce::StringArray saved;
+    const auto keep = [&] (bool written) { if (written) saved.add (files.chosenPath); };
+
+    // The program bank save still waits for its answer when the combo bank save opens.
+    files.saveFile (saveProgramBankFileType, "Bank", contents, chooser.asker, keep);
+    files.saveFile (saveComboBankFileType, "Combos", contents, chooser.asker, keep);
+    EXPECT_EQ (chooser.prompts.answerPrompts(), 2);
+
+    EXPECT_EQ (saved, (juce::StringArray { folder.file ("first.t4b").getFullPathName(),
+                                           folder.file ("second.t4cb").getFullPathName() }));
+    EXPECT_EQ (fileContent (folder.file ("first.t4b")), asBytes (contents));
+}
+
+TEST (FileMan, AFileTooLargeToReadIsToldToTheAskerOfItsOwnChooser)
+{
+    FileFolder folder;
+    juce::File huge;
+    ASSERT_TRUE (makeHugeFile (folder, huge));
+
+    ScriptedChooser chooser;
+    chooser.choose (huge).cancel();
+    FileMan files;
+    juce::Component otherAsker;
+
+    // The load of the huge file still waits for its answer when another command opens for
+    // another component.
+    files.loadProgramBank (chooser.asker, [] (bool) {});
+    files.saveFile (saveComboBankFileType, "Combos", {}, otherAsker, {});
+    ASSERT_TRUE (chooser.prompts.answerOldest());
+    ASSERT_EQ (chooser.prompts.notices.size(), 1u);
+    EXPECT_EQ (chooser.prompts.openPromptCount(), 2) << "the notice and the other chooser";
+
+    chooser.prompts.dismissPromptsOf (otherAsker);
+    EXPECT_EQ (chooser.prompts.openPromptCount(), 1) << "the notice is not the other asker's";
+    chooser.prompts.dismissPromptsOf (chooser.asker);
+    EXPECT_EQ (chooser.prompts.openPromptCount(), 0);
+}
+
 // --- Whole-file reading --------------------------------------------------------------------------
 
 TEST (FileMan, WholeFileReadingGivesNothingForWhatIsNoReadableFile)
@@ -274,10 +327,8 @@ TEST (FileMan, WholeFileReadingGivesNothingForWhatIsNoReadableFile)
 TEST (FileMan, AFileLargerThanAnyTetraFileIsRefusedWithAMessage)
 {
     FileFolder folder;
-    const auto huge = folder.file ("huge.t4b");
-    ASSERT_TRUE (huge.create());
-    // A sparse file: the size without the disk space.
-    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) largestReadableFile + 1), 0);
+    juce::File huge;
+    ASSERT_TRUE (makeHugeFile (folder, huge));
 
     ScriptedChooser chooser;
     chooser.choose (huge);

@@ -132,3 +132,15 @@ TEST (ModalPrompts, ANoticeWithAnOwnerClosesWithItsWindow)
     prompts.dismissPromptsOf (owners.window);
     EXPECT_EQ (prompts.openPromptCount(), 0);
 }
+
+TEST (ModalPrompts, ANoticeClosedByTheUserIsNoLongerOpen)
+{
+    PromptOwners owners;
+    auto& prompts = owners.prompts;
+
+    prompts.showNotice ("File Too Large", "not read", owners.panel.get());
+    EXPECT_EQ (prompts.openPromptCount(), 1);
+
+    EXPECT_EQ (prompts.answerPrompts(), 1);
+    EXPECT_EQ (prompts.openPromptCount(), 0);
+}

@@ -105,8 +105,9 @@ ModalPrompts::Closer ScriptedModalPrompts::openQuestion (const juce::String& tit
     return queue ([done = std::move (done), answer] { done (answer); });
 }
 
-ModalPrompts::Closer ScriptedModalPrompts::openNotice (const juce::String& title, const juce::String& message)
+ModalPrompts::Closer ScriptedModalPrompts::openNotice (const juce::String& title, const juce::String& message,
+                                                       std::function<void()> done)
 {
     notices.push_back ({ title, message, {}, {} });
-    return {};
+    return queue ([done = std::move (done)] { if (done) done(); });
 }

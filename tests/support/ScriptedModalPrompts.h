@@ -7,8 +7,8 @@
 /** Prompts that show nothing: each menu, file chooser or question takes the next scripted answer
     (a dismissed menu, a cancelled chooser or a Cancel answer once the script is used up) and is
     recorded with every notice for the test to inspect. Like the real prompts, none answers while
-    it is being opened: the answers arrive when the test calls `answerPrompts`, unless the prompt's
-    window dismissed it before. Install it for a test with ModalPrompts::ScopedOverride. */
+    it is being opened: the answers arrive when the test calls `answerPrompts` (a notice's is its
+    OK), unless the prompt's window dismissed it before. Install it for a test with ModalPrompts::ScopedOverride. */
 class ScriptedModalPrompts final : public ModalPrompts
 {
 public:
@@ -84,7 +84,7 @@ public:
                             const juce::String& filePatterns, std::function<void (const juce::File&)> done) override;
     Closer openQuestion (const juce::String& title, const juce::String& message, const juce::String& okText,
                          const juce::String& cancelText, std::function<void (bool)> done) override;
-    Closer openNotice (const juce::String& title, const juce::String& message) override;
+    Closer openNotice (const juce::String& title, const juce::String& message, std::function<void()> done) override;
 
 private:
     struct WaitingAnswer

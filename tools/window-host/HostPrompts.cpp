@@ -51,8 +51,9 @@ ModalPrompts::Closer HostPrompts::openQuestion (const juce::String& title, const
     return ModalPrompts::system().openQuestion (title, message, okText, cancelText, std::move (done));
 }
 
-ModalPrompts::Closer HostPrompts::openNotice (const juce::String& title, const juce::String& message)
+ModalPrompts::Closer HostPrompts::openNotice (const juce::String& title, const juce::String& message,
+                                              std::function<void()> done)
 {
     notices.add (title + ": " + message);
-    return ModalPrompts::system().openNotice (title, message);
+    return ModalPrompts::system().openNotice (title, message, std::move (done));
 }

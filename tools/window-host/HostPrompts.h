@@ -18,7 +18,7 @@ public:
                             const juce::String& filePatterns, std::function<void (const juce::File&)> done) override;
     Closer openQuestion (const juce::String& title, const juce::String& message, const juce::String& okText,
                          const juce::String& cancelText, std::function<void (bool)> done) override;
-    Closer openNotice (const juce::String& title, const juce::String& message) override;
+    Closer openNotice (const juce::String& title, const juce::String& message, std::function<void()> done) override;
 
     /** Files handed to the next choosers, in order; a default juce::File cancels one. */
     std::deque<juce::File> fileChoices;
