@@ -64,10 +64,12 @@ public:
         stalled = false;
     }
 
-    void waitUntilStalled()
+    /** Waits until a send is kept; false when none is within the limit, which only bounds a
+        failure. */
+    bool waitUntilStalled (std::chrono::milliseconds limit = std::chrono::seconds (60))
     {
         std::unique_lock<std::mutex> lock (mutex);
-        changed.wait (lock, [this] { return stalled; });
+        return changed.wait_for (lock, limit, [this] { return stalled; });
     }
 
     void letGo()
@@ -218,7 +220,17 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     // and the port lock.
     rig.devices.stallNextSend();
     std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
-    rig.devices.waitUntilStalled();
+
+    // The port thread is let go and joined on every way out of the test, a failed assertion's too.
+    const auto releasePortThread = [&]
+    {
+        rig.devices.letGo();
+        if (portThread.joinable())
+            portThread.join();
+    };
+    const juce::ScopeGuard releaseOnEveryPath { releasePortThread };
+
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
 
     std::vector<int> initialBytes;
     for (int i = 0; i < automatedParameters; ++i)
@@ -251,8 +263,7 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     for (int i = 0; i < automatedParameters; ++i)
         EXPECT_EQ (editByte (p, i), (16 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
 
-    rig.devices.letGo();
-    portThread.join();
+    releasePortThread();
 
     // Then they leave with the next block, after the port thread's NRPN, and every forwarded note
     // left in the order played.
