@@ -68,6 +68,13 @@ TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheN
     ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));   // the host's first block
     rig.takeSent();
 
+    std::vector<int> initialBytes;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        for (int i = 0; i < 64; ++i)
+            initialBytes.push_back (link.presetBank.editBuffer[i]);
+    }
+
     bool completed = false;
     {
         const juce::ScopedLock stateGuard (link.dataLock);
@@ -79,10 +86,25 @@ TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheN
     }
     ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
 
-    ASSERT_TRUE (audio.run ([&] { playAutomatedBlock (p, midi, 15); }));
+    EXPECT_TRUE (rig.takeSent().empty()) << "values left while the edit buffer was held";
+
+    // With the edit buffer free, the next block takes its values in and sends them.
+    const auto valueOf = [&] (int i) { return (16 + i) % 2 == 0 ? 0 : link.maxValues[i]; };
+    ASSERT_TRUE (audio.run ([&] { playAutomatedBlock (p, midi, 16); }));
     link.ports->handOverQueued();
 
-    const juce::ScopedLock guard (link.dataLock);
-    for (int i = 0; i < 64; ++i)
-        EXPECT_EQ (link.presetBank.editBuffer[i], (15 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ (link.presetBank.editBuffer[i], valueOf (i)) << i;
+    }
+
+    // Block 16's values reached the Tetra: the NRPN of the first one that changed is there.
+    int changed = 0;
+    while (changed < 64 && initialBytes[(size_t) changed] == valueOf (changed))
+        ++changed;
+    ASSERT_LT (changed, 64);
+    const auto sent = rig.takeSent();
+    const auto first = traffic::nrpn (1, link.parameterIndexToNrpn (changed), valueOf (changed));
+    EXPECT_NE (std::search (sent.begin(), sent.end(), first.begin(), first.end()), sent.end()) << changed;
 }
