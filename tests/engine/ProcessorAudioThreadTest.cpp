@@ -358,9 +358,9 @@ TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterI
     EXPECT_FLOAT_EQ (legacyHost::value (p, 5), (float) restoredByte / (float) maximum);
 
     ASSERT_TRUE (audio.run ([&] { rig.playBlock(); }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     HostRecorder host;
     p.addListener (&host);
+    deliverPostedMessages();
     rig.drainQueues();
     p.removeListener (&host);
 

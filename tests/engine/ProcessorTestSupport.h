@@ -4,6 +4,7 @@
 #include "TrafficTestSupport.h"
 #include "engine/KervexAudioProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/PostedMessages.h"
 
 #include <condition_variable>
 #include <functional>
@@ -181,7 +182,7 @@ long allocationsOfRounds (Rig& rig, AudioThread& audio, int warmUp, int counted,
         if (! ran)
             return -1;
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        deliverPostedMessages();
     }
 
     return allocations;
