@@ -35,15 +35,6 @@ protected:
         return clickAndWait (button, [&] { return ! s.where ("item-starting " + firstItem).isEmpty(); });
     }
 
-    /** Opens the bank browser from the title strip. */
-    void openBanks()
-    {
-        const bool shown = clickAndWait ("title BANKS", [&] { return s.get ("bank-list").startsWith ("view "); });
-        if (! shown)
-            s.screenshot ("banks-did-not-open");
-        ASSERT_TRUE (shown) << s.get ("panels") << " / " << s.get ("notices") << " / " << s.get ("about");
-    }
-
     /** Clicks the menu item `text` once its popup shows and takes clicks. */
     void clickMenuItem (const juce::String& text)
     {
@@ -87,7 +78,7 @@ protected:
 
 TEST_F (BankPaths, ACategoryButtonFiltersTheListAndAPickedRowReachesTheEditBufferAndTheTetra)
 {
-    openBanks();
+    ASSERT_TRUE (s.openBanks());
     ASSERT_TRUE (s.get ("bank-list").startsWith ("view 0 0 rows 0 1 2 "));
 
     // The category of bank B's program 10: its button lists every program of banks A to D in it.
@@ -124,7 +115,7 @@ TEST_F (BankPaths, ReceivingABankBringsTheTetrasProgramsWithTheProgressWindow)
     const auto tetraBank = s.get ("tetra-bank 2");
     ASSERT_NE (s.get ("bank-bytes 2"), tetraBank);
 
-    openBanks();
+    ASSERT_TRUE (s.openBanks());
     ASSERT_TRUE (openMenu ("button MIDI", "Receive Program Bank"));
     // At the wire's speed for its first slots, so that the progress window can be seen.
     s.ask ("tetra-wire-speed on");
@@ -154,7 +145,7 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
     const auto tetraBank = s.get ("tetra-bank 1");
     const auto before = s.get ("bank-bytes 1");
     const auto editBuffer = s.get ("edit-buffer");
-    openBanks();
+    ASSERT_TRUE (s.openBanks());
     ASSERT_TRUE (openMenu ("button MIDI", "Receive Program Bank"));
     // At the MIDI wire's speed a program dump takes about 140 ms: a person can cancel halfway.
     s.ask ("tetra-wire-speed on");
@@ -193,7 +184,7 @@ TEST_F (BankPaths, CancelHalfwayStopsTheReceiveAndLeavesTheLaterSlotsAsTheyWere)
 
 TEST_F (BankPaths, ABankSavedToAFileLoadsBackIntoAnotherBank)
 {
-    openBanks();
+    ASSERT_TRUE (s.openBanks());
     const auto bankB = s.get ("bank-bytes 1");
     ASSERT_NE (s.get ("bank-bytes 3"), bankB);
 
@@ -270,7 +261,7 @@ TEST_F (BankPaths, WriteStoresTheSoundWithItsNewNameAndCategoryInTheChosenSlot)
     EXPECT_EQ (slotOf (s.get ("bank-bytes 2"), 5), expected);
 
     // And the bank list of bank C names it.
-    openBanks();
+    ASSERT_TRUE (s.openBanks());
     ASSERT_TRUE (clickAndWait ("button BANK C", [&] { return s.get ("bank-list").startsWith ("view 0 2 rows "); }));
     EXPECT_EQ (juce::StringArray::fromTokens (s.get ("bank-names 2"), "|", "")[5], "Night Rain Pad");
     s.screenshot ("banks-written");

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <iostream>
 
 namespace
@@ -15,34 +14,21 @@ namespace
 class PromptClosingPaths : public SettledWindow
 {
 protected:
-    /** Clicks (or right-clicks) the place until `done` holds: on a loaded machine a window can
-        miss a click, and a person clicks again once the first has had five seconds to act. */
-    bool clickUntil (const juce::String& place, const std::function<bool()>& done, bool context = false)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            const auto area = s.waitForPlace (place);
-            if (area.isEmpty())
-                return false;
-            if (context)
-                s.rightClickAt (area.getCentre());
-            else
-                s.clickAt (area.getCentre());
-            if (s.waitUntil (done, 5000))
-                return true;
-        }
-        return false;
-    }
-
-    /** Opens the popup holding `item` from the place. */
+    /** Clicks (or right-clicks) the middle of the place once and waits until the popup holding
+        `item` shows. */
     bool openMenuAt (const juce::String& place, const juce::String& item, bool context = false)
     {
-        return clickUntil (place, [&] { return ! s.where (item).isEmpty(); }, context);
-    }
-
-    bool openBanks()
-    {
-        return clickUntil ("title BANKS", [&] { return s.get ("bank-list").startsWith ("view "); });
+        bool clicked = false;
+        if (context)
+        {
+            const auto area = s.waitForPlace (place);
+            clicked = ! area.isEmpty() && s.rightClickAt (area.getCentre());
+        }
+        else
+        {
+            clicked = s.click (place);
+        }
+        return clicked && s.waitUntil ([&] { return ! s.where (item).isEmpty(); });
     }
 
     /** With the menu holding `item` on screen, the host closes and deletes the editor. Before any
@@ -108,7 +94,7 @@ TEST_F (PromptClosingPaths, TheChannelMenuGoesWithTheWindowAndItsItemNoLongerAct
 
 TEST_F (PromptClosingPaths, ABankRowMenuGoesWithTheWindowAndItsItemNoLongerActs)
 {
-    ASSERT_TRUE (openBanks());
+    ASSERT_TRUE (s.openBanks());
     EXPECT_EQ (s.get ("clipboard"), "empty");
     ASSERT_TRUE (openMenuAt ("bank-row 3", "item-starting Copy Program: ", true));
 
@@ -117,7 +103,7 @@ TEST_F (PromptClosingPaths, ABankRowMenuGoesWithTheWindowAndItsItemNoLongerActs)
 
     // A new editor's row menu copies.
     reopenEditor();
-    ASSERT_TRUE (openBanks());
+    ASSERT_TRUE (s.openBanks());
     ASSERT_TRUE (openMenuAt ("bank-row 3", "item-starting Copy Program: ", true));
     s.click ("item-starting Copy Program: ");
     EXPECT_TRUE (s.waitFor ("clipboard", "filled"));
@@ -126,7 +112,7 @@ TEST_F (PromptClosingPaths, ABankRowMenuGoesWithTheWindowAndItsItemNoLongerActs)
 TEST_F (PromptClosingPaths, PicturesOfThePortMenuBelowItsRowAndOfTheRenameBox)
 {
     // The output row's menu opens below the row, away from the pointer that opened it.
-    ASSERT_TRUE (clickUntil ("title MIDI", [&] { return s.get ("midi-setup") != "closed"; }));
+    ASSERT_TRUE (s.click ("title MIDI") && s.waitUntil ([&] { return s.get ("midi-setup") != "closed"; }));
     const auto window = s.waitForPlace ("midi-setup");
     ASSERT_FALSE (window.isEmpty());
     const auto row = window.getTopLeft() + juce::Point<int> (200, 122);
@@ -142,8 +128,8 @@ TEST_F (PromptClosingPaths, PicturesOfThePortMenuBelowItsRowAndOfTheRenameBox)
     ASSERT_TRUE (s.waitFor ("midi-setup", "closed"));
 
     // The write dialog's rename box with a name typed in; Return takes it.
-    ASSERT_TRUE (clickUntil ("title WRITE", [&] { return s.get ("write-display") != "closed"; }));
-    ASSERT_TRUE (clickUntil ("write-zone name", [&] { return s.get ("write-display").endsWith ("|rename 1"); }));
+    ASSERT_TRUE (s.click ("title WRITE") && s.waitUntil ([&] { return s.get ("write-display") != "closed"; }));
+    ASSERT_TRUE (s.click ("write-zone name") && s.waitUntil ([&] { return s.get ("write-display").endsWith ("|rename 1"); }));
     s.click ("rename-editor");
     s.xdotool ({ "key", "ctrl+a" });
     s.type ("Night Rain Pad");

@@ -473,10 +473,22 @@ bool WindowSession::waitFor (const juce::String& key, const juce::String& expect
     return reached;
 }
 
+bool WindowSession::openBanks()
+{
+    if (click ("title BANKS") && waitUntil ([&] { return get ("bank-list").startsWith ("view "); }))
+        return true;
+
+    screenshot ("banks-did-not-open");
+    ADD_FAILURE() << "the bank browser did not open: " << get ("panels") << " / " << get ("notices") << " / " << get ("about");
+    return false;
+}
+
 bool WindowSession::pickFromBankA (int slot)
 {
     const auto program = get ("tetra-program " + juce::String (slot));
-    if (! click ("title BANKS") || ! waitUntil ([&] { return get ("bank-list").startsWith ("view 0 0 rows "); })
+    if (! openBanks())
+        return false;
+    if (! waitUntil ([&] { return get ("bank-list").startsWith ("view 0 0 rows "); })
         || ! click ("bank-row " + juce::String (slot)))
     {
         ADD_FAILURE() << "the bank browser did not show bank A: " << get ("bank-list").substring (0, 40);

@@ -82,6 +82,9 @@ public:
     /** Waits until "get <key>" answers `expected`. */
     bool waitFor (const juce::String& key, const juce::String& expected, int timeoutMs = 15000);
 
+    /** Opens the bank browser from the title strip, as a person does, and waits until it lists
+        its rows. False (and a failure, with a screenshot) when it did not open. */
+    bool openBanks();
     /** Picks a factory program of bank A from the bank browser's list, as a person does (the
         browser opens and closes again): the edit buffer then holds a real sound. False (and a
         failure) when it did not arrive. */

@@ -64,10 +64,12 @@ public:
         stalled = false;
     }
 
-    void waitUntilStalled()
+    /** Waits until a send is kept; false when none is within the limit, which only bounds a
+        failure. */
+    bool waitUntilStalled (std::chrono::milliseconds limit = std::chrono::seconds (60))
     {
         std::unique_lock<std::mutex> lock (mutex);
-        changed.wait (lock, [this] { return stalled; });
+        return changed.wait_for (lock, limit, [this] { return stalled; });
     }
 
     void letGo()
@@ -105,23 +107,6 @@ struct StallingRig
     StallingDevices devices { platform.midi };
     std::unique_ptr<KervexAudioProcessor> processor;
 };
-
-constexpr int automatedParameters = 64;
-
-/** One host block as a host plays it: new values for 64 layer parameters (alternating between two
-    values, so each is a change), then the callback with a note from the track. */
-void playAutomatedBlock (KervexAudioProcessor& p, juce::MidiBuffer& midi, int round)
-{
-    for (int i = 0; i < automatedParameters; ++i)
-        legacyHost::set (p, i, (float) ((round + i) % 2));
-
-    juce::AudioBuffer<float> audio (2, 64);
-    audio.clear();
-    midi.clear();
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90), round % 64);
-    midi.addEvent (juce::MidiMessage::noteOff (1, 60 + (round + 11) % 12), 63);
-    p.processBlock (audio, midi);
-}
 
 /** The edit buffer byte of a layer parameter. */
 int editByte (KervexAudioProcessor& p, int index)
@@ -256,7 +241,17 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     // and the port lock.
     rig.devices.stallNextSend();
     std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
-    rig.devices.waitUntilStalled();
+
+    // The port thread is let go and joined on every way out of the test, a failed assertion's too.
+    const auto releasePortThread = [&]
+    {
+        rig.devices.letGo();
+        if (portThread.joinable())
+            portThread.join();
+    };
+    const juce::ScopeGuard releaseOnEveryPath { releasePortThread };
+
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
 
     std::vector<int> initialBytes;
     for (int i = 0; i < automatedParameters; ++i)
@@ -289,8 +284,7 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     for (int i = 0; i < automatedParameters; ++i)
         EXPECT_EQ (editByte (p, i), (16 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
 
-    rig.devices.letGo();
-    portThread.join();
+    releasePortThread();
 
     // Then they leave with the next block, after the port thread's NRPN, and every forwarded note
     // left in the order played.
@@ -417,9 +411,9 @@ TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterI
     EXPECT_FLOAT_EQ (legacyHost::value (p, 5), (float) restoredByte / (float) maximum);
 
     ASSERT_TRUE (audio.run ([&] { rig.playBlock(); }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     HostRecorder host;
     p.addListener (&host);
+    deliverPostedMessages();
     rig.drainQueues();
     p.removeListener (&host);
 

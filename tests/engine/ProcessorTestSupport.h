@@ -4,6 +4,7 @@
 #include "TrafficTestSupport.h"
 #include "engine/KervexAudioProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/PostedMessages.h"
 
 #include <condition_variable>
 #include <functional>
@@ -155,6 +156,23 @@ private:
     std::thread thread;
 };
 
+constexpr int automatedParameters = 64;
+
+/** One host block as a host plays it: new values for 64 layer parameters (alternating between two
+    values, so each is a change), then the callback with a note from the track. */
+inline void playAutomatedBlock (KervexAudioProcessor& p, juce::MidiBuffer& midi, int round)
+{
+    for (int i = 0; i < automatedParameters; ++i)
+        legacyHost::set (p, i, (float) ((round + i) % 2));
+
+    juce::AudioBuffer<float> audio (2, 64);
+    audio.clear();
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90), round % 64);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60 + (round + 11) % 12), 63);
+    p.processBlock (audio, midi);
+}
+
 /** Host rounds on the audio thread, as a host plays them: in each, a note from the Tetra's input
     port for the host, then `round (n)` on the audio thread; between rounds the caller (the message
     thread) handles what they posted. Runs `warmUp` rounds, then `counted` rounds, and returns the
@@ -181,7 +199,7 @@ long allocationsOfRounds (Rig& rig, AudioThread& audio, int warmUp, int counted,
         if (! ran)
             return -1;
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        deliverPostedMessages();
     }
 
     return allocations;

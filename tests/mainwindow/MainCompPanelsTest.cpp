@@ -560,10 +560,7 @@ TEST (MainCompPanels, EverySaveThatCannotWriteItsFileSaysSoAndChangesNothing)
     for (const auto& site : sites)
     {
         ConnectedWindow w;
-        auto& main = w.open();
-        main.showAboutBox (false, 0);
-        w.settle();
-        main.handleUpdateNowIfNeeded();
+        auto& main = w.openSettled();
         main.applyMode (site.combo ? tetraComboMode : tetraProgramMode, false);
         w.link.useLoadedData = true;
         main.showPanel (bankBrowser, true, 0);

@@ -6,25 +6,6 @@
 
 using namespace proctest;
 
-namespace
-{
-/** New values for 64 layer parameters and a host controller, then a callback with a note from
-    the track. */
-void playAutomatedBlock (KervexAudioProcessor& p, juce::MidiBuffer& midi, int round)
-{
-    for (int i = 0; i < 64; ++i)
-        legacyHost::set (p, i, (float) ((round + i) % 2));
-
-    legacyHost::set (p, kervex::link::hostModWheelIndex, (float) (round % 2));
-
-    juce::AudioBuffer<float> audio (2, 64);
-    audio.clear();
-    midi.clear();
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90), round % 64);
-    p.processBlock (audio, midi);
-}
-} // namespace
-
 TEST (ControlAudioThread, AllocatesNothingWithNotesAutomationAndAProgramChange)
 {
     if (! allocations::countingAvailable)
@@ -44,6 +25,7 @@ TEST (ControlAudioThread, AllocatesNothingWithNotesAutomationAndAProgramChange)
         if (round % 8 == 0)
             legacyHost::set (p, kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
 
+        legacyHost::set (p, kervex::link::hostModWheelIndex, (float) (round % 2));
         playAutomatedBlock (p, midi, round);
     });
 
@@ -68,21 +50,46 @@ TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheN
     ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));   // the host's first block
     rig.takeSent();
 
+    std::vector<int> initialBytes;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        for (int i = 0; i < automatedParameters; ++i)
+            initialBytes.push_back (link.presetBank.editBuffer[i]);
+    }
+
     bool completed = false;
     {
         const juce::ScopedLock stateGuard (link.dataLock);
         completed = audio.run ([&]
         {
             for (int round = 0; round < 16; ++round)
+            {
+                legacyHost::set (p, kervex::link::hostModWheelIndex, (float) (round % 2));
                 playAutomatedBlock (p, midi, round);
+            }
         });
     }
     ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
 
-    ASSERT_TRUE (audio.run ([&] { playAutomatedBlock (p, midi, 15); }));
+    EXPECT_TRUE (rig.takeSent().empty()) << "values left while the edit buffer was held";
+
+    // With the edit buffer free, the next block takes its values in and sends them.
+    const auto valueOf = [&] (int i) { return (16 + i) % 2 == 0 ? 0 : link.maxValues[i]; };
+    ASSERT_TRUE (audio.run ([&] { playAutomatedBlock (p, midi, 16); }));
     link.ports->handOverQueued();
 
-    const juce::ScopedLock guard (link.dataLock);
-    for (int i = 0; i < 64; ++i)
-        EXPECT_EQ (link.presetBank.editBuffer[i], (15 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+    {
+        const juce::ScopedLock guard (link.dataLock);
+        for (int i = 0; i < automatedParameters; ++i)
+            EXPECT_EQ (link.presetBank.editBuffer[i], valueOf (i)) << i;
+    }
+
+    // Block 16's values reached the Tetra: the NRPN of the first one that changed is there.
+    int changed = 0;
+    while (changed < automatedParameters && initialBytes[(size_t) changed] == valueOf (changed))
+        ++changed;
+    ASSERT_LT (changed, automatedParameters);
+    const auto sent = rig.takeSent();
+    const auto first = traffic::nrpn (1, link.parameterIndexToNrpn (changed), valueOf (changed));
+    EXPECT_NE (std::search (sent.begin(), sent.end(), first.begin(), first.end()), sent.end()) << changed;
 }
