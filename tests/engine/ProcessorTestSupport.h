@@ -159,13 +159,19 @@ private:
 constexpr int automatedParameters = 64;
 
 /** One host block as a host plays it: new values for 64 layer parameters (alternating between two
-    values, so each is a change), then the callback with a note from the track. */
+    values, so each is a change; like a host, it reads each first and sets only a change), then the
+    callback, in the host's audio buffer kept from block to block, with a note from the track. */
 inline void playAutomatedBlock (KervexAudioProcessor& p, juce::MidiBuffer& midi, int round)
 {
     for (int i = 0; i < automatedParameters; ++i)
-        legacyHost::set (p, i, (float) ((round + i) % 2));
+    {
+        const auto value = (float) ((round + i) % 2);
 
-    juce::AudioBuffer<float> audio (2, 64);
+        if (legacyHost::value (p, i) != value)
+            legacyHost::set (p, i, value);
+    }
+
+    static thread_local juce::AudioBuffer<float> audio (2, 64);
     audio.clear();
     midi.clear();
     midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90), round % 64);
