@@ -71,7 +71,11 @@ TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheN
     }
     ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
 
-    EXPECT_TRUE (rig.takeSent().empty()) << "values left while the edit buffer was held";
+    // The mod wheel's controllers leave; no NRPN of a value does while the edit buffer is held.
+    link.ports->handOverQueued();
+    for (const auto& m : rig.takeSent())
+        EXPECT_FALSE (m.size() == 3 && (m[0] & 0xF0) == 0xB0 && (m[1] == 99 || m[1] == 98 || m[1] == 6 || m[1] == 38))
+            << "values left while the edit buffer was held";
 
     // With the edit buffer free, the next block takes its values in and sends them.
     const auto valueOf = [&] (int i) { return (16 + i) % 2 == 0 ? 0 : link.maxValues[i]; };
