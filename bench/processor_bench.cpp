@@ -1,8 +1,9 @@
 // Figures of the processor: one 64-sample audio callback with no MIDI and with a full block of host
 // automation, each against a JUCE pass-through processor with none of the system's code; the audio
-// callback while other threads save and restore the state and deliver notes from the MIDI input;
-// and the time to build and free an instance while a user Tetra Data file is present. Prints
-// figures only.
+// callback while other threads save and restore the state and deliver notes from the MIDI input,
+// with the same timing around plain arithmetic and how often the machine takes a core away, which
+// show how much of the callback's tail is the machine's; and the time to build and free an
+// instance while a user Tetra Data file is present. Prints figures only.
 
 #include "support/SinkMidiDevices.h"
 #include "BenchTiming.h"
@@ -97,6 +98,41 @@ void printRow (const char* label, const CallbackTimes& t)
               << us (t.at (0.999)) << " | " << us (t.sorted.back()) << " |\n";
 }
 
+/** Times `block (i)` on the calling thread, a block every 10 microseconds for a few seconds, so
+    other threads run through many rounds of their work meanwhile; `before (i)` runs untimed
+    before each block. */
+template <typename Before, typename Block>
+CallbackTimes timeBlocks (Before&& before, Block&& block)
+{
+    constexpr auto warmUp = std::chrono::milliseconds (200);
+    constexpr auto measured = std::chrono::seconds (3);
+    constexpr auto interval = std::chrono::microseconds (10);
+    CallbackTimes times;
+    times.sorted.reserve (400000);
+    const auto begin = Clock::now();
+
+    for (int i = 0;; ++i)
+    {
+        const auto due = Clock::now() + interval;
+        before (i);
+
+        const auto start = Clock::now();
+        block (i);
+        const auto end = Clock::now();
+
+        if (end - begin > warmUp + measured)
+            break;
+
+        if (end - begin > warmUp)
+            times.sorted.push_back (std::chrono::duration<double, std::nano> (end - start).count());
+
+        while (Clock::now() < due) {}
+    }
+
+    std::sort (times.sorted.begin(), times.sorted.end());
+    return times;
+}
+
 /** Runs the work on a thread of its own, as a host runs its audio callbacks (never on its
     message thread), and waits for it. */
 template <typename Work>
@@ -155,50 +191,84 @@ CallbackTimes callbackTimes (const PlatformServices& services, bool automated, b
     juce::MidiBuffer midi;
     midi.ensureSize (256);
 
-    // Callbacks follow each other at a short interval for a few seconds, so the other threads run
-    // through many rounds of their work meanwhile.
-    constexpr auto warmUp = std::chrono::milliseconds (200);
-    constexpr auto measured = std::chrono::seconds (3);
-    constexpr auto interval = std::chrono::microseconds (10);
-    CallbackTimes times;
-    times.sorted.reserve (400000);
-    const auto begin = Clock::now();
-
-    for (int i = 0;; ++i)
+    const auto times = timeBlocks ([&] (int i)
     {
-        const auto due = Clock::now() + interval;
+        if (i % 64 == 0 && ! underLoad)
+            processor.midiState.takeStateEvents();
+
         midi.clear();
         midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i % 12, (juce::uint8) 90), i % blockSize);
-
+    },
+    [&] (int i)
+    {
         // A host hands the block's parameter changes to the plug-in on the audio thread, just
         // before the block: both are timed.
-        const auto start = Clock::now();
-
         if (automated)
             for (int p = 0; p < blockSize; ++p)
                 legacyHost::set (processor, p, (float) ((i + p) % 2));
 
         processor.processBlock (audio, midi);
-        const auto end = Clock::now();
-
-        if (end - begin > warmUp + measured)
-            break;
-
-        if (end - begin > warmUp)
-            times.sorted.push_back (std::chrono::duration<double, std::nano> (end - start).count());
-
-        if (i % 64 == 0 && ! underLoad)
-            processor.midiState.takeStateEvents();
-
-        while (Clock::now() < due) {}
-    }
+    });
 
     stop = true;
     for (auto& thread : load)
         thread.join();
 
-    std::sort (times.sorted.begin(), times.sorted.end());
     return times;
+}
+
+/** A loop of plain arithmetic (no memory, no lock, no call) that takes about `nanoseconds` when
+    nothing interrupts it: the machine's own share of a block's tail. */
+struct Arithmetic
+{
+    explicit Arithmetic (double nanoseconds)
+    {
+        constexpr int calibrationRounds = 20000000;
+        const auto start = Clock::now();
+        run (calibrationRounds);
+        const auto ns = std::chrono::duration<double, std::nano> (Clock::now() - start).count();
+        rounds = juce::jmax (1, (int) (nanoseconds * calibrationRounds / ns));
+    }
+
+    void run (int count) const
+    {
+        juce::uint32 x = 1;
+        for (int i = 0; i < count; ++i)
+            x = x * 1664525u + 1013904223u;
+        result = x;
+    }
+
+    int rounds = 1;
+    mutable std::atomic<juce::uint32> result { 0 };
+};
+
+/** Spans in which a thread that only reads the clock lost its core (the machine served something
+    else), per second. */
+struct LostCore
+{
+    double fiveMicrosecondsOrMore = 0.0, twentyMicrosecondsOrMore = 0.0;
+};
+
+LostCore lostCore()
+{
+    constexpr auto measured = std::chrono::seconds (3);
+    int over5 = 0, over20 = 0;
+    const auto begin = Clock::now();
+
+    for (auto last = begin;;)
+    {
+        const auto now = Clock::now();
+        const auto gap = now - last;
+        last = now;
+        over5 += gap >= std::chrono::microseconds (5) ? 1 : 0;
+        over20 += gap >= std::chrono::microseconds (20) ? 1 : 0;
+
+        if (now - begin > measured)
+            break;
+    }
+
+    const auto seconds = (double) measured.count();
+    return { over5 / seconds, over20 / seconds };
 }
 } // namespace
 
@@ -270,6 +340,7 @@ int main()
     std::cout << "\naudio callback of a 64-sample block, on an audio thread of its own:\n\n"
               << "| case | mean | median | 99 % | 99.9 % | worst |\n|---|---|---|---|---|---|\n";
     struct Case { const char* label; bool automated, underLoad; };
+    double automatedBusyMedian = 0.0;
     for (const auto& c : { Case { "a forwarded note, alone", false, false },
                            Case { "a forwarded note, state and MIDI input busy", false, true },
                            Case { "a note and 64 automated parameters, alone", true, false },
@@ -278,8 +349,25 @@ int main()
         CallbackTimes times;
         onAudioThread ([&] { times = callbackTimes (services, c.automated, c.underLoad); });
         printRow (c.label, times);
+        automatedBusyMedian = times.at (0.5);
     }
-    std::cout << "\n";
+
+    // The same timing around code of ours that waits for nothing: whatever reaches its tail comes
+    // from the machine (interrupts, other guests of the host), and reaches a block of that length too.
+    std::cout << "\nthe machine alone, timed the same way:\n\n"
+              << "| case | mean | median | 99 % | 99.9 % | worst |\n|---|---|---|---|---|---|\n";
+    CallbackTimes arithmeticTimes;
+    LostCore lost;
+    onAudioThread ([&]
+    {
+        const Arithmetic arithmetic (automatedBusyMedian);
+        arithmeticTimes = timeBlocks ([] (int) {}, [&] (int) { arithmetic.run (arithmetic.rounds); });
+        lost = lostCore();
+    });
+    printRow ("plain arithmetic as long as the last case's median", arithmeticTimes);
+    std::cout << "\na thread that only reads the clock lost its core " << std::fixed << std::setprecision (0)
+              << lost.fiveMicrosecondsOrMore << " times a second for 5 \u00b5s or more, "
+              << lost.twentyMicrosecondsOrMore << " for 20 \u00b5s or more\n\n" << std::defaultfloat;
 
     // The first instance writes the Tetra Data file when it ends; the timed ones find it.
     { KervexAudioProcessor first (services); }

@@ -49,7 +49,7 @@ public:
 
     ~SenderThread() override { stopThread (-1); }
 
-    /** Called on the audio thread after it queued: a word read, and a signal only when asleep. */
+    /** Called on the audio thread after it queued: a word exchanged, and a signal only when asleep. */
     void wakeIfAsleep() noexcept
     {
         if (asleep.exchange (false))
@@ -86,7 +86,9 @@ public:
 
 private:
     MIDI_PORTS_Control& owner;
-    std::atomic<bool> asleep { false };
+    // On a line of its own: the audio thread exchanges it at every send, and the thread's own
+    // event, which the sender writes at every wait, must not share its line.
+    alignas (kervex::link::cacheLineBytes) std::atomic<bool> asleep { false };
 };
 
 MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDevices& d, MillisecondClock& c)

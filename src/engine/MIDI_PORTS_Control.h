@@ -146,14 +146,18 @@ private:
     juce::SpinLock triggerLock;
     void triggerWaitingUpdater();
     /** The threads that ran an audio callback since playback last ended: written by the audio
-        callback only (one callback at a time), read by any thread. */
-    std::array<std::atomic<juce::Thread::ThreadID>, audioThreadSlots> audioThreads {};
+        callback only (one callback at a time), read by any thread. The audio thread reads them at
+        every send and host value, so they start a cache line of their own: on the line of the
+        members above, which the sender thread writes for every message it hands over, each of
+        those reads waited for the line to come back from the sender's core. */
+    alignas (kervex::link::cacheLineBytes) std::array<std::atomic<juce::Thread::ThreadID>, audioThreadSlots> audioThreads {};
     int nextAudioThreadSlot = 0;
     /** The thread of the last callback, and whether it is the message thread: asked only when the
         thread changes, as the message manager answers under a lock of its own. */
     std::atomic<juce::Thread::ThreadID> lastCallbackThread { nullptr };
     bool lastCallbackOnMessageThread = false;
-    std::unique_ptr<SenderThread> sender;
+    /** Read-only once built; on a line apart from the audio thread's words above. */
+    alignas (kervex::link::cacheLineBytes) std::unique_ptr<SenderThread> sender;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

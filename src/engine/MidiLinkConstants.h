@@ -31,6 +31,10 @@ inline constexpr double immediateSamplesPerSecond = 1000.0;
 /** Bytes of MIDI that may wait between a sender and the output port: about 80 seconds of the
     wire's 3,125 bytes a second, so a full queue means the output port has stopped taking MIDI. */
 inline constexpr int sendQueueBytes = 256 * 1024;
+/** Bytes of one cache line. Words one thread writes often and words another thread reads often go
+    on lines of their own: a shared line moves between the cores at every write. */
+inline constexpr int cacheLineBytes = 64;
+
 /** The sender thread hands what the audio thread queued to the port at least this often while
     MIDI flows, and sleeps until woken after `senderIdleRounds` rounds without any. */
 inline constexpr int senderPollMs = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MidiLinkConstants.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -101,9 +103,9 @@ private:
     juce::HeapBlock<juce::uint64> ring;
     // The writers' and the reader's positions on cache lines of their own, so one side's moves do
     // not slow the other's reads.
-    alignas (64) juce::SpinLock reserveLock;
+    alignas (kervex::link::cacheLineBytes) juce::SpinLock reserveLock;
     std::atomic<juce::uint64> writePosition { 0 };   ///< moved under `reserveLock`
-    alignas (64) std::atomic<juce::uint64> readPosition { 0 };    ///< moved by the reader
+    alignas (kervex::link::cacheLineBytes) std::atomic<juce::uint64> readPosition { 0 };    ///< moved by the reader
 
     JUCE_DECLARE_NON_COPYABLE (MidiSendQueue)
 };
