@@ -328,9 +328,11 @@ void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     }
 
     // Layer values the audio thread set that the edit buffer has not taken yet belong to the sound.
-    for (int index = 0; index < link::numLayerHostParameters && index < model::presetSlotSize; ++index)
-        if (const int pending = pendingLayerValues.get (index); pending >= 0)
-            editBytes[index] = (juce::uint8) pending;
+    pendingLayerValues.forEach ([&editBytes] (int index, int value)
+    {
+        if (index < model::presetSlotSize)
+            editBytes[index] = (juce::uint8) value;
+    });
 
     LiveValues live {};
     for (size_t i = 0; i < live.size(); ++i)

@@ -51,6 +51,22 @@ public:
         }
     }
 
+    /** Hands each waiting value to `see (index, value)` in index order and leaves it waiting. Each
+        mark word is read once, so a thread that looks at them all (a state being saved) does not
+        take the marks' line from the audio thread's core for every index. */
+    template <typename See>
+    void forEach (See&& see) const
+    {
+        for (size_t word = 0; word < marks.size(); ++word)
+        {
+            for (auto bits = marks[word].load (std::memory_order_acquire); bits != 0; bits &= bits - 1)
+            {
+                const int index = (int) word * 64 + __builtin_ctzll (bits);
+                see (index, values[(size_t) index].load (std::memory_order_acquire));
+            }
+        }
+    }
+
 private:
     static constexpr int none = -1;
     static constexpr int count = kervex::link::numLayerHostParameters;

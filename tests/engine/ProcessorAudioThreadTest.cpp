@@ -353,6 +353,39 @@ TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBl
     EXPECT_EQ (traffic::takeEvents (rig.link()), (std::vector<traffic::Event> { { StateEventType::parameterValue, 5, chosen } }));
 }
 
+TEST (ProcessorAudioThread, AStateSavedWhileLayerValuesWaitHoldsThem)
+{
+    // Values the audio thread set belong to the sound before the next block takes them in: a state
+    // saved meanwhile equals one saved after. The indices span every word of the waiting marks.
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+
+    juce::MemoryBlock before;
+    p.getStateInformation (before);
+
+    const std::vector<int> indices { 0, 5, 63, 64, 130, 200, 511, 512, 640, 799 };
+    ASSERT_TRUE (rig.audio.run ([&]
+    {
+        for (const int index : indices)
+        {
+            const int maximum = rig.link().maxValues[index % model::numParameters];
+            const int other = editByte (p, index) == maximum ? 0 : maximum;
+            legacyHost::set (p, index, (float) other / (float) juce::jmax (1, maximum));
+        }
+    }));
+
+    juce::MemoryBlock whileWaiting;
+    p.getStateInformation (whileWaiting);
+
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+    juce::MemoryBlock takenIn;
+    p.getStateInformation (takenIn);
+
+    EXPECT_NE (before, takenIn);
+    EXPECT_EQ (whileWaiting, takenIn);
+}
+
 TEST (ProcessorAudioThread, AutomationOnEveryThreadThatPlayedNeverWaitsForTheEditBuffer)
 {
     // A host reads each parameter before it sets an automated value, on the thread that plays the
