@@ -90,7 +90,7 @@ void printRow (const char* label, const CallbackTimes& t)
     const auto us = [] (double ns)
     {
         std::ostringstream text;
-        text << std::fixed << std::setprecision (ns < 10000.0 ? 2 : 0) << ns / 1000.0 << " \u00b5s";
+        text << std::fixed << std::setprecision (ns < 10000.0 ? 2 : ns < 100000.0 ? 1 : 0) << ns / 1000.0 << " \u00b5s";
         return text.str();
     };
 
