@@ -147,9 +147,9 @@ private:
     void triggerWaitingUpdater();
     /** The threads that ran an audio callback since playback last ended: written by the audio
         callback only (one callback at a time), read by any thread. The audio thread reads them at
-        every send and host value, so they start a cache line of their own: on the line of the
-        members above, which the sender thread writes for every message it hands over, each of
-        those reads waited for the line to come back from the sender's core. */
+        every send and host value, so they start a cache line of their own, apart from the members
+        above, which the sender thread writes for every message it hands over: on a shared line,
+        each of those reads would wait for the line to come back from the sender's core. */
     alignas (kervex::link::cacheLineBytes) std::array<std::atomic<juce::Thread::ThreadID>, audioThreadSlots> audioThreads {};
     int nextAudioThreadSlot = 0;
     /** The thread of the last callback, and whether it is the message thread: asked only when the
