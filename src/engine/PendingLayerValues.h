@@ -34,21 +34,8 @@ public:
     void takeAll (Take&& take)
     {
         for (size_t word = 0; word < marks.size(); ++word)
-        {
-            if (marks[word].load (std::memory_order_relaxed) == 0)
-                continue;
-
-            auto bits = marks[word].exchange (0, std::memory_order_acq_rel);
-
-            while (bits != 0)
-            {
-                const int bit = __builtin_ctzll (bits);
-                bits &= bits - 1;
-
-                const int index = (int) word * 64 + bit;
-                take (index, values[(size_t) index].load (std::memory_order_acquire));
-            }
-        }
+            if (marks[word].load (std::memory_order_relaxed) != 0)
+                handOver (word, marks[word].exchange (0, std::memory_order_acq_rel), take);
     }
 
     /** Hands each waiting value to `see (index, value)` in index order and leaves it waiting. Each
@@ -58,13 +45,7 @@ public:
     void forEach (See&& see) const
     {
         for (size_t word = 0; word < marks.size(); ++word)
-        {
-            for (auto bits = marks[word].load (std::memory_order_acquire); bits != 0; bits &= bits - 1)
-            {
-                const int index = (int) word * 64 + __builtin_ctzll (bits);
-                see (index, values[(size_t) index].load (std::memory_order_acquire));
-            }
-        }
+            handOver (word, marks[word].load (std::memory_order_acquire), see);
     }
 
 private:
@@ -76,4 +57,15 @@ private:
     std::array<std::atomic<juce::uint64>, (count + 63) / 64> marks;
 
     static constexpr juce::uint64 bitOf (int index) noexcept { return (juce::uint64) 1 << (index % 64); }
+
+    /** Hands the value of each index marked in `bits`, one word of marks, to `to (index, value)`. */
+    template <typename To>
+    void handOver (size_t word, juce::uint64 bits, To& to) const
+    {
+        for (; bits != 0; bits &= bits - 1)
+        {
+            const int index = (int) word * 64 + __builtin_ctzll (bits);
+            to (index, values[(size_t) index].load (std::memory_order_acquire));
+        }
+    }
 };
