@@ -331,6 +331,10 @@ bool MIDI_PORTS_Control::queue (const juce::uint8* bytes, int size, double depar
     if (bytes == nullptr || size <= 0)
         return true;   // nothing to send is sent
 
+    // A record that long never finds room, however much is handed over; no Tetra message comes near.
+    if (size > sendQueue.maximumRecordBytes())
+        return false;
+
     while (! sendQueue.put (bytes, size, departsAtMs))
     {
         if (! outputOpen)

@@ -75,7 +75,8 @@ public:
     bool sendMessageNow (const juce::MidiMessage& message);
 
     /** Complete messages (short ones one after the other, or one SysEx) that leave together at
-        departsAtMs on the millisecond counter. Returns false while the output is closed. */
+        departsAtMs on the millisecond counter. Returns false while the output is closed, and for
+        more bytes than the send queue holds as one record (half of `sendQueueBytes`). */
     bool sendBytes (const juce::uint8* bytes, int size, double departsAtMs);
 
     /** The calling thread becomes an audio thread: from now on its sends only queue. The
@@ -126,7 +127,7 @@ private:
     /** Puts a record into the queue. When the queue is full (the port has taken nothing for a long
         time), a sender on the audio thread wakes the sender thread and yields until there is room,
         and any other sender hands the queue over itself: nothing is dropped while the output is
-        open. Returns false when the output is closed. */
+        open. Returns false when the output is closed or the record can never fit. */
     bool queue (const juce::uint8* bytes, int size, double departsAtMs);
     /** After queueing: the audio thread wakes the sender thread if it sleeps; other threads hand
         the queue to the output at once. */

@@ -444,3 +444,40 @@ TEST (MidiPorts, AQueueFilledFasterThanItIsHandedOverLosesNothingOnAnyThread)
         }
     }
 }
+
+TEST (MidiPorts, AMessageLongerThanTheQueueCanHoldIsRefusedAndTheNextLeaves)
+{
+    // No record longer than half the queue ever fits: such a message (far longer than any the
+    // Tetra takes) is refused at once on any thread, and the output goes on.
+    for (const bool audioThread : { true, false })
+    {
+        SCOPED_TRACE (audioThread ? "audio thread" : "other thread");
+        TestPlatform platform;
+        auto link = traffic::makeSendingLink (platform);
+
+        std::vector<juce::uint8> huge ((size_t) kervex::link::sendQueueBytes, 0);
+        huge.front() = 0xF0;
+        huge.back() = 0xF7;
+        const juce::uint8 next[] { 0xF0, 0x01, 0x26, 0x30, 0xF7 };
+        bool hugeSent = true, nextSent = false;
+
+        std::thread sender ([&]
+        {
+            if (audioThread)
+                link->ports->setAudioThread();
+
+            hugeSent = link->ports->sendBytes (huge.data(), (int) huge.size(), 0.0);
+            nextSent = link->ports->sendBytes (next, (int) sizeof (next), 0.0);
+        });
+        sender.join();
+
+        EXPECT_FALSE (hugeSent);
+        EXPECT_TRUE (nextSent);
+        link->ports->handOverQueued();
+        ASSERT_TRUE (platform.midi.waitUntilIdle());
+
+        const auto sent = platform.midi.sentTo ("Tetra");
+        ASSERT_EQ (sent.size(), 1u);
+        EXPECT_EQ (traffic::bytesOf (sent[0].message), (Bytes { 0xF0, 0x01, 0x26, 0x30, 0xF7 }));
+    }
+}
