@@ -28,7 +28,6 @@ void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // None of the host's own MIDI goes back to the host.
     midi.clear();
     mergeThruQueueIfFree (midi, numSamples);
-    midiState.tellListenersIfOwed();
 
     clearOutputsWithoutInput (buffer);
     storePosition();

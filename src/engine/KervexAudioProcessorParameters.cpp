@@ -380,12 +380,15 @@ void KervexAudioProcessor::DeferredSelections::add (Kind kind, int value) noexce
 {
     const auto choice = (juce::uint64) owner.restoreGeneration.load() << 32 | (juce::uint64) kind << 24
                       | (juce::uint64) (value & 0xFFFFFF);
-    const auto scope = fifo.write (1);
+    {
+        // Published when the scope ends, before the update that reads it can be triggered.
+        const auto scope = fifo.write (1);
 
-    if (scope.blockSize1 + scope.blockSize2 == 0)
-        return;
+        if (scope.blockSize1 + scope.blockSize2 == 0)
+            return;
 
-    choices[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = choice;
+        choices[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = choice;
+    }
 
     // Only the audio thread adds, and it exists once the port holder does.
     owner.midiState.ports->triggerAsyncUpdateFromSender (*this);

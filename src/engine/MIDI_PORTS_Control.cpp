@@ -2,6 +2,7 @@
 
 #include "MidiLinkConstants.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -65,7 +66,7 @@ public:
             if (owner.handOverQueued() > 0)
                 idleRounds = 0;
 
-            owner.triggerWaitingUpdater();
+            owner.triggerWaitingUpdaters();
 
             if (++idleRounds < senderIdleRounds)
             {
@@ -76,7 +77,7 @@ public:
             // Announced before the last look, so a send queued after it finds the flag and wakes.
             asleep = true;
 
-            if (owner.sendQueue.isEmpty() && owner.updaterToTrigger.load() == nullptr && ! threadShouldExit())
+            if (owner.sendQueue.isEmpty() && ! owner.anyUpdaterWaiting() && ! threadShouldExit())
                 wait (-1);
 
             asleep = false;
@@ -384,23 +385,49 @@ void MIDI_PORTS_Control::setAudioThread() noexcept
 
 void MIDI_PORTS_Control::triggerAsyncUpdateFromSender (juce::AsyncUpdater& updater) noexcept
 {
-    updaterToTrigger.store (&updater);
-    sender->wakeIfAsleep();
+    // Only the audio thread puts updaters in (one callback at a time), so between the look and
+    // the put no other thread can give this updater a second slot.
+    const auto waiting = std::any_of (updatersToTrigger.begin(), updatersToTrigger.end(),
+                                      [&updater] (const auto& slot) { return slot.load() == &updater; });
+
+    for (auto& slot : updatersToTrigger)
+    {
+        juce::AsyncUpdater* expected = nullptr;
+
+        if (waiting || slot.compare_exchange_strong (expected, &updater))
+        {
+            sender->wakeIfAsleep();
+            return;
+        }
+    }
+
+    jassertfalse;   // more updaters than `updaterSlots`
 }
 
 void MIDI_PORTS_Control::forgetAsyncUpdater (juce::AsyncUpdater& updater) noexcept
 {
     const juce::SpinLock::ScopedLockType guard (triggerLock);
-    auto* expected = &updater;
-    updaterToTrigger.compare_exchange_strong (expected, nullptr);
+
+    for (auto& slot : updatersToTrigger)
+    {
+        auto* expected = &updater;
+        slot.compare_exchange_strong (expected, nullptr);
+    }
 }
 
-void MIDI_PORTS_Control::triggerWaitingUpdater()
+void MIDI_PORTS_Control::triggerWaitingUpdaters()
 {
     const juce::SpinLock::ScopedLockType guard (triggerLock);
 
-    if (auto* updater = updaterToTrigger.exchange (nullptr))
-        updater->triggerAsyncUpdate();
+    for (auto& slot : updatersToTrigger)
+        if (auto* updater = slot.exchange (nullptr))
+            updater->triggerAsyncUpdate();
+}
+
+bool MIDI_PORTS_Control::anyUpdaterWaiting() const noexcept
+{
+    return std::any_of (updatersToTrigger.begin(), updatersToTrigger.end(),
+                        [] (const auto& slot) { return slot.load() != nullptr; });
 }
 
 void MIDI_PORTS_Control::endAudioThread() noexcept

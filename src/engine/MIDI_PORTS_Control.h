@@ -92,10 +92,13 @@ public:
     bool isAudioThread() const noexcept;
 
     static constexpr int audioThreadSlots = 8;
+    /** Updaters that can wait for the sender thread at once: the link's (its listeners) and the
+        processor's (programs chosen on the audio thread). */
+    static constexpr int updaterSlots = 2;
 
     /** The audio thread: the sender thread calls `updater.triggerAsyncUpdate()` within a poll
-        interval, as posting a message allocates and takes the message queue's lock. One updater
-        waits at a time (the processor has one). */
+        interval, as posting a message allocates and takes the message queue's lock. Each updater
+        waits in a slot of its own, so one never takes another's place. */
     void triggerAsyncUpdateFromSender (juce::AsyncUpdater& updater) noexcept;
     /** The updater is going: once this returns the sender thread never triggers it. */
     void forgetAsyncUpdater (juce::AsyncUpdater& updater) noexcept;
@@ -141,11 +144,13 @@ private:
     MidiSendQueue sendQueue;
     /** The buffer each record is handed to the device in (under `outputLock`). */
     juce::MidiBuffer handOverBuffer;
-    /** An updater the audio thread asked the sender thread to trigger; the sender thread takes it
-        and triggers it under `triggerLock`, which `forgetAsyncUpdater` also takes. */
-    std::atomic<juce::AsyncUpdater*> updaterToTrigger { nullptr };
+    /** Updaters the audio thread asked the sender thread to trigger: the audio thread puts each
+        in a free slot unless a slot holds it already; the sender thread takes and triggers them
+        under `triggerLock`, which `forgetAsyncUpdater` also takes. */
+    std::array<std::atomic<juce::AsyncUpdater*>, updaterSlots> updatersToTrigger {};
     juce::SpinLock triggerLock;
-    void triggerWaitingUpdater();
+    void triggerWaitingUpdaters();
+    bool anyUpdaterWaiting() const noexcept;
     /** The threads that ran an audio callback since playback last ended: written by the audio
         callback only (one callback at a time), read by any thread. The audio thread reads them at
         every send and host value, so they start a cache line of their own, apart from the members

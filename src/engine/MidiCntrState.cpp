@@ -175,23 +175,19 @@ void MidiCntrState::postEvents (const StateEvent* events, int count)
 void MidiCntrState::postFromAudioThread (const StateEvent* events, int count)
 {
     // Into the audio thread's own ring first; a full ring drops the newest, as a full queue drops
-    // the oldest, and never waits.
-    const auto scope = audioEvents.write (juce::jmin (count, audioEvents.getFreeSpace()));
+    // the oldest, and never waits. The write is published when its scope ends, before anything
+    // below looks for it.
+    {
+        const auto scope = audioEvents.write (juce::jmin (count, audioEvents.getFreeSpace()));
 
-    for (int i = 0; i < scope.blockSize1; ++i)
-        audioEventRing[(size_t) (scope.startIndex1 + i)] = events[i];
+        for (int i = 0; i < scope.blockSize1; ++i)
+            audioEventRing[(size_t) (scope.startIndex1 + i)] = events[i];
 
-    for (int i = 0; i < scope.blockSize2; ++i)
-        audioEventRing[(size_t) (scope.startIndex2 + i)] = events[scope.blockSize1 + i];
+        for (int i = 0; i < scope.blockSize2; ++i)
+            audioEventRing[(size_t) (scope.startIndex2 + i)] = events[scope.blockSize1 + i];
+    }
 
-    tellFromAudioThread();
-}
-
-void MidiCntrState::tellFromAudioThread()
-{
-    // Into the queue and to the listeners when their locks are free this moment; otherwise the
-    // audio thread's next post or the next take moves them, and the next post on any thread
-    // tells the listeners.
+    // Into the queue when its lock is free this moment; otherwise the next post or take moves them.
     {
         const juce::GenericScopedTryLock<juce::CriticalSection> guard (eventLock);
 
@@ -199,12 +195,13 @@ void MidiCntrState::tellFromAudioThread()
             moveAudioEventsLocked();
     }
 
-    const juce::GenericScopedTryLock<juce::CriticalSection> guard (lock);
+    ports->triggerAsyncUpdateFromSender (*this);
+}
 
-    if (guard.isLocked())
-        tellListenersLocked();
-    else
-        listenersOwed = true;
+void MidiCntrState::handleAsyncUpdate()
+{
+    const juce::ScopedLock guard (lock);
+    tellListenersLocked();
 }
 
 void MidiCntrState::moveAudioEventsLocked()
@@ -220,8 +217,6 @@ void MidiCntrState::moveAudioEventsLocked()
 
 void MidiCntrState::tellListenersLocked()
 {
-    listenersOwed = false;
-
     // The last registered first; a listener that removes itself meanwhile is skipped safely.
     for (int i = listeners.size(); --i >= 0;)
         if (auto* listener = listeners[i])

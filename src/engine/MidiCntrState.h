@@ -78,9 +78,10 @@
     - `lock` (re-entrant) guards the listener list and `thruQueue`; posting walks the listeners
       under it, so a listener is never removed while it is being called. The audio thread only
       tries it: its events go into a ring of their own (`audioEvents`) that any holder of
-      `eventLock` moves into the queue; when `lock` is held it leaves the listeners to the next
-      post (`listenersOwed`), and it merges `thruQueue` only when it gets `lock` at once.
-      Listeners may run on the audio thread. The MIDI input thread holds it
+      `eventLock` moves into the queue, and it merges `thruQueue` only when it gets `lock` at
+      once. Listeners never run on the audio thread: for its posts the port holder's sender
+      thread triggers this link's update, which tells them on the message thread (a listener's
+      own trigger would post a message, which allocates). The MIDI input thread holds it
       to drop the old notes it meets and append one; the queue is a fixed ring of
       `thruQueueCapacity` notes, so neither allocates and each note costs the same however many
       wait.
@@ -90,7 +91,8 @@
       callback meets a half-built or half-freed link. */
 class MidiCntrState : public juce::MidiInputCallback,
                       public juce::Timer,
-                      public ParameterTables
+                      public ParameterTables,
+                      private juce::AsyncUpdater
 {
 public:
     /** The bank-transfer state. The window starts a receiving transfer by setting `kind`, then
@@ -133,8 +135,6 @@ public:
     /** Appends packed events in order under one hold of `eventLock`, then tells every listener once.
         On the audio thread they go through a ring of its own and nothing waits (see the notes). */
     void postEvents (const StateEvent* events, int count);
-    /** The audio thread: tells the listeners if an earlier post could not (called every block). */
-    void tellListenersIfOwed() { if (listenersOwed) tellFromAudioThread(); }
 
    #if ! KERVEX_CONTROL_BUILD
     /** Posts a note-off event; a note above 127 (or negative) posts nothing. */
@@ -347,8 +347,6 @@ public:
         the ring; whoever holds `eventLock` moves them into the queue. */
     juce::AbstractFifo audioEvents { kervex::link::audioEventRingCapacity };
     std::array<StateEvent, kervex::link::audioEventRingCapacity> audioEventRing {};
-    /** A post could not tell the listeners (their lock was held): the next post does. */
-    std::atomic<bool> listenersOwed { false };
 
     /** Moves what the value queue holds into the two arrays (replacing their contents), in posting
         order, with each whole sound loaded for the host (see `postSoundForHost`) given as its host
@@ -484,7 +482,8 @@ private:
 
     // Events.
     void postFromAudioThread (const StateEvent* events, int count);
-    void tellFromAudioThread();
+    /** The message thread, triggered by the sender thread after the audio thread posted. */
+    void handleAsyncUpdate() override;
     /** Moves the audio thread's events into the queue (the caller holds `eventLock`). */
     void moveAudioEventsLocked();
     /** Tells every listener (the caller holds `lock`). */

@@ -40,8 +40,8 @@ class SeqPanel;
     browser commands and bank transfers).
 
     Threads: everything runs on the message thread except `midiCntrStateChanged`, which the MIDI
-    link calls on the posting thread (MIDI input, audio or message thread) while it holds its
-    `lock`; it only triggers the asynchronous update, which is thread-safe. The window joins the
+    link calls on the posting thread (MIDI input or message thread; for the audio thread's posts,
+    the message thread) while it holds its `lock`; it only triggers the asynchronous update, which is thread-safe. The window joins the
     link's listeners (under that lock) after its construction and leaves them first thing in its
     destructor, so the link never calls a window that is being built or torn down. The link state
     it reads is guarded as `MidiCntrState` describes: the edit buffer and the layer banks and

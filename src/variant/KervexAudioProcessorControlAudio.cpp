@@ -11,7 +11,6 @@ void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     midi.clear();
     mergeThruQueueIfFree (midi, buffer.getNumSamples());
-    midiState.tellListenersIfOwed();
 
     clearOutputsWithoutInput (buffer);
 }

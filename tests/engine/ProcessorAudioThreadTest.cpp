@@ -137,6 +137,21 @@ struct PlayedRig : Rig
     AudioThread audio;
     juce::MidiBuffer midi;
 };
+
+/** A listener of the link that notes on which thread it is told. */
+struct ThreadNotingListener final : MidiCntrStateListener
+{
+    void midiCntrStateChanged (MidiCntrState&) override
+    {
+        if (std::this_thread::get_id() == audioThread.load())
+            ++toldOnAudioThread;
+        else
+            ++toldElsewhere;
+    }
+
+    std::atomic<std::thread::id> audioThread {};
+    std::atomic<int> toldOnAudioThread { 0 }, toldElsewhere { 0 };
+};
 } // namespace
 
 TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAndAProgramChange)
@@ -457,6 +472,40 @@ TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterI
     juce::MemoryBlock after;
     p.getStateInformation (after);
     EXPECT_EQ (after, state);
+}
+
+TEST (ProcessorAudioThread, ListenersAreToldOfItsPostsOnTheMessageThreadAlongsideAProgramChosenThere)
+{
+    // A window's listener posts a message when told, which allocates: the audio thread never
+    // tells it. The sender thread has the message thread tell it, and load a program chosen in
+    // the same block: neither waiting update takes the other's place.
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    rig.link().editorOpened = true;
+    ThreadNotingListener listener;
+    rig.link().addListener (&listener);
+    ASSERT_TRUE (rig.audio.run ([&]
+    {
+        rig.playBlock();   // the host's first block
+        listener.audioThread = std::this_thread::get_id();
+    }));
+
+    ASSERT_TRUE (rig.audio.run ([&]
+    {
+        legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+        playAutomatedBlock (p, rig.midi, 1);
+    }));
+    EXPECT_EQ (listener.toldOnAudioThread.load(), 0);
+
+    // The limit only ends a test whose updates never come.
+    const auto limit = juce::Time::getMillisecondCounter() + 20000;
+    while ((listener.toldElsewhere == 0 || rig.link().layerProgram[0] != 9) && juce::Time::getMillisecondCounter() < limit)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+    EXPECT_GT (listener.toldElsewhere.load(), 0);
+    EXPECT_EQ (rig.link().layerProgram[0], 9);
+    EXPECT_EQ (listener.toldOnAudioThread.load(), 0);
+    rig.link().removeListener (&listener);
 }
 
 TEST (ProcessorAudioThread, AProgramChosenThereIsLoadedByTheMessageThread)
