@@ -174,27 +174,28 @@ private:
     DeferredSelections deferredSelections { *this };
     /** Counts restored states; a deferred choice made before the latest restore is dropped. */
     std::atomic<juce::uint32> restoreGeneration { 0 };
-    /** The changes taken from `pendingLayerValues`, by the audio callback or by the thread that
-        ends playback (never both at once: the host stops the callbacks first). */
-    std::array<std::pair<int, int>, kervex::link::numLayerHostParameters> takenLayerValues;
+    /** Layer indices whose value the edit buffer took from `pendingLayerValues` and whose NRPN has
+        yet to leave, and those NRPN and their events as they leave: the audio callback's, or the
+        thread's that ends playback (never both at once: the host stops the callbacks first). */
+    std::array<juce::uint64, (kervex::link::numLayerHostParameters + 63) / 64> unsentLayerIndices {};
+    bool anyUnsentLayerValue() const noexcept;
     std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
     std::array<MidiCntrState::NrpnSend, kervex::link::numLayerHostParameters> takenLayerNrpns;
 
     bool onAudioThread() const noexcept;
     /** Drops what was set or queued before a restore (any thread). */
     void forgetWhatPrecedesARestore();
-    /** The audio callback's start: takes the pending layer values into the edit buffer when
-        `dataLock` is free, then sends and announces the changed ones. */
+    /** The audio callback's start (and the end of playback): takes the pending layer values into
+        the edit buffer, then sends and announces the changed ones. On the audio thread `dataLock`
+        and the NRPN lock are only tried: while either is held elsewhere, what it guards waits for
+        the next callback. */
     void applyPendingLayerValues();
-    /** Takes the pending layer values into the edit buffer (the caller holds `dataLock`) and keeps
-        the changed ones in `takenLayerValues`; returns their number. */
-    int takePendingLayerValues();
-    /** Sends and announces the first `taken` of `takenLayerValues` (no lock held); on the audio
-        thread returns false, doing nothing, when another thread is sending an NRPN this moment. */
-    bool sendTakenLayerValues (int taken);
-    /** The first of `takenLayerValues` are in the edit buffer but their NRPN has yet to leave
-        (audio thread, or the thread that ends playback). */
-    int unsentLayerValues = 0;
+    /** Sends and announces the values of `unsentLayerIndices` as the edit buffer holds them; when
+        `onlyTry`, only if the NRPN lock and `dataLock` are free this moment. */
+    void sendUnsentLayerValues (bool onlyTry);
+    /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. */
+    template <typename Work>
+    void withEditBuffer (bool onlyTry, Work&& work);
     /** Playback stopped or restarts: no thread is the audio thread, and what it left is taken in. */
     void endAudioThread();
     void chooseHostProgram (int program);

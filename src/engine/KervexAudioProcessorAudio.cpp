@@ -4,7 +4,6 @@
 #include "KervexAudioProcessor.h"
 
 #include <cmath>
-#include <utility>
 
 namespace
 {
@@ -66,17 +65,7 @@ void KervexAudioProcessor::endAudioThread()
     // their other functions on it too): its calls act at once, and what it left waiting is taken
     // in here, on the thread that stops playback.
     midiState.ports->endAudioThread();
-
-    if (unsentLayerValues > 0)
-        sendTakenLayerValues (std::exchange (unsentLayerValues, 0));
-
-    int taken = 0;
-    {
-        const juce::ScopedLock guard (midiState.dataLock);
-        taken = takePendingLayerValues();
-    }
-
-    sendTakenLayerValues (taken);
+    applyPendingLayerValues();
 }
 
 void KervexAudioProcessor::mergeThruQueueIfFree (juce::MidiBuffer& midi, int numSamples)

@@ -5,7 +5,9 @@
 #include "model/ParameterVocabulary.h"
 #include "widgets/LCD_Comp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
@@ -271,64 +273,85 @@ int KervexAudioProcessor::sendLayerValue (int index, int value)
     return layered;
 }
 
+bool KervexAudioProcessor::anyUnsentLayerValue() const noexcept
+{
+    return std::any_of (unsentLayerIndices.begin(), unsentLayerIndices.end(), [] (auto word) { return word != 0; });
+}
+
+template <typename Work>
+void KervexAudioProcessor::withEditBuffer (bool onlyTry, Work&& work)
+{
+    if (! onlyTry)
+    {
+        const juce::ScopedLock guard (midiState.dataLock);
+        work();
+        return;
+    }
+
+    const juce::GenericScopedTryLock<juce::CriticalSection> guard (midiState.dataLock);
+
+    if (guard.isLocked())
+        work();
+}
+
 void KervexAudioProcessor::applyPendingLayerValues()
 {
-    // Values taken in whose NRPN could not leave yet go first, so the Tetra gets them in order.
-    if (unsentLayerValues > 0)
-    {
-        if (! sendTakenLayerValues (unsentLayerValues))
-            return;
+    // Values the edit buffer took whose NRPN could not leave yet go first, so the Tetra gets them
+    // in order; until they have left, newer ones wait in their slots, where a read finds them.
+    const bool onlyTry = onAudioThread();
+    sendUnsentLayerValues (onlyTry);
 
-        unsentLayerValues = 0;
-    }
-
-    if (! pendingLayerValues.any())
+    if (anyUnsentLayerValue() || ! pendingLayerValues.any())
         return;
 
-    int taken = 0;
+    // Held elsewhere (a state or a bank being copied), the edit buffer takes them with a later
+    // callback.
+    withEditBuffer (onlyTry, [this]
     {
-        // Held elsewhere (a state or a bank being copied), the values wait for the next callback.
-        const juce::GenericScopedTryLock<juce::CriticalSection> guard (midiState.dataLock);
-
-        if (! guard.isLocked())
-            return;
-
-        taken = takePendingLayerValues();
-    }
-
-    if (! sendTakenLayerValues (taken))
-        unsentLayerValues = taken;
-}
-
-int KervexAudioProcessor::takePendingLayerValues()
-{
-    int taken = 0;
-
-    pendingLayerValues.takeAll ([this, &taken] (int index, int value)
-    {
-        if (storeLayerValue (index, value))
-            takenLayerValues[(size_t) taken++] = { index, value };
+        pendingLayerValues.takeAll ([this] (int index, int value)
+        {
+            if (storeLayerValue (index, value))
+                unsentLayerIndices[(size_t) index / 64] |= (juce::uint64) 1 << (index % 64);
+        });
     });
 
-    return taken;
+    sendUnsentLayerValues (onlyTry);
 }
 
-bool KervexAudioProcessor::sendTakenLayerValues (int taken)
+void KervexAudioProcessor::sendUnsentLayerValues (bool onlyTry)
 {
-    // One pass of the NRPN lock and the send queue, and one of the event queue, for them all.
-    for (int i = 0; i < taken; ++i)
+    if (! anyUnsentLayerValue())
+        return;
+
+    // Their NRPN carry what the edit buffer holds once the NRPN lock is held: a value another
+    // thread stored meanwhile leaves after this lock from that thread, so the Tetra never gets an
+    // older value after a newer one, however long another sender kept the lock. One pass of the
+    // NRPN lock and the send queue, and one of the event queue, for them all.
+    int count = 0;
+
+    midiState.sendBuiltNrpns (takenLayerNrpns.data(), [this, &count, onlyTry]
     {
-        const auto [index, value] = takenLayerValues[(size_t) i];
-        int layered = index;
-        takenLayerNrpns[(size_t) i] = layerNrpn (index, value, layered);
-        takenLayerEvents[(size_t) i] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
-    }
+        withEditBuffer (onlyTry, [this, &count]
+        {
+            const auto& buffer = midiState.presetBank.editBuffer;
 
-    if (! midiState.sendNrpns (takenLayerNrpns.data(), taken, nrpnDelayMs()))
-        return false;
+            for (size_t word = 0; word < unsentLayerIndices.size(); ++word)
+            {
+                for (auto bits = std::exchange (unsentLayerIndices[word], 0); bits != 0; bits &= bits - 1)
+                {
+                    const int index = (int) word * 64 + __builtin_ctzll (bits);
+                    const int value = index < buffer.size() ? buffer.getUnchecked (index) : 0;
+                    int layered = index;
+                    takenLayerNrpns[(size_t) count] = layerNrpn (index, value, layered);
+                    takenLayerEvents[(size_t) count++] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
+                }
+            }
+        });
 
-    midiState.postEvents (takenLayerEvents.data(), taken);
-    return true;
+        return count;
+    }, nrpnDelayMs());
+
+    midiState.postEvents (takenLayerEvents.data(), count);
 }
 
 void KervexAudioProcessor::chooseHostProgram (int program)

@@ -62,8 +62,8 @@
     - `nrpnLock` (private) keeps the comparison with `nrpnCache` and the send of one NRPN's
       controllers together, so two threads' NRPNs never interleave; it also guards the latest
       departure time of the NRPNs sent, against which a send that would overtake a queued one is
-      found. Under it a sender only compares, builds the controllers and puts them into the port
-      holder's send queue (whose order is then the order NRPNs passed this lock); a sender off the
+      found. Under it a sender only compares, builds the controllers (reading the edit buffer
+      under `dataLock` for `sendBuiltNrpns`) and puts them into the port holder's send queue (whose order is then the order NRPNs passed this lock); a sender off the
       audio thread then hands the queue to the output under the port holder's output lock, which
       is taken after this lock and never before it.
     - `gestureLock` (private) guards `touchedParameters`, `touchedList` and the time of the last
@@ -227,6 +227,38 @@ public:
         false, sending nothing, when another thread is sending an NRPN this moment. */
     bool sendNrpns (const NrpnSend* sends, int count, int delayMs);
     static constexpr int nrpnBatchCapacity = kervex::link::numLayerHostParameters;
+
+    /** Sends, as `sendNrpns` does, the NRPN that `build()` writes into `sends` (it returns their
+        number) and calls it under the NRPN lock, so what it reads and the send are one step: no
+        other thread's NRPN comes between. It is called while the output is closed too (nothing
+        is sent then). On the audio thread, which never waits for another, returns false, calling
+        nothing, when another thread is sending an NRPN this moment. */
+    template <typename Build>
+    bool sendBuiltNrpns (const NrpnSend* sends, Build&& build, int delayMs)
+    {
+        const auto buildAndSend = [&]
+        {
+            const int count = build();
+
+            if (count > 0 && outputIsOpen())
+                sendNrpnsLocked (sends, count, delayMs);
+        };
+
+        if (ports == nullptr || ! ports->isAudioThread())
+        {
+            const juce::ScopedLock guard (nrpnLock);
+            buildAndSend();
+            return true;
+        }
+
+        const juce::GenericScopedTryLock<juce::CriticalSection> guard (nrpnLock);
+
+        if (! guard.isLocked())
+            return false;
+
+        buildAndSend();
+        return true;
+    }
 
     /** A global parameter: NRPN 384 + (number & 127) on the base channel, sent at once; the next
         parameter NRPN is then sent whole. Nothing while the output is closed. */

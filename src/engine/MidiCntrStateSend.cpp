@@ -104,20 +104,7 @@ bool MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs)
 
     // The comparison with what the Tetra last received and the send belong together: another
     // thread's NRPN between them would take these ones' value controllers.
-    if (! ports->isAudioThread())
-    {
-        const juce::ScopedLock guard (nrpnLock);
-        sendNrpnsLocked (sends, count, delayMs);
-        return true;
-    }
-
-    const juce::GenericScopedTryLock<juce::CriticalSection> guard (nrpnLock);
-
-    if (! guard.isLocked())
-        return false;
-
-    sendNrpnsLocked (sends, count, delayMs);
-    return true;
+    return sendBuiltNrpns (sends, [count] { return count; }, delayMs);
 }
 
 void MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs)

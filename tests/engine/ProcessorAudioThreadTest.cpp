@@ -138,6 +138,26 @@ struct PlayedRig : Rig
     juce::MidiBuffer midi;
 };
 
+/** The value the Tetra holds for an NRPN number on channel 1 after the controllers sent, or -1. */
+int lastNrpnValue (const std::vector<traffic::Bytes>& sent, int number)
+{
+    int msb = -1, lsb = -1, valueMsb = 0, value = -1;
+
+    for (const auto& m : sent)
+    {
+        if (m.size() != 3 || m[0] != 0xB0)
+            continue;
+
+        if (m[1] == 99) msb = m[2];
+        if (m[1] == 98) lsb = m[2];
+        if (m[1] == 6) valueMsb = m[2];
+        if (m[1] == 38 && msb * 128 + lsb == number)
+            value = valueMsb * 128 + m[2];
+    }
+
+    return value;
+}
+
 /** A listener of the link that notes on which thread it is told. */
 struct ThreadNotingListener final : MidiCntrStateListener
 {
@@ -340,6 +360,66 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     for (int round = 0; round < 18; ++round)
         expectedAnnounced.push_back (60 + round % 12);
     EXPECT_EQ (notesAnnounced, expectedAnnounced);
+}
+
+TEST (ProcessorAudioThread, AValueSetElsewhereWhileTheAutomatedOnesNrpnWaitsIsTheOneTheTetraKeeps)
+{
+    // The host automates a parameter while another thread sends an NRPN, so its NRPN waits; the
+    // window sets the same parameter meanwhile. Whatever order the sends take, the Tetra ends
+    // with the value the edit buffer ends with: the window's, the newer.
+    StallingRig rig;
+    auto& p = *rig.processor;
+    auto& link = p.midiState;
+    p.prepareToPlay (48000.0, 64);
+    link.delayMode = 250;   // no latency
+
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+    const auto playBlock = [&] { buffer.clear(); midi.clear(); p.processBlock (buffer, midi); };
+    ASSERT_TRUE (audio.run (playBlock));   // the host's first block
+
+    constexpr int index = 5;
+    const int maximum = link.maxValues[index];
+    ASSERT_GE (maximum, 2);
+    const int automated = (editByte (p, index) + 1) % (maximum + 1);
+    const int windowValue = (automated + 1) % (maximum + 1);
+
+    rig.devices.stallNextSend();
+    std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
+    std::thread window;
+    const juce::ScopeGuard releaseOnEveryPath { [&]
+    {
+        rig.devices.letGo();
+        for (auto* thread : { &portThread, &window })
+            if (thread->joinable())
+                thread->join();
+    } };
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
+
+    ASSERT_TRUE (audio.run ([&]
+    {
+        legacyHost::set (p, index, (float) automated / (float) maximum);
+        playBlock();
+    }));
+    ASSERT_EQ (editByte (p, index), automated);
+
+    // The window's value is stored at once; its NRPN waits for the port thread too.
+    window = std::thread ([&] { legacyHost::set (p, index, (float) windowValue / (float) maximum); });
+    // The limit only ends a test whose window thread never stores.
+    for (int i = 0; i < 20000 && editByte (p, index) != windowValue; ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_EQ (editByte (p, index), windowValue);
+
+    rig.devices.letGo();
+    portThread.join();
+    window.join();
+    ASSERT_TRUE (audio.run (playBlock));
+    link.ports->handOverQueued();
+    ASSERT_TRUE (rig.platform.midi.waitUntilIdle());
+
+    EXPECT_EQ (editByte (p, index), windowValue);
+    EXPECT_EQ (lastNrpnValue (traffic::takeSent (rig.platform.midi), link.parameterIndexToNrpn (index)), windowValue);
 }
 
 TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBlock)
