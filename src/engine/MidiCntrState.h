@@ -63,9 +63,10 @@
       controllers together, so two threads' NRPNs never interleave; it also guards the latest
       departure time of the NRPNs sent, against which a send that would overtake a queued one is
       found. Under it a sender only compares, builds the controllers (reading the edit buffer
-      under `dataLock` for `sendBuiltNrpns`) and puts them into the port holder's send queue (whose order is then the order NRPNs passed this lock); a sender off the
-      audio thread then hands the queue to the output under the port holder's output lock, which
-      is taken after this lock and never before it.
+      under `dataLock` for `sendBuiltNrpns`) and puts them into the port holder's send queue
+      (whose order is then the order NRPNs passed this lock); a sender off the audio thread then
+      hands the queue to the output under the port holder's output lock, which is taken after
+      this lock and never before it.
     - `gestureLock` (private) guards `touchedParameters`, `touchedList` and the time of the last
       incoming NRPN: the MIDI input thread opens gestures, posts values and restarts the timer
       under it, the timer ends them under it, so a begin, its values and its end reach the queues
