@@ -477,7 +477,7 @@ public:
         counter. */
     WaitingNotes thruQueue;
 
-    /** Empties `thruQueue`, notes being sorted out by the input thread included (under `lock`). */
+    /** Empties `thruQueue` (under `lock`). */
     void clearThruQueue();
 
 private:

@@ -3,10 +3,6 @@
 
 #include "MidiCntrState.h"
 
-#include <algorithm>
-#include <array>
-#include <limits>
-
 using namespace kervex::link;
 namespace model = kervex::model;
 
