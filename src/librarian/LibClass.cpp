@@ -292,7 +292,6 @@ void LibClass::libButClicked (LibBut& clicked, int id)
 
         case librarySaveId:
             saveLibraryAs ([this] (bool) { updateButtons(); });
-            updateButtons();
             break;
 
         case libraryClearAllId:
@@ -348,16 +347,25 @@ void LibClass::showLoadMenu()
         if (choice <= 0)
             return;
 
+        // A file loads when its chooser answers, which updates the buttons then; a bank at once.
         if (choice == loadFromLibraryFileItem)
+        {
             loadLibraryFile();
+        }
         else if (choice == loadFromProgramBankFileItem)
+        {
             loadProgramBankFile();
+        }
         else if (choice >= loadFromLinkBankItem && choice < loadFromLinkBankItem + numProgramBanks)
+        {
             loadLinkBank (choice - loadFromLinkBankItem);
+            updateButtons();
+        }
         else if (choice == loadFromPresetBankItem)
+        {
             loadPresetBank();
-
-        updateButtons();
+            updateButtons();
+        }
     });
 }
 
