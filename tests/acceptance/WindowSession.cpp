@@ -80,7 +80,6 @@ WindowSession::WindowSession (int width, int height, bool aboutBox)
 
 WindowSession::~WindowSession()
 {
-    std::cout << "presses sent again: " << pressesSentAgain << "\n";
     if (hostPid > 0)
     {
         // Ask the host to end, as a host closes a plug-in: the instance writes its files.
@@ -298,64 +297,42 @@ bool WindowSession::press (juce::Point<int> p, const std::function<juce::StringA
         return false;
     }
 
-    // A press that reached no window is sent again; a few times at most, since a window that
-    // never gets one is a fault to see.
-    constexpr int maxSends = 4;
-    for (int send = 0; send < maxSends; ++send)
+    const auto before = presses();
+    if (before.arrived < 0 || ! pointAt (p) || ! xdotool (pressing()))
     {
-        const auto before = presses();
-        juce::StringArray arguments;
-        if (before.arrived < 0 || ! pointAt (p) || ! xdotool (arguments = pressing()))
-        {
-            ADD_FAILURE() << "the press at " << at << " could not be sent";
-            return false;
-        }
-
-        // xdotool ends its connection with a round trip, so by the time it exits the server has
-        // passed the press on to the window's program, which reads its connection between the
-        // commands it answers. A press the host has not counted after a few answers (and a
-        // second, for a display server that lags) reached no window.
-        const auto sentAt = juce::Time::getMillisecondCounter();
-        Presses now;
-        for (int answers = 0; (now = presses()).arrived == before.arrived; ++answers)
-        {
-            if (answers >= 3 && juce::Time::getMillisecondCounter() - sentAt >= 1000)
-                break;
-            juce::Thread::sleep (20);
-        }
-        if (now.arrived < 0)
-            return false;
-
-        if (now.arrived == before.arrived)
-        {
-            ++pressesSentAgain;
-            std::cout << "the press at " << at << " reached no window: sent again\n";
-            // A held button that reached nobody is still down on the display.
-            if (! arguments.contains ("mouseup"))
-                xdotool ({ "mouseup", "1" });
-            continue;
-        }
-        if (now.arrived != before.arrived + 1)
-        {
-            ADD_FAILURE() << now.arrived - before.arrived << " presses reached the window for one at " << at;
-            return false;
-        }
-        if (now.window != aimed)
-        {
-            ADD_FAILURE() << "the press at " << at << " reached window " << now.window << ", not " << aimed
-                          << " under the point; presses the window handled: " << get ("presses");
-            return false;
-        }
-        // The window received it: it must also take it as a press of a component.
-        if (! waitUntil ([&] { return (now = presses()).handledAt != before.handledAt; }))
-        {
-            ADD_FAILURE() << "the window received the press at " << at << " but handled none; its mouse: " << get ("mouse-state");
-            return false;
-        }
-        return true;
+        ADD_FAILURE() << "the press at " << at << " could not be sent";
+        return false;
     }
-    ADD_FAILURE() << "the press at " << at << " reached no window " << maxSends << " times";
-    return false;
+
+    // xdotool ends its connection with a round trip, so by the time it exits the server has passed
+    // the press on to the window's program, which counts it when it next reads its connection.
+    // The wait's limit only ends a press that reached no window.
+    Presses now;
+    if (! waitUntil ([&] { now = presses(); return now.arrived != before.arrived || now.arrived < 0; }))
+    {
+        ADD_FAILURE() << "the press at " << at << " reached no window";
+        return false;
+    }
+    if (now.arrived < 0)
+        return false;
+    if (now.arrived != before.arrived + 1)
+    {
+        ADD_FAILURE() << now.arrived - before.arrived << " presses reached the window for one at " << at;
+        return false;
+    }
+    if (now.window != aimed)
+    {
+        ADD_FAILURE() << "the press at " << at << " reached window " << now.window << ", not " << aimed
+                      << " under the point; presses the window handled: " << get ("presses");
+        return false;
+    }
+    // The window received it: it must also take it as a press of a component.
+    if (! waitUntil ([&] { return (now = presses()).handledAt != before.handledAt; }))
+    {
+        ADD_FAILURE() << "the window received the press at " << at << " but handled none; its mouse: " << get ("mouse-state");
+        return false;
+    }
+    return true;
 }
 
 bool WindowSession::clickAt (juce::Point<int> p)

@@ -48,9 +48,9 @@ public:
     juce::Rectangle<int> waitForPlace (const juce::String& place, int timeoutMs = 15000);
 
     // Real X input. Every press is checked against the window host's count of the presses that
-    // reached it: a press that reached no window is sent again and counted (`pressesSentAgain`);
-    // a press that reached another window than the one under its point, a menu item or alert
-    // button whose popup took the click and stayed open, fails the test and answers false.
+    // reached it: a press that reached no window, or another window than the one under its point
+    // (a menu item or alert button whose popup took the click and stayed open), fails the test and
+    // answers false.
     /** A left click in the middle of the place. False when the place does not show or the click
         was not taken (see above). */
     bool click (const juce::String& place);
@@ -67,8 +67,6 @@ public:
     bool wheel (const juce::String& place, int steps);
     /** Presses in the middle of the place, moves by (dx, dy) in small steps and releases. */
     bool drag (const juce::String& place, int dx, int dy);
-    /** The presses that reached no window and were sent again, in this session. */
-    int pressesSentAgain = 0;
     /** Types text with the keyboard into the focused window. */
     void type (const juce::String& text);
     /** Presses a named key ("Return", "Escape"). */
