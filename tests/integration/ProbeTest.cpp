@@ -222,6 +222,7 @@ TEST_P (ProbeOnBundle, HeadlessRestoreHoldsEveryValueAtOnce)
 
         // Every host parameter but the bypass, and the wrapper's program parameter.
         EXPECT_EQ (valueOf (output, "headless restore"), "1060 parameters, seed " + seed) << output;
+        EXPECT_EQ (valueOf (output, "headless first state read again"), "identical") << seed;
         EXPECT_EQ (valueOf (output, "headless values held"), "1060 of 1060") << seed << "\n" << missed.joinIntoString ("\n");
         EXPECT_EQ (valueOf (output, "headless state read again"), "identical") << seed;
         EXPECT_EQ (valueOf (output, "headless restoration"), "restored") << seed;

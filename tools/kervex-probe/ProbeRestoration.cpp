@@ -120,22 +120,37 @@ bool checkHeadlessStateRestoration (juce::AudioPluginInstance& plugin, const Pro
     {
         plugin.setStateInformation (state.getData(), (int) state.getSize());
     };
+    // "identical", or where a state read after a restore first differs from the one restored.
+    const auto comparison = [] (const juce::MemoryBlock& restored, const juce::MemoryBlock& read)
+    {
+        if (read == restored)
+            return juce::String ("identical");
+
+        size_t at = 0;
+        const auto common = juce::jmin (read.getSize(), restored.getSize());
+        while (at < common && read[at] == restored[at])
+            ++at;
+        return "differs from byte " + juce::String ((juce::int64) at) + " (" + juce::String ((juce::int64) restored.getSize())
+               + " bytes restored, " + juce::String ((juce::int64) read.getSize()) + " read)";
+    };
 
     // 1. Every parameter moved away from a state, then that state restored.
     const auto firstState = stateOf();
     for (const int index : chosen)
         parameters[index]->setValue (random.nextFloat());
     restore (firstState);
-
-    // 2. One parameter at a time moved, the state restored and the value read at once: it must
-    //    be back within 0.1 of what it was.
     const auto secondState = stateOf();
+    const auto firstComparison = comparison (firstState, secondState);
+    std::cout << "headless first state read again: " << firstComparison << "\n";
+
+    // 2. One parameter at a time moved half the range away, the state restored and the value read
+    //    at once: it must be back within 0.1 of what it was.
     int held = 0;
     for (const int index : chosen)
     {
         auto* parameter = parameters[index];
         const float noted = parameter->getValue();
-        parameter->setValue (random.nextFloat());
+        parameter->setValue (std::fmod (noted + 0.5f, 1.0f));
         restore (secondState);
         const float read = parameter->getValue();
 
@@ -150,19 +165,9 @@ bool checkHeadlessStateRestoration (juce::AudioPluginInstance& plugin, const Pro
 
     // 3. The state read again is the one restored.
     const auto thirdState = stateOf();
-    juce::String comparison = "identical";
-    if (thirdState != secondState)
-    {
-        size_t at = 0;
-        const auto common = juce::jmin (thirdState.getSize(), secondState.getSize());
-        while (at < common && thirdState[at] == secondState[at])
-            ++at;
-        comparison = "differs from byte " + juce::String ((juce::int64) at) + " (" + juce::String ((juce::int64) secondState.getSize())
-                     + " bytes restored, " + juce::String ((juce::int64) thirdState.getSize()) + " read)";
-    }
-    std::cout << "headless state read again: " << comparison << "\n";
+    std::cout << "headless state read again: " << comparison (secondState, thirdState) << "\n";
 
-    const bool restored = held == chosen.size() && thirdState == secondState;
+    const bool restored = held == chosen.size() && firstState == secondState && thirdState == secondState;
     std::cout << "headless restoration: " << (restored ? "restored" : "not restored") << "\n";
     return restored;
 }
