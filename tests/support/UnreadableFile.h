@@ -15,10 +15,10 @@ class UnreadableFile
 public:
     explicit UnreadableFile (const juce::File& f) : file (f)
     {
-        applied = chmod (file.getFullPathName().toRawUTF8(), 0) == 0
-               && syscall (SYS_capget, &header, saved) == 0;
+        changedMode = chmod (file.getFullPathName().toRawUTF8(), 0) == 0;
+        savedCapabilities = changedMode && syscall (SYS_capget, &header, saved) == 0;
 
-        if (! applied)
+        if (! savedCapabilities)
             return;
 
         __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
@@ -28,14 +28,19 @@ public:
 
     ~UnreadableFile()
     {
-        syscall (SYS_capset, &header, saved);
-        chmod (file.getFullPathName().toRawUTF8(), 0644);
+        // Only what was changed goes back: unread capabilities set back would be none at all.
+        if (savedCapabilities)
+            syscall (SYS_capset, &header, saved);
+
+        if (changedMode)
+            chmod (file.getFullPathName().toRawUTF8(), 0644);
     }
 
     bool applied = false;
 
 private:
     juce::File file;
+    bool changedMode = false, savedCapabilities = false;
     __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
     __user_cap_data_struct saved[2] {};
 };
