@@ -86,12 +86,11 @@ struct BankListFixture
         return *main().writeDialog;
     }
 
-    /** The write dialog's rename box: its text editor and its OK and Cancel buttons. */
+    /** The write dialog's rename box: its text editor and its OK button. */
     struct RenameBox
     {
         juce::TextEditor* editor = nullptr;
         QorBut* ok = nullptr;
-        QorBut* cancel = nullptr;
     };
 
     /** Opens the rename box through the display's name zone and finds its parts. */
@@ -111,8 +110,6 @@ struct BankListFixture
                 box.editor = e;
             if (auto* b = dynamic_cast<QorBut*> (child); b != nullptr && b->id == RenameBoxButton::ok)
                 box.ok = b;
-            if (auto* b = dynamic_cast<QorBut*> (child); b != nullptr && b->id == RenameBoxButton::cancel)
-                box.cancel = b;
         }
         return box;
     }
