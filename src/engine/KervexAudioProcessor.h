@@ -190,9 +190,8 @@ private:
         and the NRPN lock are only tried: while either is held elsewhere, what it guards waits for
         the next callback. */
     void applyPendingLayerValues();
-    /** Sends and announces the values of `unsentLayerIndices` as the edit buffer holds them; when
-        `onlyTry`, only if the NRPN lock and `dataLock` are free this moment. */
-    void sendUnsentLayerValues (bool onlyTry);
+    /** Appends a layer value's NRPN and event to `takenLayerNrpns` and `takenLayerEvents`. */
+    void packLayerValue (int index, int value, int& count);
     /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. */
     template <typename Work>
     void withEditBuffer (bool onlyTry, Work&& work);

@@ -296,40 +296,19 @@ void KervexAudioProcessor::withEditBuffer (bool onlyTry, Work&& work)
 
 void KervexAudioProcessor::applyPendingLayerValues()
 {
-    // Values the edit buffer took whose NRPN could not leave yet go first, so the Tetra gets them
-    // in order; until they have left, newer ones wait in their slots, where a read finds them.
+    if (! pendingLayerValues.any() && ! anyUnsentLayerValue())
+        return;
+
     const bool onlyTry = onAudioThread();
-    sendUnsentLayerValues (onlyTry);
-
-    if (anyUnsentLayerValue() || ! pendingLayerValues.any())
-        return;
-
-    // Held elsewhere (a state or a bank being copied), the edit buffer takes them with a later
-    // callback.
-    withEditBuffer (onlyTry, [this]
-    {
-        pendingLayerValues.takeAll ([this] (int index, int value)
-        {
-            if (storeLayerValue (index, value))
-                unsentLayerIndices[(size_t) index / 64] |= (juce::uint64) 1 << (index % 64);
-        });
-    });
-
-    sendUnsentLayerValues (onlyTry);
-}
-
-void KervexAudioProcessor::sendUnsentLayerValues (bool onlyTry)
-{
-    if (! anyUnsentLayerValue())
-        return;
-
-    // Their NRPN carry what the edit buffer holds once the NRPN lock is held: a value another
-    // thread stored meanwhile leaves after this lock from that thread, so the Tetra never gets an
-    // older value after a newer one, however long another sender kept the lock. One pass of the
-    // NRPN lock and the send queue, and one of the event queue, for them all.
     int count = 0;
 
-    midiState.sendBuiltNrpns (takenLayerNrpns.data(), [this, &count, onlyTry]
+    // Under the NRPN lock, values leave as the edit buffer holds them then: a value another thread
+    // stored meanwhile leaves after this lock from that thread, so the Tetra never gets an older
+    // value after a newer one. Those that waited for their NRPN go first, then the new ones, so
+    // each leaves in order. One pass of the NRPN lock and the send queue, and one of the event
+    // queue, for them all; held elsewhere (a state or a bank being copied), the edit buffer takes
+    // them with a later callback and a read finds them waiting until then.
+    const bool sent = midiState.sendBuiltNrpns (takenLayerNrpns.data(), [this, &count, onlyTry]
     {
         withEditBuffer (onlyTry, [this, &count]
         {
@@ -340,18 +319,42 @@ void KervexAudioProcessor::sendUnsentLayerValues (bool onlyTry)
                 for (auto bits = std::exchange (unsentLayerIndices[word], 0); bits != 0; bits &= bits - 1)
                 {
                     const int index = (int) word * 64 + __builtin_ctzll (bits);
-                    const int value = index < buffer.size() ? buffer.getUnchecked (index) : 0;
-                    int layered = index;
-                    takenLayerNrpns[(size_t) count] = layerNrpn (index, value, layered);
-                    takenLayerEvents[(size_t) count++] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
+                    packLayerValue (index, index < buffer.size() ? buffer.getUnchecked (index) : 0, count);
                 }
             }
+
+            pendingLayerValues.takeAll ([this, &count] (int index, int value)
+            {
+                if (storeLayerValue (index, value))
+                    packLayerValue (index, value, count);
+            });
         });
 
         return count;
     }, nrpnDelayMs());
 
+    // Another thread is sending an NRPN this moment: the edit buffer takes the new values now and
+    // their NRPN wait for a later callback. While some wait already, newer ones stay in their slots.
+    if (! sent && ! anyUnsentLayerValue())
+    {
+        withEditBuffer (onlyTry, [this]
+        {
+            pendingLayerValues.takeAll ([this] (int index, int value)
+            {
+                if (storeLayerValue (index, value))
+                    unsentLayerIndices[(size_t) index / 64] |= (juce::uint64) 1 << (index % 64);
+            });
+        });
+    }
+
     midiState.postEvents (takenLayerEvents.data(), count);
+}
+
+void KervexAudioProcessor::packLayerValue (int index, int value, int& count)
+{
+    int layered = index;
+    takenLayerNrpns[(size_t) count] = layerNrpn (index, value, layered);
+    takenLayerEvents[(size_t) count++] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
 }
 
 void KervexAudioProcessor::chooseHostProgram (int program)
