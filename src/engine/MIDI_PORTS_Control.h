@@ -146,8 +146,9 @@ private:
     juce::MidiBuffer handOverBuffer;
     /** Updaters the audio thread asked the sender thread to trigger: the audio thread puts each
         in a free slot unless a slot holds it already; the sender thread takes and triggers them
-        under `triggerLock`, which `forgetAsyncUpdater` also takes. */
-    std::array<std::atomic<juce::AsyncUpdater*>, updaterSlots> updatersToTrigger {};
+        under `triggerLock`, which `forgetAsyncUpdater` also takes. The audio thread looks at them
+        at every post, so they start a line apart from the hand-over buffer above. */
+    alignas (kervex::link::cacheLineBytes) std::array<std::atomic<juce::AsyncUpdater*>, updaterSlots> updatersToTrigger {};
     juce::SpinLock triggerLock;
     void triggerWaitingUpdaters();
     bool anyUpdaterWaiting() const noexcept;
