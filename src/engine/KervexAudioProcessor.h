@@ -175,10 +175,12 @@ private:
     /** Counts restored states; a deferred choice made before the latest restore is dropped. */
     std::atomic<juce::uint32> restoreGeneration { 0 };
     /** Layer indices whose value the edit buffer took from `pendingLayerValues` and whose NRPN has
-        yet to leave, and those NRPN and their events as they leave: the audio callback's, or the
-        thread's that ends playback (never both at once: the host stops the callbacks first). */
+        yet to leave, and the values that leave as (index, value), NRPN and events: the audio
+        callback's, or the thread's that ends playback (never both at once: the host stops the
+        callbacks first). */
     std::array<juce::uint64, (kervex::link::numLayerHostParameters + 63) / 64> unsentLayerIndices {};
     bool anyUnsentLayerValue() const noexcept;
+    std::array<std::pair<int, int>, kervex::link::numLayerHostParameters> takenLayerValues;
     std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
     std::array<MidiCntrState::NrpnSend, kervex::link::numLayerHostParameters> takenLayerNrpns;
 
@@ -190,8 +192,9 @@ private:
         and the NRPN lock are only tried: while either is held elsewhere, what it guards waits for
         the next callback. */
     void applyPendingLayerValues();
-    /** Appends a layer value's NRPN and event to `takenLayerNrpns` and `takenLayerEvents`. */
-    void packLayerValue (int index, int value, int& count);
+    /** The first `count` of `takenLayerValues` as NRPN and events, in `takenLayerNrpns` and
+        `takenLayerEvents`. */
+    void packTakenLayerValues (int count);
     /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. */
     template <typename Work>
     void withEditBuffer (bool onlyTry, Work&& work);

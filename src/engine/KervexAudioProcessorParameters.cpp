@@ -319,17 +319,18 @@ void KervexAudioProcessor::applyPendingLayerValues()
                 for (auto bits = std::exchange (unsentLayerIndices[word], 0); bits != 0; bits &= bits - 1)
                 {
                     const int index = (int) word * 64 + __builtin_ctzll (bits);
-                    packLayerValue (index, index < buffer.size() ? buffer.getUnchecked (index) : 0, count);
+                    takenLayerValues[(size_t) count++] = { index, index < buffer.size() ? buffer.getUnchecked (index) : 0 };
                 }
             }
 
             pendingLayerValues.takeAll ([this, &count] (int index, int value)
             {
                 if (storeLayerValue (index, value))
-                    packLayerValue (index, value, count);
+                    takenLayerValues[(size_t) count++] = { index, value };
             });
         });
 
+        packTakenLayerValues (count);
         return count;
     }, nrpnDelayMs());
 
@@ -350,11 +351,15 @@ void KervexAudioProcessor::applyPendingLayerValues()
     midiState.postEvents (takenLayerEvents.data(), count);
 }
 
-void KervexAudioProcessor::packLayerValue (int index, int value, int& count)
+void KervexAudioProcessor::packTakenLayerValues (int count)
 {
-    int layered = index;
-    takenLayerNrpns[(size_t) count] = layerNrpn (index, value, layered);
-    takenLayerEvents[(size_t) count++] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto [index, value] = takenLayerValues[(size_t) i];
+        int layered = index;
+        takenLayerNrpns[(size_t) i] = layerNrpn (index, value, layered);
+        takenLayerEvents[(size_t) i] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
+    }
 }
 
 void KervexAudioProcessor::chooseHostProgram (int program)
