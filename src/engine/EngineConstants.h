@@ -22,6 +22,11 @@ namespace host
     /** Bytes reserved for one block's clock messages, so ordinary blocks never allocate. */
     inline constexpr int clockBufferBytes = 2048;
 
+    /** The bytes of MIDI a host's buffer is sure to hold without growing: JUCE's VST3 wrapper
+        reserves this much before every block. The notes merged into one block on an audio thread
+        stay within it. */
+    inline constexpr int hostMidiBufferBytes = 2048;
+
     /** The host's programs are the preset slots. */
     inline constexpr int numPrograms = 128;
 } // namespace host

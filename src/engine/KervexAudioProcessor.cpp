@@ -198,6 +198,10 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
     midiState.presetBank.fillWithDefaults();
     midiState.initialise();
 
+    // The sender thread triggers these for the audio thread, which never posts a message itself.
+    midiState.ports->addAsyncUpdater (deferredSelections);
+    midiState.ports->addAsyncUpdater (pendingFlush);
+
     for (auto& value : hostValues)
         value = 0;
     hostValues[(size_t) link::hostVolumeIndex] = host::startVolume;
@@ -302,9 +306,15 @@ void KervexAudioProcessor::forgetWhatPrecedesARestore()
     ++restoreGeneration;
     pendingLayerValues.forgetAll();
 
+    for (auto& word : pendingHostMarks)
+        word.store (0, std::memory_order_release);
+
+    // Values the edit buffer took whose NRPN has not left would send the restored bytes.
+    std::fill (unsentLayerIndices.begin(), unsentLayerIndices.end(), (juce::uint64) 0);
+    unsentLayerValuesWait = false;
+
     // Host values the link queued for the host (a program loaded, an edit from the Tetra) describe
-    // the sound being replaced. A drain under way ends first, so none of them lands after this.
-    const juce::ScopedLock guard (drainLock);
+    // the sound being replaced.
     midiState.valueQueue->takeValues (drainedValueIndices, drainedValues);
 }
 
@@ -355,41 +365,57 @@ void KervexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     std::optional<EditOrigin> origin;
     const auto* editBytes = editTrailerOf (data, sizeInBytes, slot, origin);
 
-    // What was set or queued before the restore is older than the restored sound: it is dropped,
-    // so nothing of it lands after this returns.
-    forgetWhatPrecedesARestore();
-
     {
-        const juce::ScopedLock guard (midiState.dataLock);
-        midiState.presetBank.slots.copyFrom (static_cast<const char*> (data) + chunk::bankHeaderSize, 0,
-                                             (size_t) (slotsToCopy * model::presetSlotSize));
+        // What was set or queued before the restore is older than the restored sound: it is
+        // dropped, so nothing of it lands after this returns. A drain under way ends first, a
+        // program choice being loaded ends first (one made before and not yet loaded is then
+        // dropped), and no thread acts on values meanwhile.
+        const juce::ScopedLock drainGuard (drainLock);
 
-        if (editBytes == nullptr)
-            return;
-
-        // The slot and the sound being edited come back as saved, without loading the slot: the
-        // edit buffer may hold changes the slot does not.
-        midiState.currentPresetSlot = slot;
-        auto& buffer = midiState.presetBank.editBuffer;
-
-        if (buffer.size() < model::presetSlotSize)
-            buffer.insertMultiple (buffer.size(), 0, model::presetSlotSize - buffer.size());
-
-        std::memcpy (buffer.getRawDataPointer(), editBytes, (size_t) model::presetSlotSize);
-
-        // The display, the bank browser and WRITE name the slot the sound came from again.
-        if (origin.has_value())
-            origin->applyTo (midiState);
-    }
-
-    // The live controls read as the host saved them (each within its parameter's range); like the
-    // sound, they are not sent.
-    if (const auto live = liveValuesOf (data, sizeInBytes))
-        for (size_t i = 0; i < live->size(); ++i)
+        if (! selectionOrder.lock.tryEnter())
         {
-            const int index = link::hostProgramIndex + (int) i;
-            hostValues[(size_t) index] = juce::jlimit (0, (int) hostScale (index), (*live)[i]);
+            if (selectionOrder.restoreWaits)
+                selectionOrder.restoreWaits();
+
+            selectionOrder.lock.enter();
         }
+
+        const juce::ScopeGuard leaveOrder { [this] { selectionOrder.lock.exit(); } };
+        const juce::ScopedLock applyGuard (applyLock);
+        forgetWhatPrecedesARestore();
+
+        {
+            const juce::ScopedLock guard (midiState.dataLock);
+            midiState.presetBank.slots.copyFrom (static_cast<const char*> (data) + chunk::bankHeaderSize, 0,
+                                                 (size_t) (slotsToCopy * model::presetSlotSize));
+
+            if (editBytes == nullptr)
+                return;
+
+            // The slot and the sound being edited come back as saved, without loading the slot:
+            // the edit buffer may hold changes the slot does not.
+            midiState.currentPresetSlot = slot;
+            auto& buffer = midiState.presetBank.editBuffer;
+
+            if (buffer.size() < model::presetSlotSize)
+                buffer.insertMultiple (buffer.size(), 0, model::presetSlotSize - buffer.size());
+
+            std::memcpy (buffer.getRawDataPointer(), editBytes, (size_t) model::presetSlotSize);
+
+            // The display, the bank browser and WRITE name the slot the sound came from again.
+            if (origin.has_value())
+                origin->applyTo (midiState);
+        }
+
+        // The live controls read as the host saved them (each within its parameter's range);
+        // like the sound, they are not sent.
+        if (const auto live = liveValuesOf (data, sizeInBytes))
+            for (size_t i = 0; i < live->size(); ++i)
+            {
+                const int index = link::hostProgramIndex + (int) i;
+                hostValues[(size_t) index] = juce::jlimit (0, (int) hostScale (index), (*live)[i]);
+            }
+    }
 
     // As when a preset is recalled, the window and the host parameters show the sound; nothing is
     // sent to the Tetra.

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 class ArialSubstitute;
 
@@ -22,24 +23,33 @@ class ArialSubstitute;
 
     Threads: construction, destruction, the editor, programs and state run on the message thread
     (state may also come on a host's worker thread); `processBlock` and (usually) `setParameter` on
-    the audio thread; the queue drain on the message thread. The audio thread never waits for
-    another thread and allocates nothing once `prepareToPlay` has returned:
-    - every processBlock tells the port holder which thread is the audio thread; its sends there
-      only queue (see `MIDI_PORTS_Control`);
-    - a layer parameter set on the audio thread goes into `pendingLayerValues` (atomics, written by
-      the audio thread, taken by whoever holds `dataLock`); the next audio callback takes them into
-      the edit buffer if it gets `dataLock` without waiting, and sends and announces the changed
-      ones; otherwise they wait for the next callback. Reads of a layer value look at
-      `pendingLayerValues` first, and the state functions save them with the edit buffer;
-    - a program or bank chosen on the audio thread (a host parameter, or a program change in the
+    an audio thread, which may differ from block to block (hosts that play on a pool of threads);
+    the queue drain on the message thread. An audio callback, a bypassed block and every host
+    parameter call made off the message thread never wait for another thread and allocate
+    nothing, from the first block on, whatever thread the host uses:
+    - each opens a `MIDI_PORTS_Control::AudioThreadScope` (none on the message thread, where a
+      host that renders may wait); sends inside it only queue, and a full queue refuses them;
+    - a host parameter set inside one only leaves its value: a layer value in `pendingLayerValues`,
+      a value from 800 on in `hostValues` with its mark in `pendingHostMarks` (atomics a read finds
+      at once). The next audio callback (or bypassed block) acts on them: it takes the layer values
+      into the edit buffer if it gets `dataLock` without waiting, sends and announces the changed
+      ones, sends the controllers and chooses the programs. What it cannot do now (a lock held
+      elsewhere, no room in the send queue) waits for a later callback; the newest value of each
+      parameter always arrives. When no callback comes (a parameter flush, playback stopped), the
+      setter's request has the sender thread trigger `pendingFlush`, and the message thread acts on
+      them. `applyLock` makes one thread at a time the one that acts (the audio thread only tries
+      it); a state restored takes it too, and forgets every value not yet sent;
+    - a program or bank chosen on an audio thread (a host parameter, or a program change in the
       track's MIDI in combo mode) is loaded from the banks by the message thread, through
-      `deferredSelections` (a fixed ring the audio thread writes and the message thread reads);
-    - host values from 800 on are atomics.
+      `deferredSelections` (a fixed ring the callback writes, one callback at a time, and the
+      message thread reads). Each is packed with the restore generation it was made in, and
+      `selectionOrder` orders restores and loads: a choice made before a restore never lands
+      after it.
     The preset slots and the edit buffer are otherwise read and written under the MIDI link's
-    `dataLock`, held for the copy alone. A state restored on any thread drops what was waiting
-    from before it (pending layer values, deferred selections, queued host values). The gesture
-    flags are used by the queue drain alone (message thread). `clockLock` (instrument build) guards
-    the clock state and its buffer; the message thread holds it for one flag. */
+    `dataLock`, held for the copy alone. Locks are taken in this order: `drainLock`,
+    `selectionOrder.lock`, `applyLock`, then the link's. The gesture flags are used by the queue
+    drain alone (message thread). The instrument's clock state belongs to the audio callback; the
+    clock switch reaches it through the atomic `clockTicksSwitch`. */
 class KervexAudioProcessor final : public juce::AudioProcessor,
                                    public juce::Timer,
                                    public juce::ChangeBroadcaster,
@@ -56,6 +66,9 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    /** Acts on the host's parameter values as a callback does, then passes the audio and MIDI on. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
@@ -112,6 +125,19 @@ public:
         buffer); 0 outside. */
     int getHostValue (int index) const noexcept;
 
+    /** The one ordering point of state restores and program choices: a choice is checked
+        against the restore generation and loaded under `lock`, and a restore takes it, so no
+        choice made before a restore lands after it. The two functions are seams for tests that
+        interleave them: when set, `choiceChecked` runs once a choice passed the check (the lock
+        held), `restoreWaits` when a restore finds the lock held and is about to wait. */
+    struct SelectionOrder
+    {
+        juce::CriticalSection lock;
+        std::function<void()> choiceChecked, restoreWaits;
+    };
+
+    SelectionOrder selectionOrder;
+
     /** Size given to the next editor; the last editor's size while the instance lives. */
     int editorWidth = 0;
     int editorHeight = 0;
@@ -138,13 +164,28 @@ private:
     MidiClockState clockState;
     /** The clock messages of one block; room for an ordinary block's is reserved up front. */
     juce::MidiBuffer clockBuffer;
-    juce::CriticalSection clockLock;
+    /** The clock switch as playback last started or ended; each callback hands it to the clock. */
+    std::atomic<bool> clockTicksSwitch { false };
     /** The events the host MIDI of one block announces, posted together (audio thread). */
     std::array<StateEvent, 512> hostMidiEvents {};
    #endif
 
-    /** Layer values set on the audio thread, waiting for the edit buffer (see the class notes). */
+    /** Layer values set on an audio thread, waiting for the edit buffer (see the class notes). */
     PendingLayerValues pendingLayerValues;
+    /** One mark per host value from 800 on that an audio thread set and nobody acted on yet. */
+    std::array<std::atomic<juce::uint64>, (kervex::host::numParameters - kervex::link::hostProgramIndex + 63) / 64> pendingHostMarks {};
+
+    /** Has the message thread act on the values host threads left, when no callback did. */
+    class PendingFlush final : public juce::AsyncUpdater
+    {
+    public:
+        explicit PendingFlush (KervexAudioProcessor& o) : owner (o) {}
+        ~PendingFlush() override;
+        void handleAsyncUpdate() override;
+
+    private:
+        KervexAudioProcessor& owner;
+    };
 
     /** Program and bank choices made on the audio thread, loaded on the message thread. Each is
         packed with the restore generation it was made in; one made before a restore is dropped. */
@@ -172,34 +213,47 @@ private:
     };
 
     DeferredSelections deferredSelections { *this };
+    PendingFlush pendingFlush { *this };
     /** Counts restored states; a deferred choice made before the latest restore is dropped. */
     std::atomic<juce::uint32> restoreGeneration { 0 };
-    /** Layer indices whose value the edit buffer took from `pendingLayerValues` and whose NRPN has
-        yet to leave, and the values that leave as (index, value), NRPN and events: the audio
-        callback's, or the thread's that ends playback (never both at once: the host stops the
-        callbacks first). */
+    /** Under `applyLock`: layer indices whose value the edit buffer took from `pendingLayerValues`
+        and whose NRPN has yet to leave (`unsentLayerValuesWait` says whether any does, for a look
+        without the lock), and the values that leave as (index, value), NRPN and events. */
+    juce::CriticalSection applyLock;
     std::array<juce::uint64, (kervex::link::numLayerHostParameters + 63) / 64> unsentLayerIndices {};
-    bool anyUnsentLayerValue() const noexcept;
+    std::atomic<bool> unsentLayerValuesWait { false };
     std::array<std::pair<int, int>, kervex::link::numLayerHostParameters> takenLayerValues;
     std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
     std::array<MidiCntrState::NrpnSend, kervex::link::numLayerHostParameters> takenLayerNrpns;
 
+    /** The calling thread is inside an audio-thread scope (see the class notes). */
     bool onAudioThread() const noexcept;
-    /** Drops what was set or queued before a restore (any thread). */
+    /** Some value a host thread left is still to be acted on (atomics only); a program or bank
+        chosen counts only `withSelections`. */
+    bool anyValuePending (bool withSelections = true) const noexcept;
+    /** The marks of the program and bank in the first word of `pendingHostMarks`. */
+    static constexpr juce::uint64 selectionMarks = (juce::uint64) 1 << (kervex::link::hostProgramIndex - kervex::link::hostProgramIndex)
+                                                 | (juce::uint64) 1 << (kervex::link::hostBankIndex - kervex::link::hostProgramIndex);
+    /** Asks the sender thread to have the message thread act on what waits (lock-free). */
+    void requestPendingFlush() noexcept;
+    /** Drops what was set or queued before a restore (the caller holds `drainLock`,
+        `selectionOrder.lock` and `applyLock`). */
     void forgetWhatPrecedesARestore();
-    /** The audio callback's start (and the end of playback): takes the pending layer values into
-        the edit buffer, then sends and announces the changed ones. On the audio thread `dataLock`
-        and the NRPN lock are only tried: while either is held elsewhere, what it guards waits for
-        the next callback. */
+    /** Acts on the values host threads left (see the class notes): on an audio thread only when
+        `applyLock` is free this moment, with `dataLock` and the NRPN lock only tried, and what
+        must wait asks for a flush; on any other thread under `selectionOrder.lock` and
+        `applyLock`. A program or bank chosen is acted on only `withSelections` (not by the
+        message thread's flush: it waits for a callback or the end of playback). */
+    void applyPendingValues (bool withSelections = true);
+    /** The caller holds `applyLock`: the layer values, then the host values from 800 on. */
     void applyPendingLayerValues();
+    void applyPendingHostValues (bool withSelections);
     /** The first `count` of `takenLayerValues` as NRPN and events, in `takenLayerNrpns` and
         `takenLayerEvents`. */
     void packTakenLayerValues (int count);
     /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. */
     template <typename Work>
     void withEditBuffer (bool onlyTry, Work&& work);
-    /** Playback stopped or restarts: no thread is the audio thread, and what it left is taken in. */
-    void endAudioThread();
     void chooseHostProgram (int program);
     void chooseHostBank (int bank);
     void applyComboProgramChange (int program);
@@ -215,6 +269,9 @@ private:
     /** The delay of parameter NRPN: the latency delay, none in the control build. */
     int nrpnDelayMs() const;
     void setHostParameter (int index, float newValue);
+    /** Sends or chooses what a host value from 800 on asks for (on an audio thread a program or
+        bank goes to `deferredSelections`); false when its MIDI found no room in the send queue. */
+    bool actOnHostValue (int index, int value);
     float hostScale (int index) const noexcept;
     juce::String programText() const;
 
@@ -244,7 +301,9 @@ private:
     /** Adds the port queue's messages to the host's MIDI (the caller holds the link's lock), spread over
         the block by their time stamps; an empty block leaves them queued for the next. */
     void mergeThruQueue (juce::MidiBuffer& midi, int numSamples);
-    /** `mergeThruQueue` under the link's lock when it is free at once (audio thread). */
+    /** `mergeThruQueue` under the link's lock when it is free at once (audio thread). On an audio
+        thread only as many notes as the host's buffer holds without growing are merged; the rest
+        wait for the next block, in order. */
     void mergeThruQueueIfFree (juce::MidiBuffer& midi, int numSamples);
     void clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer);
     void updateSampleRate (double rate);

@@ -33,10 +33,7 @@ void KervexAudioProcessor::followClockSwitchAndEmptyPortQueue()
 {
     // Clock ticks follow the clock switch only here, at the start and end of playback.
    #if ! KERVEX_CONTROL_BUILD
-    {
-        const juce::ScopedLock guard (clockLock);
-        clockState.sendTicks = midiState.clockEnabled;
-    }
+    clockTicksSwitch = midiState.clockEnabled.load();
    #endif
 
     midiState.clearThruQueue();
@@ -44,8 +41,8 @@ void KervexAudioProcessor::followClockSwitchAndEmptyPortQueue()
 
 void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    // Playback (re)starts on whichever thread the host's next audio callback comes on.
-    endAudioThread();
+    // What host threads left before playback (re)starts is acted on here, on the host's thread.
+    applyPendingValues();
     updateSampleRate (sampleRate);
     midiState.blockSize = samplesPerBlock;
     setLatencySamples (0);
@@ -55,17 +52,17 @@ void KervexAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 
 void KervexAudioProcessor::releaseResources()
 {
-    endAudioThread();
+    // Once playback stops no callback comes: what the last blocks left is acted on here.
+    applyPendingValues();
     followClockSwitchAndEmptyPortQueue();
 }
 
-void KervexAudioProcessor::endAudioThread()
+void KervexAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // Once playback stops, the thread that ran it is an ordinary host thread again (hosts call
-    // their other functions on it too): its calls act at once, and what it left waiting is taken
-    // in here, on the thread that stops playback.
-    midiState.ports->endAudioThread();
-    applyPendingLayerValues();
+    // A bypassed instance still follows its automation, on whichever thread the host plays it.
+    const MIDI_PORTS_Control::AudioThreadScope scope { ! MIDI_PORTS_Control::isMessageThread() };
+    applyPendingValues();
+    juce::AudioProcessor::processBlockBypassed (buffer, midi);
 }
 
 void KervexAudioProcessor::mergeThruQueueIfFree (juce::MidiBuffer& midi, int numSamples)
@@ -102,13 +99,31 @@ void KervexAudioProcessor::mergeThruQueue (juce::MidiBuffer& midi, int numSample
     // The queue's time span is spread over the block; notes that share a position keep their order.
     const double samplesPerMs = (double) numSamples / (double) (newest - oldest + 1);
 
+    // On an audio thread the host's buffer must not grow (that allocates): only the notes that
+    // fit in what a host's buffer is sure to hold are merged, oldest first, and the rest wait for
+    // the next block. Each event takes its position, its size and its bytes.
+    const bool bounded = onAudioThread();
+    const auto used = (size_t) midi.data.size();
+    auto room = used < (size_t) host::hostMidiBufferBytes ? (size_t) host::hostMidiBufferBytes - used : (size_t) 0;
+    int merged = 0;
+    bool full = false;
+
     queue.forEach ([&] (const WaitingNotes::Note& note)
     {
+        const auto eventBytes = sizeof (juce::int32) + sizeof (juce::uint16) + note.size;
+        full = full || (bounded && eventBytes > room);   // the notes after the first that waits wait too
+
+        if (full)
+            return;
+
         const auto position = (int) std::nearbyint ((double) (distance (note.stampMs) - oldest) * samplesPerMs);
         midi.addEvent (note.bytes, note.size, juce::jlimit (0, numSamples - 1, position));
+        room -= juce::jmin (room, eventBytes);
+        ++merged;
     });
 
-    queue.clear();
+    for (int i = 0; i < merged; ++i)
+        queue.dropOldest();
 }
 
 void KervexAudioProcessor::clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer)

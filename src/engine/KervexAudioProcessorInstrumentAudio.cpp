@@ -15,9 +15,10 @@ void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     const int numSamples = buffer.getNumSamples();
 
-    // From here on this thread's sends only queue; see the class notes for what else it leaves.
-    midiState.ports->setAudioThread();
-    applyPendingLayerValues();
+    // Whatever thread the host plays on, its sends only queue and nothing here waits (the message
+    // thread excepted: a host that renders there may wait); see the class notes.
+    const MIDI_PORTS_Control::AudioThreadScope scope { ! MIDI_PORTS_Control::isMessageThread() };
+    applyPendingValues();
 
     updateSampleRate (getSampleRate());
     midiState.blockSize = numSamples;
@@ -75,7 +76,7 @@ void KervexAudioProcessor::storePosition()
 
 void KervexAudioProcessor::runClock (int numSamples)
 {
-    const juce::ScopedLock guard (clockLock);
+    clockState.sendTicks = clockTicksSwitch.load (std::memory_order_relaxed);
 
     if (! midiState.outputIsOpen())
         return;

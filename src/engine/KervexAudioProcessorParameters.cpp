@@ -90,6 +90,10 @@ float KervexAudioProcessor::getParameter (int index)
     if (! isHostIndex (index))
         return 0.0f;
 
+    // Off the message thread this is a host's call on its audio thread (or one like it): it
+    // never waits.
+    const MIDI_PORTS_Control::AudioThreadScope scope { ! MIDI_PORTS_Control::isMessageThread() };
+
     if (isLayerIndex (index))
     {
         const int maximum = midiState.maxValues[index % model::numParameters];
@@ -174,6 +178,10 @@ void KervexAudioProcessor::setParameter (int index, float newValue)
     // stored in.
     newValue = juce::jlimit (0.0f, 1.0f, newValue);
 
+    // Off the message thread the host sets a block's changes on the thread that plays it (or on
+    // one like it): the value is only left for the next callback, which never waits.
+    const MIDI_PORTS_Control::AudioThreadScope scope { ! MIDI_PORTS_Control::isMessageThread() };
+
     if (isLayerIndex (index))
         setLayerParameter (index, newValue);
     else
@@ -182,17 +190,52 @@ void KervexAudioProcessor::setParameter (int index, float newValue)
 
 bool KervexAudioProcessor::onAudioThread() const noexcept
 {
-    return midiState.ports != nullptr && midiState.ports->isAudioThread();
+    return MIDI_PORTS_Control::isAudioThread();
+}
+
+bool KervexAudioProcessor::anyValuePending (bool withSelections) const noexcept
+{
+    if (pendingLayerValues.any() || unsentLayerValuesWait.load (std::memory_order_acquire))
+        return true;
+
+    for (size_t word = 0; word < pendingHostMarks.size(); ++word)
+        if ((pendingHostMarks[word].load (std::memory_order_acquire) & (word == 0 && ! withSelections ? ~selectionMarks : ~(juce::uint64) 0)) != 0)
+            return true;
+
+    return false;
+}
+
+void KervexAudioProcessor::requestPendingFlush() noexcept
+{
+    midiState.ports->triggerAsyncUpdateFromSender (pendingFlush);
+}
+
+void KervexAudioProcessor::PendingFlush::handleAsyncUpdate()
+{
+    // A program or bank a host thread chose waits for a callback (or the end of playback): loaded
+    // here, its sound would reach the host as edits made on its message thread, which a host that
+    // restores a state meanwhile may hand back after the restore.
+    owner.applyPendingValues (false);
+}
+
+KervexAudioProcessor::PendingFlush::~PendingFlush()
+{
+    if (owner.midiState.ports != nullptr)
+        owner.midiState.ports->forgetAsyncUpdater (*this);
+
+    cancelPendingUpdate();
 }
 
 void KervexAudioProcessor::setLayerParameter (int index, float newValue)
 {
     const int value = scaledValue ((float) midiState.maxValues[index % model::numParameters], newValue);
 
-    // The audio thread leaves it for its next callback, which stores, sends and announces it.
+    // An audio thread leaves it for the next callback, which stores, sends and announces it, or
+    // for the message thread when no callback comes.
     if (onAudioThread())
     {
         pendingLayerValues.set (index, value);
+        requestPendingFlush();
         return;
     }
 
@@ -273,11 +316,6 @@ int KervexAudioProcessor::sendLayerValue (int index, int value)
     return layered;
 }
 
-bool KervexAudioProcessor::anyUnsentLayerValue() const noexcept
-{
-    return std::any_of (unsentLayerIndices.begin(), unsentLayerIndices.end(), [] (auto word) { return word != 0; });
-}
-
 template <typename Work>
 void KervexAudioProcessor::withEditBuffer (bool onlyTry, Work&& work)
 {
@@ -294,13 +332,45 @@ void KervexAudioProcessor::withEditBuffer (bool onlyTry, Work&& work)
         work();
 }
 
+void KervexAudioProcessor::applyPendingValues (bool withSelections)
+{
+    if (! anyValuePending (withSelections))
+        return;
+
+    if (onAudioThread())
+    {
+        {
+            const juce::GenericScopedTryLock<juce::CriticalSection> guard (applyLock);
+
+            if (guard.isLocked())
+            {
+                applyPendingLayerValues();
+                applyPendingHostValues (withSelections);
+            }
+        }
+
+        // What had to wait (a lock held elsewhere, the send queue full, another thread acting)
+        // leaves with a later callback, or through the message thread if none comes.
+        if (anyValuePending (false))
+            requestPendingFlush();
+
+        return;
+    }
+
+    const juce::ScopedLock order (selectionOrder.lock);
+    const juce::ScopedLock guard (applyLock);
+    applyPendingLayerValues();
+    applyPendingHostValues (withSelections);
+}
+
 void KervexAudioProcessor::applyPendingLayerValues()
 {
-    if (! pendingLayerValues.any() && ! anyUnsentLayerValue())
+    if (! pendingLayerValues.any() && ! unsentLayerValuesWait.load())
         return;
 
     const bool onlyTry = onAudioThread();
     int count = 0;
+    bool built = false;
 
     // Under the NRPN lock, values leave as the edit buffer holds them then: a value another thread
     // stored meanwhile leaves after this lock from that thread, so the Tetra never gets an older
@@ -308,8 +378,10 @@ void KervexAudioProcessor::applyPendingLayerValues()
     // each leaves in order. One pass of the NRPN lock and the send queue, and one of the event
     // queue, for them all; held elsewhere (a state or a bank being copied), the edit buffer takes
     // them with a later callback and a read finds them waiting until then.
-    const bool sent = midiState.sendBuiltNrpns (takenLayerNrpns.data(), [this, &count, onlyTry]
+    const bool sent = midiState.sendBuiltNrpns (takenLayerNrpns.data(), [this, &count, &built, onlyTry]
     {
+        built = true;
+
         withEditBuffer (onlyTry, [this, &count]
         {
             const auto& buffer = midiState.presetBank.editBuffer;
@@ -334,21 +406,58 @@ void KervexAudioProcessor::applyPendingLayerValues()
         return count;
     }, nrpnDelayMs());
 
-    // Another thread is sending an NRPN this moment: the edit buffer takes the new values now and
-    // their NRPN wait for a later callback. While some wait already, newer ones stay in their slots.
-    if (! sent && ! anyUnsentLayerValue())
+    const auto markUnsent = [this] (int index)
     {
-        withEditBuffer (onlyTry, [this]
+        unsentLayerIndices[(size_t) index / 64] |= (juce::uint64) 1 << (index % 64);
+    };
+
+    if (! sent && built)
+    {
+        // The send queue had no room: the edit buffer holds them, and their NRPN leave (with
+        // whatever value the edit buffer then holds) when there is room. Announced when sent.
+        for (int i = 0; i < count; ++i)
+            markUnsent (takenLayerValues[(size_t) i].first);
+
+        count = 0;
+    }
+    else if (! sent && ! unsentLayerValuesWait.load())
+    {
+        // Another thread is sending an NRPN this moment: the edit buffer takes the new values now
+        // and their NRPN wait for a later callback. While some wait already, newer ones stay in
+        // their slots.
+        withEditBuffer (onlyTry, [this, &markUnsent]
         {
-            pendingLayerValues.takeAll ([this] (int index, int value)
+            pendingLayerValues.takeAll ([this, &markUnsent] (int index, int value)
             {
                 if (storeLayerValue (index, value))
-                    unsentLayerIndices[(size_t) index / 64] |= (juce::uint64) 1 << (index % 64);
+                    markUnsent (index);
             });
         });
     }
 
+    unsentLayerValuesWait = std::any_of (unsentLayerIndices.begin(), unsentLayerIndices.end(), [] (auto word) { return word != 0; });
     midiState.postEvents (takenLayerEvents.data(), count);
+}
+
+void KervexAudioProcessor::applyPendingHostValues (bool withSelections)
+{
+    for (size_t word = 0; word < pendingHostMarks.size(); ++word)
+    {
+        const auto taken = word == 0 && ! withSelections ? ~selectionMarks : ~(juce::uint64) 0;
+
+        if ((pendingHostMarks[word].load (std::memory_order_relaxed) & taken) == 0)
+            continue;
+
+        for (auto bits = pendingHostMarks[word].fetch_and (~taken, std::memory_order_acq_rel) & taken; bits != 0; bits &= bits - 1)
+        {
+            const int bit = __builtin_ctzll (bits);
+            const int index = hostProgramIndex + (int) word * 64 + bit;
+
+            // The newest value is the one sent; one the queue had no room for is tried again.
+            if (! actOnHostValue (index, hostValues[(size_t) index].load()))
+                pendingHostMarks[word].fetch_or ((juce::uint64) 1 << bit, std::memory_order_acq_rel);
+        }
+    }
 }
 
 void KervexAudioProcessor::packTakenLayerValues (int count)
@@ -377,15 +486,6 @@ void KervexAudioProcessor::chooseHostProgram (int program)
         number = midiState.layerProgram[layer];
     }
     midiState.selectProgram (bank, number, true, false);
-
-    // Before a window opened, the program reaches the edit buffer and the Tetra as host values.
-    // Chosen by a host call on a thread of the host's, they are applied before the call returns,
-    // so the host reads the program at once and nothing of it is still on its way when the host
-    // goes on (a state it restores next stays as restored).
-    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-
-    if (messageManager != nullptr && ! messageManager->isThisTheMessageThread())
-        drainValues();
 }
 
 void KervexAudioProcessor::chooseHostBank (int bank)
@@ -421,7 +521,7 @@ void KervexAudioProcessor::DeferredSelections::add (Kind kind, int value) noexce
         choices[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = choice;
     }
 
-    // Only the audio thread adds, and it exists once the port holder does.
+    // Only the audio callback adds (one at a time), once the port holder exists.
     owner.midiState.ports->triggerAsyncUpdateFromSender (*this);
 }
 
@@ -437,6 +537,8 @@ void KervexAudioProcessor::DeferredSelections::loadAll()
 {
     for (;;)
     {
+        // The check and the load are one step against a restore (see `SelectionOrder`).
+        const juce::ScopedLock order (owner.selectionOrder.lock);
         juce::uint64 choice = 0;
         {
             const auto scope = fifo.read (1);
@@ -450,6 +552,9 @@ void KervexAudioProcessor::DeferredSelections::loadAll()
         // A state restored since the choice was made holds the sound the host wants.
         if ((juce::uint32) (choice >> 32) != owner.restoreGeneration.load())
             continue;
+
+        if (owner.selectionOrder.choiceChecked)
+            owner.selectionOrder.choiceChecked();
 
         const int value = (int) (choice & 0xFFFFFF);
 
@@ -470,61 +575,85 @@ void KervexAudioProcessor::setHostParameter (int index, float newValue)
     if (hostValues[(size_t) index].exchange (value) == value)
         return;
 
+    // An audio thread leaves the value, read at once from `hostValues`, for the next callback.
+    if (onAudioThread())
+    {
+        const int bit = index - hostProgramIndex;
+        pendingHostMarks[(size_t) bit / 64].fetch_or ((juce::uint64) 1 << (bit % 64), std::memory_order_acq_rel);
+        requestPendingFlush();
+        return;
+    }
+
+    actOnHostValue (index, value);
+}
+
+bool KervexAudioProcessor::actOnHostValue (int index, int value)
+{
     const int channel = midiState.baseChannel;
 
-    // Loading a program copies it from the banks: on the audio thread the message thread does it.
-    if (index == hostProgramIndex)
+    // Loading a program copies it from the banks: on an audio thread the message thread does it.
+    if (index == hostProgramIndex || index == hostBankIndex)
     {
+        const bool program = index == hostProgramIndex;
+
         if (onAudioThread())
-            deferredSelections.add (DeferredSelections::hostProgram, value);
+        {
+            deferredSelections.add (program ? DeferredSelections::hostProgram : DeferredSelections::hostBank, value);
+        }
         else
-            chooseHostProgram (value);
-        return;
+        {
+            const juce::ScopedLock order (selectionOrder.lock);
+
+            if (program)
+                chooseHostProgram (value);
+            else
+                chooseHostBank (value);
+        }
+
+        return true;
     }
 
-    if (index == hostBankIndex)
-    {
-        if (onAudioThread())
-            deferredSelections.add (DeferredSelections::hostBank, value);
-        else
-            chooseHostBank (value);
-        return;
-    }
+    if (midiState.ports == nullptr)
+        return true;
 
     if (index < hostFirstPolyPressureIndex)
     {
         const int controller = index - hostFirstControllerIndex;
 
-        if (midiState.ports != nullptr)
-            midiState.ports->sendController (channel, controller, value);
+        if (! midiState.ports->sendController (channel, controller, value))
+            return false;
 
         if (index == hostModWheelIndex)
             midiState.postControllerEvent (channel, modWheelController, value);
-        return;
+
+        return true;
     }
 
     const int statusChannel = juce::jmax (0, channel - 1);
+    const auto sendNow = [this] (const juce::MidiMessage& message)
+    {
+        return ! midiState.outputIsOpen() || midiState.ports->sendMessageNow (message) || ! midiState.outputIsOpen();
+    };
 
     if (index < hostPitchBendIndex)
     {
-        if (channel <= highestChannel)
-            midiState.sendNow (juce::MidiMessage (polyPressureStatus + statusChannel,
-                                                  (index - hostFirstPolyPressureIndex) & dataByteMask,
-                                                  value & dataByteMask));
-        return;
+        return channel > highestChannel
+            || sendNow (juce::MidiMessage (polyPressureStatus + statusChannel,
+                                           (index - hostFirstPolyPressureIndex) & dataByteMask,
+                                           value & dataByteMask));
     }
 
     if (index == hostPitchBendIndex)
     {
-        if (midiState.ports != nullptr)
-            midiState.ports->sendPitchBend (channel, value);
+        if (! midiState.ports->sendPitchBend (channel, value))
+            return false;
 
         midiState.postEvent (StateEventType::pitchBend, channel, 0, value / 128);
-        return;
+        return true;
     }
 
-    if (channel <= highestChannel)
-        midiState.sendNow (juce::MidiMessage (channelPressureStatus + statusChannel, value & dataByteMask));
+    return channel > highestChannel
+        || sendNow (juce::MidiMessage (channelPressureStatus + statusChannel, value & dataByteMask));
 }
 
 // The queue drain ------------------------------------------------------------------------------

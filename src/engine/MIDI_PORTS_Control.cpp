@@ -50,7 +50,7 @@ public:
 
     ~SenderThread() override { stopThread (-1); }
 
-    /** Called on the audio thread after it queued: a word exchanged, and a signal only when asleep. */
+    /** Called on an audio thread after it queued: a word exchanged, and a signal only when asleep. */
     void wakeIfAsleep() noexcept
     {
         if (asleep.exchange (false))
@@ -67,6 +67,7 @@ public:
                 idleRounds = 0;
 
             owner.triggerWaitingUpdaters();
+            owner.logDroppedRecords();
 
             if (++idleRounds < senderIdleRounds)
             {
@@ -276,20 +277,24 @@ void MIDI_PORTS_Control::closeOutput()
     }
 }
 
-void MIDI_PORTS_Control::sendController (int channel, int controller, int value)
+bool MIDI_PORTS_Control::sendController (int channel, int controller, int value)
 {
     const int c = senderChannel (channel);
 
-    if (c > 0 && outputOpen)
-        sendMessageNow (juce::MidiMessage::controllerEvent (c, controller & 0x7F, value & 0x7F));
+    if (c <= 0 || ! outputOpen)
+        return true;
+
+    return sendMessageNow (juce::MidiMessage::controllerEvent (c, controller & 0x7F, value & 0x7F)) || ! outputOpen;
 }
 
-void MIDI_PORTS_Control::sendPitchBend (int channel, int value)
+bool MIDI_PORTS_Control::sendPitchBend (int channel, int value)
 {
     const int c = senderChannel (channel);
 
-    if (c > 0 && outputOpen)
-        sendMessageNow (juce::MidiMessage (0xE0 + c - 1, value & 0x7F, (value >> 7) & 0x7F));
+    if (c <= 0 || ! outputOpen)
+        return true;
+
+    return sendMessageNow (juce::MidiMessage (0xE0 + c - 1, value & 0x7F, (value >> 7) & 0x7F)) || ! outputOpen;
 }
 
 void MIDI_PORTS_Control::sendSysex (const juce::uint8* data, int size)
@@ -310,12 +315,22 @@ bool MIDI_PORTS_Control::sendBlock (const juce::MidiBuffer& buffer, double start
 
     const double msPerSample = samplesPerSecond > 0.0 ? 1000.0 / samplesPerSecond : 0.0;
 
+    // On an audio thread a full queue refuses each message (counted); the rest still get their try.
+    bool queuedAll = true;
+
     for (const auto metadata : buffer)
+    {
         if (! queue (metadata.data, metadata.numBytes, startMs + metadata.samplePosition * msPerSample))
-            return false;
+        {
+            queuedAll = false;
+
+            if (! outputOpen)
+                return false;
+        }
+    }
 
     deliverQueued();
-    return true;
+    return queuedAll;
 }
 
 bool MIDI_PORTS_Control::sendBytes (const juce::uint8* bytes, int size, double departsAtMs)
@@ -327,7 +342,16 @@ bool MIDI_PORTS_Control::sendBytes (const juce::uint8* bytes, int size, double d
     return true;
 }
 
-bool MIDI_PORTS_Control::queue (const juce::uint8* bytes, int size, double departsAtMs)
+bool MIDI_PORTS_Control::sendBytesOrKeep (const juce::uint8* bytes, int size, double departsAtMs)
+{
+    if (! outputOpen || ! queue (bytes, size, departsAtMs, false))
+        return false;
+
+    deliverQueued();
+    return true;
+}
+
+bool MIDI_PORTS_Control::queue (const juce::uint8* bytes, int size, double departsAtMs, bool countRefusal)
 {
     if (bytes == nullptr || size <= 0)
         return true;   // nothing to send is sent
@@ -342,16 +366,19 @@ bool MIDI_PORTS_Control::queue (const juce::uint8* bytes, int size, double depar
             return false;
 
         // Full: the room comes back as soon as the queue is handed to the port, which takes
-        // messages faster than the wire carries them (it keeps them until they are due).
+        // messages faster than the wire carries them (it keeps them until they are due). An audio
+        // thread never waits for that: its record is refused and counted, and the caller keeps
+        // what must still arrive (parameter values stay pending).
         if (isAudioThread())
         {
+            if (countRefusal)
+                droppedRecords.fetch_add (1, std::memory_order_relaxed);
+
             sender->wakeIfAsleep();
-            std::this_thread::yield();
+            return false;
         }
-        else
-        {
-            handOverQueued();
-        }
+
+        handOverQueued();
     }
 
     return true;
@@ -365,53 +392,82 @@ void MIDI_PORTS_Control::deliverQueued()
         handOverQueued();
 }
 
-void MIDI_PORTS_Control::setAudioThread() noexcept
+namespace
 {
-    const auto current = juce::Thread::getCurrentThreadId();
+/** How deep the calling thread is in audio-thread scopes. */
+thread_local int audioThreadScopeDepth = 0;
+} // namespace
 
-    if (lastCallbackThread.load (std::memory_order_relaxed) != current)
+MIDI_PORTS_Control::AudioThreadScope::AudioThreadScope (bool a) noexcept : active (a)
+{
+    if (active)
+        ++audioThreadScopeDepth;
+}
+
+MIDI_PORTS_Control::AudioThreadScope::~AudioThreadScope() noexcept
+{
+    if (active)
+        --audioThreadScopeDepth;
+}
+
+bool MIDI_PORTS_Control::isAudioThread() noexcept
+{
+    return audioThreadScopeDepth > 0;
+}
+
+bool MIDI_PORTS_Control::isMessageThread() noexcept
+{
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+}
+
+void MIDI_PORTS_Control::addAsyncUpdater (juce::AsyncUpdater& updater) noexcept
+{
+    const juce::SpinLock::ScopedLockType guard (triggerLock);
+
+    for (auto& slot : updaters)
     {
-        auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-        lastCallbackOnMessageThread = messageManager != nullptr && messageManager->isThisTheMessageThread();
-        lastCallbackThread.store (current, std::memory_order_relaxed);
+        if (slot.load() == &updater)
+            return;
+
+        juce::AsyncUpdater* expected = nullptr;
+
+        if (slot.compare_exchange_strong (expected, &updater))
+            return;
     }
 
-    if (lastCallbackOnMessageThread || isAudioThread())
-        return;
-
-    audioThreads[(size_t) nextAudioThreadSlot].store (current, std::memory_order_release);
-    nextAudioThreadSlot = (nextAudioThreadSlot + 1) % audioThreadSlots;
+    jassertfalse;   // more updaters than `updaterSlots`
 }
 
 void MIDI_PORTS_Control::triggerAsyncUpdateFromSender (juce::AsyncUpdater& updater) noexcept
 {
-    // Only the audio thread puts updaters in (one callback at a time), so between the look and
-    // the put no other thread can give this updater a second slot.
-    const auto waiting = std::any_of (updatersToTrigger.begin(), updatersToTrigger.end(),
-                                      [&updater] (const auto& slot) { return slot.load() == &updater; });
-
-    for (auto& slot : updatersToTrigger)
+    for (size_t i = 0; i < updaters.size(); ++i)
     {
-        juce::AsyncUpdater* expected = nullptr;
+        if (updaters[i].load (std::memory_order_acquire) != &updater)
+            continue;
 
-        if (waiting || slot.compare_exchange_strong (expected, &updater))
-        {
-            sender->wakeIfAsleep();
-            return;
-        }
+        // Read before written: a flag already set (the usual case while automation plays) costs
+        // no write to the line the sender thread clears it on.
+        if (! updatersOwed[i].load (std::memory_order_relaxed))
+            updatersOwed[i].store (true, std::memory_order_release);
+
+        sender->wakeIfAsleep();
+        return;
     }
 
-    jassertfalse;   // more updaters than `updaterSlots`
+    jassertfalse;   // never registered
 }
 
 void MIDI_PORTS_Control::forgetAsyncUpdater (juce::AsyncUpdater& updater) noexcept
 {
     const juce::SpinLock::ScopedLockType guard (triggerLock);
 
-    for (auto& slot : updatersToTrigger)
+    for (size_t i = 0; i < updaters.size(); ++i)
     {
         auto* expected = &updater;
-        slot.compare_exchange_strong (expected, nullptr);
+
+        if (updaters[i].compare_exchange_strong (expected, nullptr))
+            updatersOwed[i] = false;
     }
 }
 
@@ -419,34 +475,27 @@ void MIDI_PORTS_Control::triggerWaitingUpdaters()
 {
     const juce::SpinLock::ScopedLockType guard (triggerLock);
 
-    for (auto& slot : updatersToTrigger)
-        if (auto* updater = slot.exchange (nullptr))
-            updater->triggerAsyncUpdate();
+    for (size_t i = 0; i < updaters.size(); ++i)
+        if (updatersOwed[i].load (std::memory_order_acquire) && updatersOwed[i].exchange (false, std::memory_order_acq_rel))
+            if (auto* updater = updaters[i].load())
+                updater->triggerAsyncUpdate();
 }
 
 bool MIDI_PORTS_Control::anyUpdaterWaiting() const noexcept
 {
-    return std::any_of (updatersToTrigger.begin(), updatersToTrigger.end(),
-                        [] (const auto& slot) { return slot.load() != nullptr; });
+    return std::any_of (updatersOwed.begin(), updatersOwed.end(), [] (const auto& owed) { return owed.load(); });
 }
 
-void MIDI_PORTS_Control::endAudioThread() noexcept
+void MIDI_PORTS_Control::logDroppedRecords()
 {
-    for (auto& thread : audioThreads)
-        thread.store (nullptr, std::memory_order_release);
+    const auto dropped = droppedRecords.load (std::memory_order_relaxed);
 
-    lastCallbackThread.store (nullptr, std::memory_order_relaxed);
-}
+    if (dropped == droppedRecordsLogged)
+        return;
 
-bool MIDI_PORTS_Control::isAudioThread() const noexcept
-{
-    const auto current = juce::Thread::getCurrentThreadId();
-
-    for (auto& thread : audioThreads)
-        if (thread.load (std::memory_order_acquire) == current)
-            return true;
-
-    return false;
+    juce::Logger::writeToLog ("Kervex: " + juce::String (dropped - droppedRecordsLogged)
+                              + " MIDI messages to the Tetra were dropped: the output queue was full");
+    droppedRecordsLogged = dropped;
 }
 
 int MIDI_PORTS_Control::handOverQueued()

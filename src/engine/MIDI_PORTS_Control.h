@@ -20,7 +20,8 @@
     order they were sent, whichever thread sent them. A sender on the audio thread only puts its
     messages into the queue (no lock beyond the queue's few-word reservation, no allocation), and
     the sender thread hands them to the output within `senderPollMs`; a sender on any other thread
-    hands everything queued to the output itself before it returns. `outputLock` makes one thread
+    hands everything queued to the output itself before it returns. An audio thread is one inside
+    an `AudioThreadScope`, whatever thread the host runs it on. `outputLock` makes one thread
     at a time the one that takes from the queue and hands to the device, and guards the open
     output: the message thread holds it while it changes the output list, the open entry or the
     open flag. A device taken out of use is freed after the lock is released. The index and flag
@@ -56,13 +57,13 @@ public:
 
     /** One control change: status B0 plus the channel less 1 (channel 0 counts as 1), controller
         and value masked to 7 bits. Nothing for a channel outside 0 to 16 or while the output is
-        closed. */
-    void sendController (int channel, int controller, int value);
+        closed. Returns false only when the open output's queue refused it (see `queue`). */
+    bool sendController (int channel, int controller, int value);
 
     /** One pitch bend of the 14-bit value: status E0 plus the channel less 1 (channel 0 counts
         as 1), then its low and high seven bits. Nothing for a channel outside 0 to 16 or while
-        the output is closed. */
-    void sendPitchBend (int channel, int value);
+        the output is closed. Returns false only when the open output's queue refused it. */
+    bool sendPitchBend (int channel, int value);
 
     /** One SysEx message exactly as given (F0 to F7). Nothing while the output is closed. */
     void sendSysex (const juce::uint8* data, int size);
@@ -75,33 +76,55 @@ public:
     bool sendMessageNow (const juce::MidiMessage& message);
 
     /** Complete messages (short ones one after the other, or one SysEx) that leave together at
-        departsAtMs on the millisecond counter. Returns false while the output is closed, and for
-        more bytes than the send queue holds as one record (half of `sendQueueBytes`). */
+        departsAtMs on the millisecond counter. Returns false while the output is closed, for
+        more bytes than the send queue holds as one record (half of `sendQueueBytes`), and on an
+        audio thread when the queue has no room now. */
     bool sendBytes (const juce::uint8* bytes, int size, double departsAtMs);
+    /** As `sendBytes`, but a record the full queue refuses on an audio thread is the caller's to
+        send again later (parameter values), so it is not counted as dropped. */
+    bool sendBytesOrKeep (const juce::uint8* bytes, int size, double departsAtMs);
 
-    /** The calling thread becomes an audio thread: from now on its sends only queue. The
-        processor calls it at the start of every audio callback. A host may run the callbacks on
-        several threads of a pool, so the last `audioThreadSlots` threads that ran one all count
-        (the host hands a block's parameter changes to the plug-in on the block's thread, before
-        the callback). The message thread never counts as an audio thread (a host that renders on
-        it may wait there). */
-    void setAudioThread() noexcept;
-    /** No thread is an audio thread until the next `setAudioThread`. */
-    void endAudioThread() noexcept;
-    /** The calling thread is an audio thread. */
-    bool isAudioThread() const noexcept;
+    /** While one lives, the calling thread is an audio thread: its sends only queue, and a send
+        the full queue has no room for is refused (counted in `getDroppedRecords`) instead of
+        waiting. The processor opens one for each host call that must never wait: the audio
+        callback, a bypassed block, and every host parameter call made off the message thread
+        (hosts set a block's parameter changes on whichever thread plays it, before the
+        callback). Scopes nest; the flag belongs to the calling thread alone. */
+    class AudioThreadScope
+    {
+    public:
+        explicit AudioThreadScope (bool active = true) noexcept;
+        ~AudioThreadScope() noexcept;
 
-    static constexpr int audioThreadSlots = 8;
-    /** Updaters that can wait for the sender thread at once: the link's (its listeners) and the
-        processor's (programs chosen on the audio thread). */
-    static constexpr int updaterSlots = 2;
+    private:
+        const bool active;
+        JUCE_DECLARE_NON_COPYABLE (AudioThreadScope)
+    };
 
-    /** The audio thread: the sender thread calls `updater.triggerAsyncUpdate()` within a poll
-        interval, as posting a message allocates and takes the message queue's lock. Each updater
-        waits in a slot of its own, so one never takes another's place. */
+    /** The calling thread is inside an `AudioThreadScope`. */
+    static bool isAudioThread() noexcept;
+
+    /** The calling thread is JUCE's message thread. Reads the message manager's thread without
+        its lock (the id changes only when a host attaches its own loop), so an audio thread may
+        ask it. */
+    static bool isMessageThread() noexcept;
+
+    /** Updaters the sender thread triggers: the link's (its listeners), the processor's (programs
+        chosen on the audio thread, values left by host threads). */
+    static constexpr int updaterSlots = 3;
+
+    /** Registers an updater that `triggerAsyncUpdateFromSender` may name (message thread, before
+        any thread asks for it). */
+    void addAsyncUpdater (juce::AsyncUpdater& updater) noexcept;
+    /** Any thread, without a lock or an allocation: the sender thread calls
+        `updater.triggerAsyncUpdate()` within a poll interval, as posting a message allocates and
+        takes the message queue's lock. Asked again before that, it is triggered once. */
     void triggerAsyncUpdateFromSender (juce::AsyncUpdater& updater) noexcept;
     /** The updater is going: once this returns the sender thread never triggers it. */
     void forgetAsyncUpdater (juce::AsyncUpdater& updater) noexcept;
+
+    /** Records the audio thread's sends refused since construction because the queue was full. */
+    juce::uint64 getDroppedRecords() const noexcept { return droppedRecords.load (std::memory_order_relaxed); }
 
     /** Hands every queued message to the open output (or drops them while it is closed); returns
         the number of records handed over. Any thread but the audio thread; the sender thread
@@ -128,10 +151,11 @@ private:
     class SenderThread;
 
     /** Puts a record into the queue. When the queue is full (the port has taken nothing for a long
-        time), a sender on the audio thread wakes the sender thread and yields until there is room,
-        and any other sender hands the queue over itself: nothing is dropped while the output is
-        open. Returns false when the output is closed or the record can never fit. */
-    bool queue (const juce::uint8* bytes, int size, double departsAtMs);
+        time), a sender on the audio thread wakes the sender thread and the record is refused and
+        counted (that thread never waits); any other sender hands the queue over itself until there
+        is room. Returns false when the output is closed, the record can never fit, or it was
+        refused. */
+    bool queue (const juce::uint8* bytes, int size, double departsAtMs, bool countRefusal = true);
     /** After queueing: the audio thread wakes the sender thread if it sleeps; other threads hand
         the queue to the output at once. */
     void deliverQueued();
@@ -144,25 +168,21 @@ private:
     MidiSendQueue sendQueue;
     /** The buffer each record is handed to the device in (under `outputLock`). */
     juce::MidiBuffer handOverBuffer;
-    /** Updaters the audio thread asked the sender thread to trigger: the audio thread puts each
-        in a free slot unless a slot holds it already; the sender thread takes and triggers them
-        under `triggerLock`, which `forgetAsyncUpdater` also takes. The audio thread looks at them
-        at every post, so they start a line apart from the hand-over buffer above. */
-    alignas (kervex::link::cacheLineBytes) std::array<std::atomic<juce::AsyncUpdater*>, updaterSlots> updatersToTrigger {};
+    /** The updaters the sender thread triggers, each with its own owed flag: any thread sets a
+        flag (a word written, so any number may ask at once); the sender thread clears it and
+        triggers the updater under `triggerLock`, which `forgetAsyncUpdater` also takes. The
+        audio thread writes them at every post, so they start a line apart from the hand-over
+        buffer above. */
+    alignas (kervex::link::cacheLineBytes) std::array<std::atomic<juce::AsyncUpdater*>, updaterSlots> updaters {};
+    std::array<std::atomic<bool>, updaterSlots> updatersOwed {};
     juce::SpinLock triggerLock;
     void triggerWaitingUpdaters();
     bool anyUpdaterWaiting() const noexcept;
-    /** The threads that ran an audio callback since playback last ended: written by the audio
-        callback only (one callback at a time), read by any thread. The audio thread reads them at
-        every send and host value, so they start a cache line of their own, apart from the members
-        above, which the sender thread writes for every message it hands over: on a shared line,
-        each of those reads would wait for the line to come back from the sender's core. */
-    alignas (kervex::link::cacheLineBytes) std::array<std::atomic<juce::Thread::ThreadID>, audioThreadSlots> audioThreads {};
-    int nextAudioThreadSlot = 0;
-    /** The thread of the last callback, and whether it is the message thread: asked only when the
-        thread changes, as the message manager answers under a lock of its own. */
-    std::atomic<juce::Thread::ThreadID> lastCallbackThread { nullptr };
-    bool lastCallbackOnMessageThread = false;
+    /** Sends refused on an audio thread for want of room, and how many of them the sender thread
+        has logged. */
+    std::atomic<juce::uint64> droppedRecords { 0 };
+    juce::uint64 droppedRecordsLogged = 0;
+    void logDroppedRecords();
     /** Read-only once built; on a line apart from the audio thread's words above. */
     alignas (kervex::link::cacheLineBytes) std::unique_ptr<SenderThread> sender;
 

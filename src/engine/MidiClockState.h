@@ -10,8 +10,8 @@
     The processor owns one and calls `advance` once per audio block while the MIDI output is open;
     `advance` only collects the block's messages at their sample positions, the caller sends them.
 
-    Threads: the audio callback calls `advance`; `prepareToPlay` and `releaseResources` set
-    `sendTicks`. The processor guards every use with its clock lock, which no other code takes. */
+    Threads: only the processor's audio callback uses it; it sets `sendTicks` at each block from
+    the switch that `prepareToPlay` and `releaseResources` latch. */
 class MidiClockState
 {
 public:

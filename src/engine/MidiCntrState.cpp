@@ -75,6 +75,7 @@ void MidiCntrState::initialise()
     touchedParameters.insertMultiple (0, 0, numLayerHostParameters);
 
     ports = std::make_unique<MIDI_PORTS_Control> (platform.midiDevices, platform.clock);
+    ports->addAsyncUpdater (*this);
     loadOrSavePortSettings (false);
     reopenSavedPorts();
 

@@ -233,32 +233,25 @@ public:
         number) and calls it under the NRPN lock, so what it reads and the send are one step: no
         other thread's NRPN comes between. It is called while the output is closed too (nothing
         is sent then). On the audio thread, which never waits for another, returns false, calling
-        nothing, when another thread is sending an NRPN this moment. */
+        nothing, when another thread is sending an NRPN this moment, and returns false after
+        calling it when the send queue had no room for them (nothing of them is sent). */
     template <typename Build>
     bool sendBuiltNrpns (const NrpnSend* sends, Build&& build, int delayMs)
     {
         const auto buildAndSend = [&]
         {
             const int count = build();
-
-            if (count > 0 && outputIsOpen())
-                sendNrpnsLocked (sends, count, delayMs);
+            return count <= 0 || ! outputIsOpen() || sendNrpnsLocked (sends, count, delayMs);
         };
 
-        if (ports == nullptr || ! ports->isAudioThread())
+        if (! MIDI_PORTS_Control::isAudioThread())
         {
             const juce::ScopedLock guard (nrpnLock);
-            buildAndSend();
-            return true;
+            return buildAndSend();
         }
 
         const juce::GenericScopedTryLock<juce::CriticalSection> guard (nrpnLock);
-
-        if (! guard.isLocked())
-            return false;
-
-        buildAndSend();
-        return true;
+        return guard.isLocked() && buildAndSend();
     }
 
     /** A global parameter: NRPN 384 + (number & 127) on the base channel, sent at once; the next
@@ -523,7 +516,8 @@ private:
     void tellListenersLocked();
 
     // Sending.
-    void sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs);
+    /** False only when the open output's queue refused them (an audio thread's send, queue full). */
+    bool sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs);
     bool isComboMode() const noexcept { return mode == tetraComboMode; }
     /** Posts a host value limited to 0 to 1. */
     void postHostValue (int index, float value);

@@ -107,7 +107,7 @@ bool MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs)
     return sendBuiltNrpns (sends, [count] { return count; }, delayMs);
 }
 
-void MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs)
+bool MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs)
 {
     // The output sends in departure order, and a delayed NRPN departs later than it is sent. A value
     // controller may only be left out when the NRPN number it belongs to is certain to reach the
@@ -168,26 +168,28 @@ void MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delay
     }
 
     if (size == 0)
-        return;
+        return true;
 
     // An immediate send is stamped with the millisecond counter, as every send at once is. The port
     // holder's queue keeps the order in which NRPNs pass this lock.
-    const bool sent = ports->sendBytes (nrpnBatch.get(), size, departsAt);
+    const bool sent = ports->sendBytesOrKeep (nrpnBatch.get(), size, departsAt);
 
-    // The cache says what the Tetra has: a send the closed output refused changes nothing.
+    // The cache says what the Tetra has: a send the closed output or the full queue refused
+    // changes nothing.
     if (! sent)
-        return;
+        return ! outputIsOpen();
 
     if (overtakes)
     {
         for (auto& entry : nrpnCache)
             entry = -1;
 
-        return;
+        return true;
     }
 
     std::copy (std::begin (cache), std::end (cache), std::begin (nrpnCache));
     latestNrpnDepartureMs = departsAt;
+    return true;
 }
 
 void MidiCntrState::sendGlobalNrpn (int number, int value)

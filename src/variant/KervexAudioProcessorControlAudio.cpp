@@ -5,9 +5,10 @@
 
 void KervexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    // From here on this thread's sends only queue; the layer values the host set on it are sent.
-    midiState.ports->setAudioThread();
-    applyPendingLayerValues();
+    // Whatever thread the host plays on, its sends only queue and nothing here waits (the message
+    // thread excepted); the values the host set are sent.
+    const MIDI_PORTS_Control::AudioThreadScope scope { ! MIDI_PORTS_Control::isMessageThread() };
+    applyPendingValues();
 
     midi.clear();
     mergeThruQueueIfFree (midi, buffer.getNumSamples());

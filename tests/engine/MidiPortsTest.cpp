@@ -399,11 +399,12 @@ TEST (MidiPorts, SendersOnOtherThreadsSurviveRepeatedPortSwitches)
     EXPECT_EQ (platform.midi.getNumOpenOutputs(), 1);
 }
 
-TEST (MidiPorts, AQueueFilledFasterThanItIsHandedOverLosesNothingOnAnyThread)
+TEST (MidiPorts, AQueueFilledFasterThanItIsHandedOverLosesNothingOffTheAudioThreadAndCountsWhatTheAudioThreadDrops)
 {
-    // Far more SysEx than the send queue holds, from the audio thread (which only queues and
-    // leaves the handing over to the sender thread) and from another thread (which hands over
-    // itself): every message reaches the device whole and in the order sent.
+    // Far more SysEx than the send queue holds. Another thread hands over itself until there is
+    // room: every message reaches the device whole and in the order sent. An audio thread never
+    // waits for room: what finds none is refused and counted, and what was queued leaves whole
+    // and in order.
     constexpr int messages = 3 * kervex::link::sendQueueBytes / kervex::link::largestTetraMessage;
 
     for (const bool audioThread : { true, false })
@@ -414,8 +415,7 @@ TEST (MidiPorts, AQueueFilledFasterThanItIsHandedOverLosesNothingOnAnyThread)
 
         std::thread sender ([&]
         {
-            if (audioThread)
-                link->ports->setAudioThread();
+            const MIDI_PORTS_Control::AudioThreadScope scope { audioThread };
 
             std::vector<juce::uint8> sysex ((size_t) kervex::link::largestTetraMessage, 0);
             sysex.front() = 0xF0;
@@ -435,12 +435,21 @@ TEST (MidiPorts, AQueueFilledFasterThanItIsHandedOverLosesNothingOnAnyThread)
         ASSERT_TRUE (platform.midi.waitUntilIdle());
 
         const auto sent = platform.midi.sentTo ("Tetra");
-        ASSERT_EQ ((int) sent.size(), messages);
-        for (int n = 0; n < messages; ++n)
+        const auto dropped = (int) link->ports->getDroppedRecords();
+        EXPECT_EQ ((int) sent.size() + dropped, messages);
+
+        if (! audioThread)
         {
-            const auto* data = sent[(size_t) n].message.getRawData();
-            ASSERT_EQ (sent[(size_t) n].message.getRawDataSize(), kervex::link::largestTetraMessage) << n;
-            ASSERT_EQ (data[1] | data[2] << 7, n);
+            EXPECT_EQ (dropped, 0);
+        }
+
+        int previous = -1;
+        for (size_t i = 0; i < sent.size(); ++i)
+        {
+            const auto* data = sent[i].message.getRawData();
+            ASSERT_EQ (sent[i].message.getRawDataSize(), kervex::link::largestTetraMessage) << i;
+            ASSERT_GT (data[1] | data[2] << 7, previous) << i;
+            previous = data[1] | data[2] << 7;
         }
     }
 }
@@ -463,8 +472,7 @@ TEST (MidiPorts, AMessageLongerThanTheQueueCanHoldIsRefusedAndTheNextLeaves)
 
         std::thread sender ([&]
         {
-            if (audioThread)
-                link->ports->setAudioThread();
+            const MIDI_PORTS_Control::AudioThreadScope scope { audioThread };
 
             hugeSent = link->ports->sendBytes (huge.data(), (int) huge.size(), 0.0);
             nextSent = link->ports->sendBytes (next, (int) sizeof (next), 0.0);

@@ -404,14 +404,19 @@ TEST (ProcessorAudioThread, AValueSetElsewhereWhileTheAutomatedOnesNrpnWaitsIsTh
     }));
     ASSERT_EQ (editByte (p, index), automated);
 
-    // The window's value is stored at once; its NRPN waits for the port thread too.
-    window = std::thread ([&] { legacyHost::set (p, index, (float) windowValue / (float) maximum); });
-    // The limit only ends a test whose window thread never stores.
-    for (int i = 0; i < 20000 && editByte (p, index) != windowValue; ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    // The window's edit reaches the processor on the message thread (this one): stored at once,
+    // its NRPN waits for the port thread too. Another thread lets the port thread go once the
+    // window's value is stored.
+    window = std::thread ([&]
+    {
+        // The limit only ends a test whose window edit never stores.
+        for (int i = 0; i < 20000 && editByte (p, index) != windowValue; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        rig.devices.letGo();
+    });
+    legacyHost::set (p, index, (float) windowValue / (float) maximum);
     ASSERT_EQ (editByte (p, index), windowValue);
 
-    rig.devices.letGo();
     portThread.join();
     window.join();
     ASSERT_TRUE (audio.run (playBlock));
@@ -600,6 +605,7 @@ TEST (ProcessorAudioThread, AProgramChosenThereIsLoadedByTheMessageThread)
     {
         rig.playBlock();
         legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+        rig.playBlock();   // the block the host set it for
     }));
 
     // Nothing was loaded on the audio thread: the bank and the edit buffer wait for the message
@@ -618,10 +624,12 @@ TEST (ProcessorAudioThread, AProgramChosenThereIsLoadedByTheMessageThread)
     EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::Bytes { 0xC0, 9 }), sent.end());
 }
 
-TEST (ProcessorAudioThread, OncePlaybackStopsTheThreadThatPlayedActsAtOnceAndWhatItLeftIsTakenIn)
+TEST (ProcessorAudioThread, WhatAHostThreadSetsWhileNoCallbackRunsLeavesThroughTheMessageThread)
 {
-    // Hosts call everything on one thread of theirs after playing on it (a validator, an offline
-    // render): once they release the processor, their calls there act before they return.
+    // Hosts call everything on a thread of theirs after playing on it (a validator, an offline
+    // render), or flush parameters with no block: what the last block left is taken in when
+    // playback stops, and a value set with no callback to follow reads back at once and reaches
+    // the edit buffer and the Tetra through the message thread.
     PlayedRig rig;
     auto& p = *rig.processor;
     auto& host = rig.audio;
@@ -638,37 +646,51 @@ TEST (ProcessorAudioThread, OncePlaybackStopsTheThreadThatPlayedActsAtOnceAndWha
     EXPECT_EQ (rig.takeSent(), traffic::nrpn (1, rig.link().parameterIndexToNrpn (5), maximum));
 
     ASSERT_TRUE (host.run ([&] { legacyHost::set (p, 5, 0.0f); }));
+    EXPECT_FLOAT_EQ (legacyHost::value (p, 5), 0.0f);
+    EXPECT_EQ (editByte (p, 5), maximum) << "a host thread never waits for the edit buffer";
+
+    // The limit only ends a test whose flush never comes.
+    for (int i = 0; i < 20000 && editByte (p, 5) != 0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
     EXPECT_EQ (editByte (p, 5), 0);
-    // At once, and as the continuation of the NRPN the Tetra has: only the value's low byte.
+    // As the continuation of the NRPN the Tetra has: only the value's low byte.
     EXPECT_EQ (rig.takeSent(), (std::vector<traffic::Bytes> { traffic::cc (1, 38, 0) }));
 }
 
-TEST (ProcessorAudioThread, AProgramAHostChoosesOnItsOwnThreadIsReadBeforeTheCallReturns)
+TEST (ProcessorAudioThread, AProgramAHostChoosesOffTheMessageThreadReadsAtOnceAndNeverLandsAfterARestore)
 {
-    // Before a window opened, a chosen program reaches the edit buffer as host values. Chosen on
-    // a host thread (not the message thread), they are applied before the call returns, so the
-    // host reads the program at once and a state it restores next is not overwritten by them.
+    // A host thread's program choice reads back at once and is loaded from the next block on; a
+    // state the host restores before that block holds.
     Rig rig;
     auto& p = *rig.processor;
-    const int maximum = rig.link().maxValues[0];
-    int programByte = 0;
-    {
-        const juce::ScopedLock guard (rig.link().dataLock);
-        programByte = rig.link().programBanks[0]->data[9 * model::programRecordSize];
-    }
-    ASSERT_NE (programByte, editByte (p, 0)) << "the fixture needs a program that differs in parameter 0";
-
+    p.prepareToPlay (48000.0, 64);
     juce::MemoryBlock state;
     p.getStateInformation (state);
     const int restoredByte = editByte (p, 0);
 
     AudioThread host;
+    juce::MidiBuffer midi;
+    const auto playBlock = [&] { runBlock (p, midi, 64); };
     ASSERT_TRUE (host.run ([&] { legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f); }));
+    EXPECT_FLOAT_EQ (legacyHost::value (p, kervex::link::hostProgramIndex), 9.0f / 127.0f);
 
-    EXPECT_EQ (editByte (p, 0), programByte);
-    EXPECT_FLOAT_EQ (legacyHost::value (p, 0), (float) programByte / (float) maximum);
-
-    ASSERT_TRUE (host.run ([&] { p.setStateInformation (state.getData(), (int) state.getSize()); }));
-    rig.drainQueues();   // whatever the message thread would still find queued
+    ASSERT_TRUE (host.run ([&]
+    {
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        playBlock();
+    }));
+    deliverPostedMessages();
+    p.loadDeferredSelections();
+    rig.drainQueues();
+    EXPECT_EQ (rig.link().layerProgram[0], 0);
     EXPECT_EQ (editByte (p, 0), restoredByte);
+
+    ASSERT_TRUE (host.run ([&]
+    {
+        legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+        playBlock();
+    }));
+    p.loadDeferredSelections();
+    EXPECT_EQ (rig.link().layerProgram[0], 9);
 }
