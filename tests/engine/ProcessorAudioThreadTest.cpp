@@ -217,6 +217,51 @@ TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAn
     EXPECT_TRUE (has (traffic::cc (1, 99, 0)));
 }
 
+TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
+{
+    if (! allocations::countingAvailable)
+        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
+
+    Rig rig (true);
+    auto& link = rig.link();
+    link.clockEnabled = true;
+    link.hostToPortThru = true;
+    link.portToHostThru = true;
+    Transport transport (rig);
+    transport.head.playing = true;
+    auto& p = *rig.processor;
+    p.prepareToPlay (48000.0, 64);
+
+    // 64 automated layer values, the mod wheel, pitch bend, and every 8th block a program.
+    const auto allocations = poolHostAllocations (rig, 400, 7, [&] (int round, auto& set)
+    {
+        for (int i = 0; i < automatedParameters; ++i)
+            set (i, (float) ((round + i) % 2));
+
+        set (kervex::link::hostModWheelIndex, (float) (round % 2));
+        set (kervex::link::hostPitchBendIndex, (float) (round % 3) / 2.0f);
+
+        if (round % 8 == 0)
+            set (kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
+
+        transport.head.ppq += 0.1;
+    });
+
+    EXPECT_EQ (allocations, 0);
+
+    // It did what it was meant to: the Tetra received forwarded notes, NRPN and the mod wheel,
+    // nothing was dropped, and the last block's values are the edit buffer's.
+    rig.processor->releaseResources();
+    const auto sent = rig.takeSent();
+    const auto has = [&sent] (const traffic::Bytes& b) { return std::find (sent.begin(), sent.end(), b) != sent.end(); };
+    EXPECT_TRUE (has (traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + 399 % 12, (juce::uint8) 90))));
+    EXPECT_TRUE (has (traffic::cc (1, 99, 0)));
+    EXPECT_TRUE (has (traffic::cc (1, 1, 127)));
+    EXPECT_EQ (link.ports->getDroppedRecords(), 0u);
+    for (int i = 0; i < automatedParameters; ++i)
+        EXPECT_EQ (editByte (p, i), (399 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+}
+
 TEST (ProcessorAudioThread, AHostTracksSysexReachesTheTetraWholeWithoutAllocating)
 {
     if (! allocations::countingAvailable)
@@ -425,6 +470,58 @@ TEST (ProcessorAudioThread, AValueSetElsewhereWhileTheAutomatedOnesNrpnWaitsIsTh
 
     EXPECT_EQ (editByte (p, index), windowValue);
     EXPECT_EQ (lastNrpnValue (traffic::takeSent (rig.platform.midi), link.parameterIndexToNrpn (index)), windowValue);
+}
+
+TEST (ProcessorAudioThread, ARestoreForgetsTheValuesWhoseNrpnStillWaits)
+{
+    // The host automates a parameter while another thread sends an NRPN, so the edit buffer takes
+    // the value and its NRPN waits; then the host restores a state. A restore sends nothing: the
+    // restored value of that parameter never reaches the Tetra with a later block.
+    StallingRig rig;
+    auto& p = *rig.processor;
+    auto& link = p.midiState;
+    p.prepareToPlay (48000.0, 64);
+    link.delayMode = 250;   // no latency
+
+    AudioThread audio;
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 64);
+    const auto playBlock = [&] { buffer.clear(); midi.clear(); p.processBlock (buffer, midi); };
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+
+    constexpr int index = 5;
+    const int maximum = link.maxValues[index];
+    const int automated = editByte (p, index) == maximum ? 0 : maximum;
+
+    rig.devices.stallNextSend();
+    std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
+    const juce::ScopeGuard releaseOnEveryPath { [&]
+    {
+        rig.devices.letGo();
+        if (portThread.joinable())
+            portThread.join();
+    } };
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
+
+    ASSERT_TRUE (audio.run ([&]
+    {
+        legacyHost::set (p, index, (float) automated / (float) juce::jmax (1, maximum));
+        playBlock();
+    }));
+    ASSERT_EQ (editByte (p, index), automated) << "the edit buffer takes the value while its NRPN waits";
+
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    rig.devices.letGo();
+    portThread.join();
+    ASSERT_TRUE (audio.run (playBlock));
+    link.ports->handOverQueued();
+    ASSERT_TRUE (rig.platform.midi.waitUntilIdle());
+
+    EXPECT_EQ (lastNrpnValue (traffic::takeSent (rig.platform.midi), link.parameterIndexToNrpn (index)), -1);
+    juce::MemoryBlock after;
+    p.getStateInformation (after);
+    EXPECT_EQ (after, state);
 }
 
 TEST (ProcessorAudioThread, ALayerValueSetThereReadsAtOnceAndLeavesWithTheNextBlock)

@@ -210,5 +210,68 @@ long allocationsOfRounds (Rig& rig, AudioThread& audio, int warmUp, int counted,
 
     return allocations;
 }
+/** What a host with a pool of audio threads does: `poolThreads` threads, each block played on one
+    drawn at random, from the first block after `prepareToPlay` on (no warm-up). Each block's
+    parameter changes are set on its thread just before the callback, each read first as JUCE's
+    VST3 wrapper does (`changes (round)` names them through `set`); every 5th block is bypassed,
+    and every 7th is a parameter flush, the changes with no callback, as the wrapper handles a
+    process call without samples. A note from the Tetra's input port and one from the host's track
+    go with each block, into buffers the host keeps (its MIDI buffer has the room JUCE's wrapper
+    gives it). The caller is the message thread and handles what was posted between blocks.
+    Returns the allocations made on the host threads, or -1 when a block did not complete. */
+constexpr int poolThreads = 16;
+
+template <typename Changes>
+long poolHostAllocations (Rig& rig, int blocks, juce::uint32 seed, Changes&& changes)
+{
+    auto& p = *rig.processor;
+    std::vector<std::unique_ptr<AudioThread>> pool;
+    for (int i = 0; i < poolThreads; ++i)
+        pool.push_back (std::make_unique<AudioThread>());
+
+    juce::AudioBuffer<float> audio (2, 64);
+    juce::MidiBuffer midi;
+    midi.ensureSize (kervex::host::hostMidiBufferBytes);
+    juce::Random random ((juce::int64) seed);
+    long allocations = 0;
+
+    const auto set = [&p] (int index, float value)
+    {
+        if (legacyHost::value (p, index) != value)
+            legacyHost::set (p, index, value);
+    };
+
+    for (int round = 0; round < blocks; ++round)
+    {
+        rig.platform.midi.sendFromDevice ("Tetra", juce::MidiMessage::noteOn (1, 40 + round % 8, (juce::uint8) 70));
+        rig.platform.midi.waitUntilIdle();
+        audio.clear();
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90), round % 64);
+
+        const bool ran = pool[(size_t) random.nextInt (poolThreads)]->run ([&]
+        {
+            const allocations::CountOnThisThread count;
+            changes (round, set);
+
+            if (round % 7 != 6)
+            {
+                if (round % 5 == 4)
+                    p.processBlockBypassed (audio, midi);
+                else
+                    p.processBlock (audio, midi);
+            }
+
+            allocations += count.count();
+        });
+
+        if (! ran)
+            return -1;
+
+        deliverPostedMessages();
+    }
+
+    return allocations;
+}
 } // namespace proctest
 

@@ -36,6 +36,35 @@ TEST (ControlAudioThread, AllocatesNothingWithNotesAutomationAndAProgramChange)
     EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::cc (1, 99, 0)), sent.end());
 }
 
+TEST (ControlAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
+{
+    if (! allocations::countingAvailable)
+        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
+
+    Rig rig (true);
+    auto& p = *rig.processor;
+    rig.link().portToHostThru = true;
+    p.prepareToPlay (48000.0, 64);
+
+    const auto allocations = poolHostAllocations (rig, 400, 11, [&] (int round, auto& set)
+    {
+        for (int i = 0; i < automatedParameters; ++i)
+            set (i, (float) ((round + i) % 2));
+
+        set (kervex::link::hostModWheelIndex, (float) (round % 2));
+
+        if (round % 8 == 0)
+            set (kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
+    });
+
+    EXPECT_EQ (allocations, 0);
+
+    p.releaseResources();
+    const auto sent = rig.takeSent();
+    EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::cc (1, 99, 0)), sent.end());
+    EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::cc (1, 1, 127)), sent.end());
+}
+
 TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheNrpnReachesTheTetraAfter)
 {
     Rig rig;
