@@ -656,6 +656,59 @@ TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterI
     EXPECT_EQ (after, state);
 }
 
+TEST (ProcessorAudioThread, AProgramChoiceBeingLoadedWhenAStateIsRestoredNeverLandsAfterIt)
+{
+    // The message thread has checked a program choice against the restores and is about to load
+    // it when a host thread restores a state: the restore waits for the load, so the restored
+    // sound is the one that stays.
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    rig.link().editorOpened = true;   // once a window opened, a chosen program loads into the edit buffer
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+
+    ASSERT_TRUE (rig.audio.run ([&]
+    {
+        legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+        rig.playBlock();
+    }));
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool restoreWaiting = false, restored = false;
+    std::thread host;
+    p.selectionOrder.restoreWaits = [&]
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        restoreWaiting = true;
+        changed.notify_all();
+    };
+    p.selectionOrder.choiceChecked = [&]
+    {
+        host = std::thread ([&]
+        {
+            p.setStateInformation (state.getData(), (int) state.getSize());
+            const std::lock_guard<std::mutex> guard (mutex);
+            restored = true;
+            changed.notify_all();
+        });
+
+        // The restore either waits for this load or, unordered, ends before it. The limit only
+        // ends a test whose restore does neither.
+        std::unique_lock<std::mutex> lock (mutex);
+        changed.wait_for (lock, std::chrono::seconds (60), [&] { return restoreWaiting || restored; });
+    };
+
+    p.loadDeferredSelections();
+    host.join();
+    p.selectionOrder.choiceChecked = nullptr;
+    p.selectionOrder.restoreWaits = nullptr;
+
+    juce::MemoryBlock after;
+    p.getStateInformation (after);
+    EXPECT_EQ (after, state);
+}
+
 TEST (ProcessorAudioThread, ListenersAreToldOfItsPostsOnTheMessageThreadAlongsideAProgramChosenThere)
 {
     // A window's listener posts a message when told, which allocates: the audio thread never
