@@ -103,9 +103,26 @@ struct StallingRig
 
     ~StallingRig() { processor.reset(); }
 
+    /** Playback as the host starts it: 64-sample blocks at 48 kHz, no latency. */
+    void prepare()
+    {
+        processor->prepareToPlay (48000.0, 64);
+        processor->midiState.delayMode = 250;
+    }
+
+    /** One empty block, as the host's audio callback runs it (on the calling thread). */
+    void playBlock()
+    {
+        buffer.clear();
+        midi.clear();
+        processor->processBlock (buffer, midi);
+    }
+
     TestPlatform platform;
     StallingDevices devices { platform.midi };
     std::unique_ptr<KervexAudioProcessor> processor;
+    juce::AudioBuffer<float> buffer { 2, 64 };
+    juce::MidiBuffer midi;
 };
 
 /** The edit buffer byte of a layer parameter. */
@@ -415,13 +432,10 @@ TEST (ProcessorAudioThread, AValueSetElsewhereWhileTheAutomatedOnesNrpnWaitsIsTh
     StallingRig rig;
     auto& p = *rig.processor;
     auto& link = p.midiState;
-    p.prepareToPlay (48000.0, 64);
-    link.delayMode = 250;   // no latency
+    rig.prepare();
 
     AudioThread audio;
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (2, 64);
-    const auto playBlock = [&] { buffer.clear(); midi.clear(); p.processBlock (buffer, midi); };
+    const auto playBlock = [&rig] { rig.playBlock(); };
     ASSERT_TRUE (audio.run (playBlock));   // the host's first block
 
     constexpr int index = 5;
@@ -480,13 +494,10 @@ TEST (ProcessorAudioThread, ARestoreForgetsTheValuesWhoseNrpnStillWaits)
     StallingRig rig;
     auto& p = *rig.processor;
     auto& link = p.midiState;
-    p.prepareToPlay (48000.0, 64);
-    link.delayMode = 250;   // no latency
+    rig.prepare();
 
     AudioThread audio;
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (2, 64);
-    const auto playBlock = [&] { buffer.clear(); midi.clear(); p.processBlock (buffer, midi); };
+    const auto playBlock = [&rig] { rig.playBlock(); };
     juce::MemoryBlock state;
     p.getStateInformation (state);
 
