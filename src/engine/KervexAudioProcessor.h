@@ -4,6 +4,7 @@
 #include "MidiCntrState.h"
 #include "PendingLayerValues.h"
 #include "PlatformServices.h"
+#include "StateChangeNotice.h"
 
 #if ! KERVEX_CONTROL_BUILD
  #include "MidiClockState.h"
@@ -34,7 +35,10 @@ class ArialSubstitute;
     - a program or bank chosen on the audio thread (a host parameter, or a program change in the
       track's MIDI in combo mode) is loaded from the banks by the message thread, through
       `deferredSelections` (a fixed ring the audio thread writes and the message thread reads);
-    - host values from 800 on are atomics.
+    - host values from 800 on are atomics;
+    - a change to the state the host saves is told to the host on the message thread by
+      `stateChangeNotice`, asked for by the link's posts and the window's writers; the audio
+      thread only marks the edit buffer bytes it set through a host parameter (one atomic bit).
     The preset slots and the edit buffer are otherwise read and written under the MIDI link's
     `dataLock`, held for the copy alone. A state restored on any thread drops what was waiting
     from before it (pending layer values, deferred selections, queued host values). The gesture
@@ -77,6 +81,14 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+    /** Restores a state as `setStateInformation` does, as the musician's own change (a preset
+        bank file loaded): the host is told of it. */
+    void loadStateAsAChange (const void* data, int sizeInBytes);
+
+    /** Tells the host of a change to the state it saves that no host parameter told it (see
+        `StateChangeNotice`), on the message thread; a host restore is not told. Declared before the
+        link, so it outlives the link's input thread. */
+    StateChangeNotice stateChangeNotice;
 
     // The host parameters, through JUCE's index-based parameter calls. Their overrides and every
     // call of that deprecated interface live in KervexAudioProcessorParameters.cpp.
@@ -185,6 +197,9 @@ private:
     std::array<MidiCntrState::NrpnSend, kervex::link::numLayerHostParameters> takenLayerNrpns;
 
     bool onAudioThread() const noexcept;
+    void restoreState (const void* data, int sizeInBytes);
+    /** The state as `stateChangeNotice` compares it: without the host values from 800 on. */
+    void takeStateWithoutHostValues (juce::MemoryBlock& destData);
     /** Drops what was set or queued before a restore (any thread). */
     void forgetWhatPrecedesARestore();
     /** The audio callback's start (and the end of playback): takes the pending layer values into

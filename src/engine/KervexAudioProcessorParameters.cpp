@@ -175,7 +175,11 @@ void KervexAudioProcessor::setParameter (int index, float newValue)
     newValue = juce::jlimit (0.0f, 1.0f, newValue);
 
     if (isLayerIndex (index))
+    {
         setLayerParameter (index, newValue);
+        // The host knows the value it set; the next comparison of the state leaves it out.
+        stateChangeNotice.hostSetEditByte (index);
+    }
     else
         setHostParameter (index, newValue);
 }
