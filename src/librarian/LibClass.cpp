@@ -7,6 +7,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/SettingsFiles.h"
+#include "engine/SharedFileLock.h"
 #include "model/Bank_Program.h"
 #include "model/ModelConstants.h"
 #include "model/NameCoding.h"
@@ -160,8 +161,15 @@ bool LibClass::storeDefaultLibrary()
     if (list->records == storedRecords)
         return true;
 
-    // Read again now: another instance may have written it since this page read it.
+    // Read again now: another instance may have written it since this page read it. Another
+    // process's page does the same under the lock, so neither drops the other's records; a lock
+    // that cannot be had leaves the file as it is.
     const auto file = getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder);
+    const SharedFileLock shared (file);
+
+    if (! shared.isHeld())
+        return false;
+
     juce::MemoryBlock onDisk;
     const auto found = readExistingFile (file, onDisk);
 
