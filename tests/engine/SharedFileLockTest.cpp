@@ -21,6 +21,9 @@ namespace
 /** Where the second process finds the shared folder. */
 constexpr const char* sharedFolderVariable = "KERVEX_SHARED_FILES_FOLDER";
 constexpr const char* otherSideTest = "SharedFileLock.DISABLED_OtherProcessSide";
+/** The file whose lock the second process holds until told to let it go. */
+constexpr const char* heldFileVariable = "KERVEX_HELD_LOCK_FILE";
+constexpr const char* holderTest = "SharedFileLock.DISABLED_OtherProcessHoldsTheLock";
 constexpr int rounds = 40;
 /** Bounds the waits for the other process; only a failure reaches them. */
 constexpr auto failureBound = std::chrono::seconds (120);
@@ -54,6 +57,18 @@ juce::MemoryBlock recordOf (int side, int round)
 
 int bankSlotOf (int side, int round) { return 2 * round + side; }
 
+/** The record into program slot `at` of the four banks (bank `at` / 128). */
+void storeInBanks (KervexAudioProcessor& processor, int at, const juce::MemoryBlock& record)
+{
+    auto& link = processor.midiState;
+    const juce::ScopedLock guard (link.dataLock);
+    auto& bank = link.programBanks[at / kervex::model::slotsPerBank]->data;
+
+    for (int i = 0; i < kervex::model::programRecordSize; ++i)
+        bank.set ((at % kervex::model::slotsPerBank) * kervex::model::programRecordSize + i,
+                  static_cast<const juce::uint8*> (record.getData())[i]);
+}
+
 bool waitForFile (const juce::File& file, const juce::ChildProcess* other)
 {
     const auto giveUp = std::chrono::steady_clock::now() + failureBound;
@@ -84,15 +99,7 @@ void playRounds (const juce::File& folder, int side, const juce::ChildProcess* o
 
         const auto record = recordOf (side, round);
         page->list->records.append (record.getData(), record.getSize());
-        {
-            auto& link = processor->midiState;
-            const int at = bankSlotOf (side, round);
-            const juce::ScopedLock guard (link.dataLock);
-            auto& bank = link.programBanks[at / kervex::model::slotsPerBank]->data;
-            for (int i = 0; i < kervex::model::programRecordSize; ++i)
-                bank.set ((at % kervex::model::slotsPerBank) * kervex::model::programRecordSize + i,
-                          static_cast<const juce::uint8*> (record.getData())[i]);
-        }
+        storeInBanks (*processor, bankSlotOf (side, round), record);
 
         ASSERT_TRUE (folder.getChildFile ("ready-" + juce::String (side) + "-" + juce::String (round)).create());
         ASSERT_TRUE (waitForFile (folder.getChildFile ("ready-" + juce::String (1 - side) + "-" + juce::String (round)), other));
@@ -100,6 +107,27 @@ void playRounds (const juce::File& folder, int side, const juce::ChildProcess* o
         page.reset();
         processor.reset();
     }
+}
+/** A second copy of this program running `test`, with `variable` set to `value` in its
+    environment. */
+bool startOtherProcess (juce::ChildProcess& other, const char* test, const char* variable, const juce::String& value)
+{
+    if (::setenv (variable, value.toRawUTF8(), 1) != 0)
+        return false;
+
+    const bool started = other.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                          juce::String ("--gtest_filter=") + test,
+                                                          "--gtest_also_run_disabled_tests" },
+                                      juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    ::unsetenv (variable);
+    return started;
+}
+
+juce::MemoryBlock contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
 }
 } // namespace
 
@@ -109,14 +137,8 @@ TEST (SharedFileLock, TwoProcessesClosingAtOnceKeepEveryRecordOfBothInBothFiles)
     const auto folder = temporary.getFolder();
 
     // The second copy inherits the folder's name through its environment.
-    ASSERT_EQ (::setenv (sharedFolderVariable, folder.getFullPathName().toRawUTF8(), 1), 0);
     juce::ChildProcess other;
-    const bool started = other.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                          juce::String ("--gtest_filter=") + otherSideTest,
-                                                          "--gtest_also_run_disabled_tests" },
-                                      juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
-    ::unsetenv (sharedFolderVariable);
-    ASSERT_TRUE (started);
+    ASSERT_TRUE (startOtherProcess (other, otherSideTest, sharedFolderVariable, folder.getFullPathName()));
 
     playRounds (folder, 0, &other);
 
@@ -160,4 +182,71 @@ TEST (SharedFileLock, DISABLED_OtherProcessSide)
         GTEST_SKIP() << "run by the two-process test";
 
     playRounds (juce::File (folder), 1, nullptr);
+}
+
+TEST (SharedFileLock, WhileAnotherProcessHoldsTheLockTheFilesAreLeftAsTheyAre)
+{
+    TemporaryAppDataFolder temporary;
+    SharedFolder shared (temporary.getFolder());
+    TestPlatform platform;
+    filetest::ScriptedChooser chooser;
+    const auto services = PlatformServices { shared, platform.midi, platform.clock, platform.display };
+
+    // Both files as a first instance left them.
+    {
+        KervexAudioProcessor first (services);
+        LibClass page (first);
+        const auto record = recordOf (0, 0);
+        page.list->records.append (record.getData(), record.getSize());
+        storeInBanks (first, 0, record);
+    }
+
+    int round = 0;
+
+    for (const auto& file : { getDefaultLibraryFile (shared), getTetraDataFile (shared) })
+    {
+        // Closing writes the file whose lock is free: each round adds records of its own.
+        ++round;
+        SCOPED_TRACE (file.getFileName());
+        const auto before = contentsOf (file);
+        ASSERT_FALSE (before.isEmpty());
+
+        juce::ChildProcess holder;
+        ASSERT_TRUE (startOtherProcess (holder, holderTest, heldFileVariable, file.getFullPathName()));
+        ASSERT_TRUE (waitForFile (file.getSiblingFile (file.getFileName() + ".held"), &holder));
+
+        {
+            KervexAudioProcessor second (services);
+            LibClass page (second);
+            const auto record = recordOf (1, round);
+            page.list->records.append (record.getData(), record.getSize());
+            storeInBanks (second, round, record);
+
+            // Refused as a failed save is; closing tries again and leaves the file too.
+            if (file == getDefaultLibraryFile (shared))
+                EXPECT_FALSE (page.storeDefaultLibrary());
+            else
+                EXPECT_FALSE (second.midiState.saveTetraDataFile());
+        }
+
+        EXPECT_EQ (contentsOf (file), before) << "byte for byte as it was";
+        ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".release").create());
+        ASSERT_TRUE (holder.waitForProcessToFinish ((int) std::chrono::milliseconds (failureBound).count()));
+        EXPECT_EQ (holder.getExitCode(), 0u) << holder.readAllProcessOutput();
+    }
+}
+
+// The second process of the test above: holds the lock of a file until told to let it go.
+TEST (SharedFileLock, DISABLED_OtherProcessHoldsTheLock)
+{
+    const auto path = juce::SystemStats::getEnvironmentVariable (heldFileVariable, {});
+
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the test of a held lock";
+
+    const juce::File file (path);
+    const SharedFileLock held (file);
+    ASSERT_TRUE (held.isHeld());
+    ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".held").create());
+    EXPECT_TRUE (waitForFile (file.getSiblingFile (file.getFileName() + ".release"), nullptr));
 }
