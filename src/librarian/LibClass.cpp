@@ -123,7 +123,9 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
 
 LibClass::~LibClass()
 {
-    storeDefaultLibrary();
+    // A closing page has nowhere left to say why the file was left as it is.
+    juce::String refusal;
+    writeDefaultLibrary (refusal);
 }
 
 void LibClass::readDefaultLibrary()
@@ -154,6 +156,17 @@ void LibClass::readDefaultLibrary()
 
 bool LibClass::storeDefaultLibrary()
 {
+    juce::String refusal;
+    const bool stored = writeDefaultLibrary (refusal);
+
+    if (refusal.isNotEmpty())
+        showNotice (refusal);
+
+    return stored;
+}
+
+bool LibClass::writeDefaultLibrary (juce::String& refusal)
+{
     if (defaultLibraryRefused)
         return false;
 
@@ -168,14 +181,21 @@ bool LibClass::storeDefaultLibrary()
     const SharedFileLock shared (file);
 
     if (! shared.isHeld())
+    {
+        refusal = saveFailedMessage (file);
         return false;
+    }
 
     juce::MemoryBlock onDisk;
     const auto found = readExistingFile (file, onDisk);
 
+    // Turned unreadable or into something else since the page read it: it may be the musician's.
     if (found == FileReadResult::unreadable
         || (found == FileReadResult::read && ! onDisk.isEmpty() && ! startsWithLibraryHead (onDisk.getData(), onDisk.getSize())))
+    {
+        refusal = juce::String ("\"") + defaultLibraryFileName + "\" cannot be read as a library: it is left as it is.";
         return false;
+    }
 
     // A file gone missing was emptied by another instance: its deletions count like any change.
     const auto theirs = libraryRecordsOf (onDisk);
@@ -186,10 +206,14 @@ bool LibClass::storeDefaultLibrary()
     if (merged.isEmpty())
     {
         if (found == FileReadResult::read && ! file.deleteFile())
+        {
+            refusal = saveFailedMessage (file);
             return false;
+        }
     }
     else if (! saveDataToFile (libraryFileImageOf (merged), file))
     {
+        refusal = saveFailedMessage (file);
         return false;
     }
 
