@@ -15,6 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -112,14 +114,37 @@ void playRounds (const juce::File& folder, int side, const juce::ChildProcess* o
     environment. */
 bool startOtherProcess (juce::ChildProcess& other, const char* test, const char* variable, const juce::String& value)
 {
+    // A run split into shards would give the copy a share without its one test: the copy runs
+    // whole, and this process's share is set back after the start.
+    std::vector<std::pair<const char*, juce::String>> shardSettings;
+
+    for (const char* shardVariable : { "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE" })
+    {
+        if (const char* setting = std::getenv (shardVariable))
+        {
+            shardSettings.emplace_back (shardVariable, juce::String (setting));
+            ::unsetenv (shardVariable);
+        }
+    }
+
+    const auto restoreShards = [&shardSettings]
+    {
+        for (const auto& [shardVariable, setting] : shardSettings)
+            ::setenv (shardVariable, setting.toRawUTF8(), 1);
+    };
+
     if (::setenv (variable, value.toRawUTF8(), 1) != 0)
+    {
+        restoreShards();
         return false;
+    }
 
     const bool started = other.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                                           juce::String ("--gtest_filter=") + test,
                                                           "--gtest_also_run_disabled_tests" },
                                       juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
     ::unsetenv (variable);
+    restoreShards();
     return started;
 }
 
