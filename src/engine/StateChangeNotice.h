@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MidiLinkConstants.h"
+
 #include <juce_events/juce_events.h>
 
 #include <array>
@@ -34,9 +36,6 @@ public:
         run as one. */
     void checkSoon() { triggerAsyncUpdate(); }
 
-    /** The comparison, at once if one was asked for (message thread). */
-    void checkNowIfAsked() { handleUpdateNowIfNeeded(); }
-
     /** The state as it is now is the one the host knows (a new instance's). */
     void rebase() { rebaseAfter ([] {}); }
     /** Runs `restore` (a state the host restores), after which the state is the one the host
@@ -47,7 +46,8 @@ public:
         written. */
     void hostSetEditByte (int index) noexcept;
 
-    static constexpr int editBytes = 800;
+    /** The edit buffer bytes that layer parameters set: one per host index below 800. */
+    static constexpr int editBytes = kervex::link::numLayerHostParameters;
 
 private:
     void handleAsyncUpdate() override;
