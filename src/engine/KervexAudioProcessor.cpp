@@ -192,10 +192,14 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), false)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), false)),
+      stateChangeNotice ([this] (juce::MemoryBlock& block) { takeStateWithoutHostValues (block); },
+                         [this] { updateHostDisplay (juce::AudioProcessorListener::ChangeDetails().withNonParameterStateChanged (true)); },
+                         (size_t) (chunk::bankSize + chunk::editTrailerEditBufferOffset)),
       platform (services),
       midiState (platform)
 {
     midiState.presetBank.fillWithDefaults();
+    midiState.stateChangeNotice = &stateChangeNotice;
     midiState.initialise();
 
     // The sender thread triggers these for the audio thread, which never posts a message itself.
@@ -226,6 +230,9 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
     editorHeight = narrow ? editor::narrowHeight : editor::wideHeight;
 
     setLatencySamples (0);
+
+    // A new instance's state is the one the host knows: it saves it as it is.
+    stateChangeNotice.rebase();
 }
 
 // The queues die with the MIDI link; nothing is sent to this processor after that.
@@ -351,7 +358,28 @@ void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     appendEditTrailer (destData, midiState.currentPresetSlot, editBytes, origin, live);
 }
 
+void KervexAudioProcessor::takeStateWithoutHostValues (juce::MemoryBlock& destData)
+{
+    getStateInformation (destData);
+    const auto liveValues = (size_t) (chunk::bankSize + chunk::editTrailerHostValuesOffset);
+
+    if (destData.getSize() > liveValues)
+        destData.setSize (liveValues);
+}
+
 void KervexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // The host knows the state it restores: nothing of the restore is told.
+    stateChangeNotice.rebaseAfter ([&] { restoreState (data, sizeInBytes); });
+}
+
+void KervexAudioProcessor::loadStateAsAChange (const void* data, int sizeInBytes)
+{
+    restoreState (data, sizeInBytes);
+    midiState.stateMayHaveChanged();
+}
+
+void KervexAudioProcessor::restoreState (const void* data, int sizeInBytes)
 {
     if (! startsWith (data, sizeInBytes, chunk::bankMarker, chunk::bankMarkerLength)
         || sizeInBytes < chunk::bankHeaderSize)

@@ -4,6 +4,7 @@
 #include "MidiCntrState.h"
 #include "PendingLayerValues.h"
 #include "PlatformServices.h"
+#include "StateChangeNotice.h"
 
 #if ! KERVEX_CONTROL_BUILD
  #include "MidiClockState.h"
@@ -44,7 +45,10 @@ class ArialSubstitute;
       `deferredSelections` (a fixed ring the callback writes, one callback at a time, and the
       message thread reads). Each is packed with the restore generation it was made in, and
       `selectionOrder` orders restores and loads: a choice made before a restore never lands
-      after it.
+      after it;
+    - a change to the state the host saves is told to the host on the message thread by
+      `stateChangeNotice`, asked for by the link's posts and the window's writers; a host thread
+      only marks the edit buffer bytes it set through a host parameter (one atomic bit).
     The preset slots and the edit buffer are otherwise read and written under the MIDI link's
     `dataLock`, held for the copy alone. Locks are taken in this order: `drainLock`,
     `selectionOrder.lock`, `applyLock`, then the link's. The gesture flags are used by the queue
@@ -90,6 +94,14 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+    /** Restores a state as `setStateInformation` does, as the musician's own change (a preset
+        bank file loaded): the host is told of it. */
+    void loadStateAsAChange (const void* data, int sizeInBytes);
+
+    /** Tells the host of a change to the state it saves that no host parameter told it (see
+        `StateChangeNotice`), on the message thread; a host restore is not told. Declared before the
+        link, so it outlives the link's input thread. */
+    StateChangeNotice stateChangeNotice;
 
     // The host parameters, through JUCE's index-based parameter calls. Their overrides and every
     // call of that deprecated interface live in KervexAudioProcessorParameters.cpp.
@@ -236,6 +248,9 @@ private:
                                                  | (juce::uint64) 1 << (kervex::link::hostBankIndex - kervex::link::hostProgramIndex);
     /** Asks the sender thread to have the message thread act on what waits (lock-free). */
     void requestPendingFlush() noexcept;
+    void restoreState (const void* data, int sizeInBytes);
+    /** The state as `stateChangeNotice` compares it: without the host values from 800 on. */
+    void takeStateWithoutHostValues (juce::MemoryBlock& destData);
     /** Drops what was set or queued before a restore (the caller holds `drainLock`,
         `selectionOrder.lock` and `applyLock`). */
     void forgetWhatPrecedesARestore();

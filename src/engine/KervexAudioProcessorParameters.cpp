@@ -183,7 +183,11 @@ void KervexAudioProcessor::setParameter (int index, float newValue)
     const MIDI_PORTS_Control::AudioThreadScope scope { ! MIDI_PORTS_Control::isMessageThread() };
 
     if (isLayerIndex (index))
+    {
         setLayerParameter (index, newValue);
+        // The host knows the value it set; the next comparison of the state leaves it out.
+        stateChangeNotice.hostSetEditByte (index);
+    }
     else
         setHostParameter (index, newValue);
 }

@@ -169,8 +169,15 @@ void MidiCntrState::postEvents (const StateEvent* events, int count)
             stateEvents.append (events[i]);
     }
 
+    stateMayHaveChanged();
     const juce::ScopedLock guard (lock);
     tellListenersLocked();
+}
+
+void MidiCntrState::stateMayHaveChanged()
+{
+    if (stateChangeNotice != nullptr)
+        stateChangeNotice->checkSoon();
 }
 
 void MidiCntrState::postFromAudioThread (const StateEvent* events, int count)
@@ -201,6 +208,7 @@ void MidiCntrState::postFromAudioThread (const StateEvent* events, int count)
 
 void MidiCntrState::handleAsyncUpdate()
 {
+    stateMayHaveChanged();
     const juce::ScopedLock guard (lock);
     tellListenersLocked();
 }

@@ -6,6 +6,7 @@
 #include "MidiLinkConstants.h"
 #include "PlatformServices.h"
 #include "PluginSettingsBlock.h"
+#include "StateChangeNotice.h"
 #include "StateEvent.h"
 #include "StateEventQueue.h"
 #include "WaitingNotes.h"
@@ -143,6 +144,15 @@ public:
    #endif
     /** Posts a controller event; a controller above 127 (or negative) posts nothing. */
     void postControllerEvent (int channel, int controller, int value);
+
+    /** Asks the owner's `stateChangeNotice` to compare the state the host saves with the one it
+        knows, on the message thread: every writer of that state calls this (posting an event does
+        it too). Any thread but the audio thread, whose events are compared once the message
+        thread tells them. */
+    void stateMayHaveChanged();
+    /** Set by the owner before `initialise` and left as it is for the link's life; null for a
+        link without one. */
+    StateChangeNotice* stateChangeNotice = nullptr;
 
     /** Every queued event, oldest first; empties the queue. Message thread. */
     juce::Array<StateEvent> takeStateEvents();

@@ -1,6 +1,7 @@
 #include "MidiCntrState.h"
 
 #include "SettingsFiles.h"
+#include "SharedFileLock.h"
 #include "model/TetraData.h"
 
 using namespace kervex::link;
@@ -65,6 +66,12 @@ bool MidiCntrState::loadOrSaveSettings (bool save)
 
     if (save)
     {
+        // The other build's instance may re-read, merge and write the file this moment.
+        const SharedFileLock shared (file);
+
+        if (! shared.isHeld())
+            return false;
+
        #if KERVEX_CONTROL_BUILD
         takeInstrumentOnlyBytesFromFile (file);
        #endif
@@ -154,7 +161,14 @@ bool MidiCntrState::saveTetraDataFile()
     if (banks == storedTetraData && file.existsAsFile())
         return true;
 
-    // Read again now: another instance may have written it since this one read it.
+    // Read again now: another instance may have written it since this one read it. Another
+    // process's instance does the same under the lock, so neither drops the other's records; a
+    // lock that cannot be had leaves the file as it is.
+    const SharedFileLock shared (file);
+
+    if (! shared.isHeld())
+        return false;
+
     juce::MemoryBlock onDisk;
     const auto found = readExistingFile (file, onDisk);
 

@@ -7,6 +7,7 @@
 #include "engine/EngineConstants.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/SettingsFiles.h"
+#include "engine/SharedFileLock.h"
 #include "model/Bank_Program.h"
 #include "model/ModelConstants.h"
 #include "model/NameCoding.h"
@@ -122,7 +123,9 @@ LibClass::LibClass (KervexAudioProcessor& owner) : processor (owner)
 
 LibClass::~LibClass()
 {
-    storeDefaultLibrary();
+    // A closing page has nowhere left to say why the file was left as it is.
+    juce::String refusal;
+    writeDefaultLibrary (refusal);
 }
 
 void LibClass::readDefaultLibrary()
@@ -153,6 +156,17 @@ void LibClass::readDefaultLibrary()
 
 bool LibClass::storeDefaultLibrary()
 {
+    juce::String refusal;
+    const bool stored = writeDefaultLibrary (refusal);
+
+    if (refusal.isNotEmpty())
+        showNotice (refusal);
+
+    return stored;
+}
+
+bool LibClass::writeDefaultLibrary (juce::String& refusal)
+{
     if (defaultLibraryRefused)
         return false;
 
@@ -160,14 +174,28 @@ bool LibClass::storeDefaultLibrary()
     if (list->records == storedRecords)
         return true;
 
-    // Read again now: another instance may have written it since this page read it.
+    // Read again now: another instance may have written it since this page read it. Another
+    // process's page does the same under the lock, so neither drops the other's records; a lock
+    // that cannot be had leaves the file as it is.
     const auto file = getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder);
+    const SharedFileLock shared (file);
+
+    if (! shared.isHeld())
+    {
+        refusal = saveFailedMessage (file);
+        return false;
+    }
+
     juce::MemoryBlock onDisk;
     const auto found = readExistingFile (file, onDisk);
 
+    // Turned unreadable or into something else since the page read it: it may be the musician's.
     if (found == FileReadResult::unreadable
         || (found == FileReadResult::read && ! onDisk.isEmpty() && ! startsWithLibraryHead (onDisk.getData(), onDisk.getSize())))
+    {
+        refusal = juce::String ("\"") + defaultLibraryFileName + "\" cannot be read as a library: it is left as it is.";
         return false;
+    }
 
     // A file gone missing was emptied by another instance: its deletions count like any change.
     const auto theirs = libraryRecordsOf (onDisk);
@@ -178,10 +206,14 @@ bool LibClass::storeDefaultLibrary()
     if (merged.isEmpty())
     {
         if (found == FileReadResult::read && ! file.deleteFile())
+        {
+            refusal = saveFailedMessage (file);
             return false;
+        }
     }
     else if (! saveDataToFile (libraryFileImageOf (merged), file))
     {
+        refusal = saveFailedMessage (file);
         return false;
     }
 

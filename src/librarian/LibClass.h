@@ -89,7 +89,9 @@ public:
         applied to what it holds now (`mergeLibraryRecords`), so that what another instance saved
         meanwhile stays, and the list then shows the result. A result without records removes the
         file. True when the file holds the page's library afterwards; false when it was refused at
-        reading, cannot be read now, is no longer a library, or could not be written. */
+        reading, cannot be read now, is no longer a library, could not be written, or its lock
+        between processes could not be had; the page then says why (a refusal at reading was said
+        then). Closing the page stores it too, silently. */
     bool storeDefaultLibrary();
 
     KervexAudioProcessor& processor;
@@ -118,6 +120,9 @@ private:
     void saveLibraryAs (std::function<void (bool)> done);
     /** Shows a message with a single OK. */
     void showNotice (const juce::String& text);
+    /** `storeDefaultLibrary` without a word: `refusal` says why the file was left as it is, when
+        something this page did not know of left it. */
+    bool writeDefaultLibrary (juce::String& refusal);
     /** Imports a program bank file's dumps; true when the import buffer then holds a record. */
     bool importBankDumps();
     /** Asks whether to append, or lets the import become the library when it is empty. */

@@ -72,7 +72,7 @@ bool loadFxPresetBankFileData (KervexAudioProcessor& processor, const juce::Arra
     if (bytes.size() < chunk::bankSize || ! startsWithMarker (bytes, chunk::bankMarker, chunk::bankMarkerLength))
         return false;
 
-    processor.setStateInformation (bytes.begin(), chunk::bankSize);
+    processor.loadStateAsAChange (bytes.begin(), chunk::bankSize);
     return true;
 }
 
@@ -307,6 +307,8 @@ void Plugin_Bank::programsIntoSlots (const juce::Array<juce::uint8>& bankData, i
             slot[b] = at < bankData.size() ? bankData.getUnchecked (at) : 0;
         }
     }
+
+    link.stateMayHaveChanged();
 }
 
 // SAVE -----------------------------------------------------------------------------------------
@@ -454,6 +456,7 @@ void Plugin_Bank::renameSlot (int s)
             slot[categoryOffset] = (juce::uint8) (textBox->categoryIndex & 0xff);
     }
 
+    processor.midiState.stateMayHaveChanged();
     slotList->repaint();
     updateButtons();
 }
@@ -516,6 +519,7 @@ void Plugin_Bank::textSetCurChanged (int n)
     }
 
     processor.setCurrentProgram (n);
+    link.stateMayHaveChanged();
 
     // The list highlights the slot the sound went into, which is now the current one (row n shows
     // slot n).

@@ -423,7 +423,13 @@ juce::MemoryBlock mergeLibraryRecords (const juce::MemoryBlock& file, const juce
         addedBySound.emplace (sound (added[i]), i);
 
     std::vector<bool> placed (added.size(), false);
-    std::unordered_map<Record, int> held;
+
+    // Records are counted, not taken as a set: a record `ours` holds twice (a copy made on
+    // purpose) ends twice in the file, while one both instances added ends once.
+    std::unordered_map<Record, int> held, wanted;
+
+    for (const auto& r : now)
+        ++wanted[r];
 
     for (const auto& r : merged)
         ++held[r];
@@ -453,7 +459,7 @@ juce::MemoryBlock mergeLibraryRecords (const juce::MemoryBlock& file, const juce
 
         --held[r];
 
-        if (change != nullptr && held[*change] == 0)
+        if (change != nullptr && held[*change] < wanted[*change])
         {
             *at = *change;
             ++held[*change];
@@ -466,7 +472,7 @@ juce::MemoryBlock mergeLibraryRecords (const juce::MemoryBlock& file, const juce
 
     for (size_t i = 0; i < added.size(); ++i)
     {
-        if (placed[i] || held[added[i]] > 0)
+        if (placed[i] || held[added[i]] >= wanted[added[i]])
             continue;
 
         merged.push_back (added[i]);

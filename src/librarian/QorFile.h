@@ -208,9 +208,11 @@ juce::MemoryBlock libraryFileImageOf (const juce::MemoryBlock& records);
       holds that; otherwise it is added at the end.
     - A record of `ours` that `before` did not hold is added at the end.
 
-    Nothing is added twice: a record the file holds already is not added again. So records the
-    other instance added, changed or deleted keep what it did unless this instance removed the
-    same record; when both changed one record differently, both versions stay. */
+    Records are counted: an added record is added until the file holds it as many times as `ours`
+    does, so a record the file holds already is not added again, and a copy made here on purpose
+    stays a copy. Records the other instance added, changed or deleted keep what it did unless
+    this instance removed the same record; when both changed one record differently, both
+    versions stay. */
 juce::MemoryBlock mergeLibraryRecords (const juce::MemoryBlock& file, const juce::MemoryBlock& before,
                                        const juce::MemoryBlock& ours);
 

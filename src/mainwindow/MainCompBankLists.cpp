@@ -485,6 +485,8 @@ void MainComp::writeToDestination()
             link.storeProgram (true, bank, slot, record.getRawDataPointer(), record.size());
         }
 
+        link.stateMayHaveChanged();
+
         // The editor's display shows the written slot, category and name at once.
         showSoundInDisplay();
     }
@@ -497,6 +499,7 @@ void MainComp::writeToDestination()
             link.currentCombo = slot;
             combo = layersToCombo (link.presetBank);
         }
+        link.stateMayHaveChanged();
 
         // The plug-in's slot first: the stored dump is packed from it, where the combo now sits
         // at its slot's offset.

@@ -121,6 +121,7 @@ void MainComp::applyCategory (bool combo, int request, int category, int bank, i
                     buffer.resize (model::categoryOffset + 1);
                 buffer.set (model::categoryOffset, (juce::uint8) category);
             }
+            link.stateMayHaveChanged();
 
             const int number = combo ? comboCategoryNrpn : model::categoryOffset;
            #if KERVEX_CONTROL_BUILD

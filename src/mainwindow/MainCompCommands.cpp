@@ -75,6 +75,7 @@ void MainComp::handleAppBarCommand (int id)
             if (bankBrowserShown)
                 showPanel (PanelKind::bankBrowser, false, 0);
             link.multiMode = ! link.multiMode;
+            link.stateMayHaveChanged();
             link.sendCommand (sendMultiModeSwitch, 0, 0);
             applyMode (link.mode, true);
             break;
@@ -418,6 +419,7 @@ void MainComp::showDisplayMenu()
                 if (result < firstBankItem)
                     link.currentCombo = result - firstSlotItem;
                 link.selectProgram (0, link.currentCombo, true, true);
+                link.stateMayHaveChanged();
             });
         }
         return;

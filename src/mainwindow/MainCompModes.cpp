@@ -63,6 +63,7 @@ void MainComp::applyMode (int mode, bool send)
         const bool combo = mode == tetraComboMode;
         link.mode = mode;
         link.layerOffset = combo ? voiceOffsets[0] : 0;
+        link.stateMayHaveChanged();
 
         if (multi)
         {

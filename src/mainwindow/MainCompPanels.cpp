@@ -275,6 +275,9 @@ void MainComp::closeHostSlotOverlay (bool store)
         std::memcpy (destination, buffer.begin(), (size_t) juce::jmax (0, copied));
     }
 
+    if (store)
+        link.stateMayHaveChanged();
+
     dropHostSlotOverlay();
 }
 

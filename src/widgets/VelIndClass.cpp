@@ -80,7 +80,7 @@ void VelIndClass::paint (juce::Graphics& g)
                 juce::Justification::centred, true);
 
     g.setColour (captionColour);
-    g.setFont (arialFont (captionFontHeight * s));
-    g.drawText (caption, juce::Rectangle<float> (0.0f, 0.0f, captionWidth * s, captionHeight * s).toType<int>(),
+    g.setFont (arialFont (VelocitySetter::captionFontHeight * s));
+    g.drawText (caption, juce::Rectangle<float> (0.0f, 0.0f, VelocitySetter::captionWidth * s, VelocitySetter::captionHeight * s).toType<int>(),
                 juce::Justification::centredLeft, true);
 }

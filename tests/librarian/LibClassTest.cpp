@@ -977,6 +977,52 @@ TEST (LibClass, ADefaultLibraryThatCannotBeReadOrIsNoLibraryIsNeverWrittenOver)
     }
 }
 
+TEST (LibClass, ADefaultLibraryThatTurnsUnreadableOrForeignWhileThePageIsOpenIsLeftAsItIs)
+{
+    const auto added = record (71, "Added Now", 4);
+    const auto library = libraryFile (someRecords (2, 60));
+    const auto foreign = libraryFile (someRecords (2, 60), "PX______Bank>");
+
+    for (const bool unreadable : { true, false })
+    {
+        SCOPED_TRACE (unreadable ? "unreadable" : "foreign");
+        Page p;
+        p.writeDefaultLibrary (library);
+        p.build();
+        ASSERT_EQ (p.library().size(), 2u);
+
+        // A record added here, then the file changes under the open page.
+        p.setEditBuffer (added);
+        p.press ("ADD CURRENT");
+        p.answer ("OK");
+        ASSERT_EQ (p.library().size(), 3u);
+
+        std::unique_ptr<UnreadableFile> locked;
+        if (unreadable)
+        {
+            locked = std::make_unique<UnreadableFile> (p.defaultLibrary());
+            ASSERT_TRUE (locked->applied);
+        }
+        else
+        {
+            ASSERT_TRUE (p.defaultLibrary().replaceWithData (foreign.data(), foreign.size()));
+        }
+
+        const auto before = unreadable ? library : foreign;
+
+        // Saved while open: refused, and the page says why.
+        EXPECT_FALSE (p.page->storeDefaultLibrary());
+        EXPECT_EQ (p.question(), "\"default_Lib.t4l\" cannot be read as a library: it is left as it is.");
+        if (p.overlayShown())
+            p.answer ("OK");
+
+        // Closed: left as it is too.
+        p.page.reset();
+        locked.reset();
+        EXPECT_EQ (filetest::fileContent (p.defaultLibrary()), before) << "byte for byte as it was";
+    }
+}
+
 TEST (LibClass, PagesSharingTheDefaultLibraryKeepEachOthersAddedRecords)
 {
     const auto original = someRecords (3, 20);

@@ -9,6 +9,7 @@
 #include "librarian/Plugin_Bank.h"
 #include "model/Bank_Program.h"
 #include "model/VirBank.h"
+#include "support/PostedMessages.h"
 #include "support/TestFolders.h"
 #include "support/TestPictures.h"
 #include "support/TestPlatform.h"
@@ -719,4 +720,77 @@ TEST (Plugin_Bank, PictureOfTheSlotChooser)
     const auto box = p.page.slotChooser->slotBox;
     EXPECT_TRUE (testpictures::hasLightInk (picture, box.reduced (4))) << "the slot's number and name";
     EXPECT_TRUE (testpictures::hasLightInk (picture, { 300, 24, 400, 30 })) << "Preset name:";
+}
+
+// The host is told ------------------------------------------------------------------------------
+
+namespace
+{
+/** Counts what the processor tells a host of changes that are not parameter values. */
+struct PresetPageNotices final : public juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++notices;
+    }
+
+    /** The notices since the last call, once every message posted so far has been delivered. */
+    int take()
+    {
+        deliverPostedMessages();
+        return std::exchange (notices, 0);
+    }
+
+    int notices = 0;
+};
+} // namespace
+
+TEST (Plugin_Bank, EachChangeOfTheSlotsIsToldToTheHostOnceAndNoChangeNever)
+{
+    PresetPage p;
+    PresetPageNotices notices;
+    p.processor.addListener (&notices);
+    const auto file = p.files.file ("bank.fxb");
+    p.save (savePresetBankFile, file);
+    // The test's own fill writes past the page: it is compared, and told, before the rows.
+    p.fillBank (40);
+    p.link().stateMayHaveChanged();
+    ASSERT_EQ (notices.take(), 1);
+
+    // The selected row's slot.
+    const auto rename = [&p] (const char* text, int category)
+    {
+        p.press (1203);
+        auto& box = *p.page.textBox;
+        box.textEditor->setText (text, false);
+        box.categoryIndex = category;
+        box.okButton->mouseDown (librariantest::mouseEventAt (*box.okButton));
+    };
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        int notices;
+    } rows[] {
+        { "a slot chosen in the list", [&] { p.page.slotList->scrollTo (12); p.page.slotList->pressAt (100, 5, false); }, 1 },
+        { "RENAME", [&] { rename ("New Name", 9); }, 1 },
+        { "RENAME to the same name and category", [&] { rename ("New Name", 9); }, 0 },
+        { "SET CURRENT", [&] { storeInto (p, 5, "Stored"); }, 1 },
+        { "a program bank of the link loaded", [&] { p.load (101); }, 1 },
+        { "the same program bank loaded again", [&] { p.load (101); }, 0 },
+        { "a preset bank file loaded", [&] { p.load (loadPresetBankFile, file); }, 1 },
+        { "the preset bank saved", [&] { p.save (savePresetBankFile, p.files.file ("again.fxb")); }, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        row.change();
+        EXPECT_EQ (notices.take(), row.notices);
+    }
+
+    p.processor.removeListener (&notices);
 }

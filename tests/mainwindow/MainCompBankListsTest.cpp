@@ -133,11 +133,11 @@ std::vector<juce::String> textsOf (const ScriptedModalPrompts::OfferedMenu& menu
     return texts;
 }
 
-juce::File temporaryFile (const juce::String& name)
+/** A file of this name in a folder of the test's own, which goes with the fixture. */
+juce::File temporaryFile (const BankListFixture& f, const juce::String& name)
 {
-    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kervex-banklists").getChildFile (name);
+    auto file = f.w.platform.folder.getFolder().getChildFile ("exported").getChildFile (name);
     file.getParentDirectory().createDirectory();
-    file.deleteFile();
     return file;
 }
 } // namespace
@@ -373,7 +373,7 @@ TEST (MainCompBankLists, SaveWritesTheRowsProgramAndLoadPutsAFileIntoTheRowsSlot
     auto& list = f.browser().programList;
     list.showPrograms (GridLayout::bankMode, 0);
     const auto record = f.programSlot (0, 4);
-    const auto file = temporaryFile ("row.t4p");
+    const auto file = temporaryFile (f, "row.t4p");
 
     f.w.prompts.menuChoices = { 3 };
     f.w.prompts.fileChoices = { file };
@@ -423,7 +423,7 @@ TEST (MainCompBankLists, SaveAndLoadACombo)
     auto& list = f.browser().comboList;
     list.showCombos (GridLayout::bankMode, 0);
     const auto combo = f.comboSlot (2);
-    const auto file = temporaryFile ("row.t4_c");
+    const auto file = temporaryFile (f, "row.t4_c");
 
     f.w.prompts.menuChoices = { 3 };
     f.w.prompts.fileChoices = { file };

@@ -16,7 +16,7 @@
 
 namespace
 {
-const juce::Colour panelColour { 0xff232323 };
+const juce::Colour pictureBackdropColour { 0xff232323 };
 
 void gridWritePicture (const juce::Image& picture, const juce::String& fileName)
 {
@@ -59,7 +59,7 @@ public:
         combos.pressAt (60, 2 * 18 + 5, false);
     }
 
-    void paint (juce::Graphics& g) override { g.fillAll (panelColour); }
+    void paint (juce::Graphics& g) override { g.fillAll (pictureBackdropColour); }
 
     QorGrid programs, combos;
 };
@@ -105,7 +105,7 @@ public:
 
     void paint (juce::Graphics& g) override
     {
-        g.fillAll (panelColour);
+        g.fillAll (pictureBackdropColour);
         g.setColour (juce::Colours::white);
         g.setFont (juce::Font ("Arial", 11.0f, juce::Font::plain));
         g.drawText ("PITCH", 134, 160, 40, 12, juce::Justification::centred, false);
