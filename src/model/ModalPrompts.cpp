@@ -64,6 +64,23 @@ struct SystemModalPrompts final : ModalPrompts
     }
 };
 
+/** True when a text box or combo box in `window` shows its own menu. Only one menu is open at a
+    time, so that menu is then the one open. */
+bool showsOwnMenu (const juce::Component& window)
+{
+    for (auto* child : window.getChildren())
+    {
+        if (auto* text = dynamic_cast<const juce::TextEditor*> (child);
+            text != nullptr && text->isPopupMenuCurrentlyActive())
+            return true;
+        if (auto* combo = dynamic_cast<const juce::ComboBox*> (child); combo != nullptr && combo->isPopupActive())
+            return true;
+        if (showsOwnMenu (*child))
+            return true;
+    }
+    return false;
+}
+
 // Reached from the message thread only.
 ModalPrompts* currentPrompts = nullptr;
 } // namespace
@@ -187,6 +204,11 @@ void ModalPrompts::dismissPromptsOf (const juce::Component& window)
     for (auto& close : closers)
         if (close)
             close();
+
+    // JUCE's own menus (a text box's right-click menu, a combo box's list) are not opened through
+    // these prompts; they would stay on the desktop until JUCE noticed the lost focus.
+    if (showsOwnMenu (window))
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
 ModalPrompts& ModalPrompts::system()

@@ -46,7 +46,8 @@ public:
     void showNotice (const juce::String& title, const juce::String& message, juce::Component* owner = nullptr);
 
     /** Closes every prompt still open whose owner is `window`, lies inside it or has gone; their
-        answers never arrive. Windows call it as they close. */
+        answers never arrive. The menu of a text box or combo box inside `window` (JUCE's own,
+        not opened here) closes as well. Windows call it as they close. */
     void dismissPromptsOf (const juce::Component& window);
 
     /** The number of prompts opened and not yet answered or dismissed. */
