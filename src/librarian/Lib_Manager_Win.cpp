@@ -11,6 +11,7 @@ Lib_Manager_Win::Lib_Manager_Win (KervexAudioProcessor& processor)
     auto* comp = new Lib_Manager_Comp (processor);
     setContentOwned (comp, true);
     comp->window = this;
+    setName (comp->title());
 }
 
 Lib_Manager_Win::~Lib_Manager_Win()
