@@ -1,7 +1,7 @@
 #include "Lib_Manager_Win.h"
 
 #include "Lib_Manager_Comp.h"
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 
 Lib_Manager_Win::Lib_Manager_Win (KervexAudioProcessor& processor)
     : juce::DocumentWindow ({}, juce::Colour (0xFF000000), 0, true)
@@ -17,7 +17,7 @@ Lib_Manager_Win::Lib_Manager_Win (KervexAudioProcessor& processor)
 Lib_Manager_Win::~Lib_Manager_Win()
 {
     // The pages' menus, choosers and questions close with the window; their answers are dropped.
-    ModalPrompts::current().dismissPromptsOf (*this);
+    Prompts::current().dismissPromptsOf (*this);
 }
 
 Lib_Manager_Comp& Lib_Manager_Win::content() const

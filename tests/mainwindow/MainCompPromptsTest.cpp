@@ -333,7 +333,7 @@ TEST (MainCompPrompts, APopupOfTheWindowsOwnPartsIsGoneOnceTheEditorIsDeleted)
         ConnectedWindow w;
         auto& main = w.openSettled();
         // The real prompts, whose menus are JUCE's on the desktop.
-        const ModalPrompts::ScopedOverride realPrompts (ModalPrompts::system());
+        const Prompts::ScopedOverride realPrompts (Prompts::system());
         w.editor->addToDesktop (0);
         w.editor->setVisible (true);
 

@@ -117,7 +117,7 @@ private:
     TestPlatform platform;
     SimulatedTetra tetra;
     HostPrompts prompts;
-    ModalPrompts::ScopedOverride promptOverride { prompts };
+    Prompts::ScopedOverride promptOverride { prompts };
     // Built after the simulator and gone before it: the processor closes the link's input first.
     std::unique_ptr<KervexAudioProcessor> processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

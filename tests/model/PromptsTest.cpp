@@ -1,6 +1,6 @@
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 #include "support/PostedMessages.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,8 @@ struct PromptOwners
         }
     }
 
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride scope { prompts };
+    ScriptedPrompts prompts;
+    const Prompts::ScopedOverride scope { prompts };
     juce::Component window;
     std::unique_ptr<juce::Component> panel = std::make_unique<juce::Component>();
     juce::Component elsewhere;
@@ -45,7 +45,7 @@ struct Received
 /** Opens one menu, one file chooser and one question for `owner`. */
 void openEachKind (juce::Component& owner, Received& received)
 {
-    auto& prompts = ModalPrompts::current();
+    auto& prompts = Prompts::current();
     juce::PopupMenu menu;
     menu.addItem (4, "four");
     prompts.showMenu (menu, {}, owner, [&received] (int id) { received.menu = id; });
@@ -133,15 +133,15 @@ struct OwnMenus
                                          juce::Time(), at, juce::Time(), 1, false));
     }
 
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride scope { prompts };
+    ScriptedPrompts prompts;
+    const Prompts::ScopedOverride scope { prompts };
     juce::Component window, panel, other;
     juce::TextEditor text, otherText;
     juce::ComboBox combo;
 };
 } // namespace
 
-TEST (ModalPrompts, NoAnswerArrivesWhileAPromptIsBeingOpened)
+TEST (Prompts, NoAnswerArrivesWhileAPromptIsBeingOpened)
 {
     PromptOwners owners;
     auto& prompts = owners.prompts;
@@ -160,7 +160,7 @@ TEST (ModalPrompts, NoAnswerArrivesWhileAPromptIsBeingOpened)
     EXPECT_EQ (prompts.openPromptCount(), 0);
 }
 
-TEST (ModalPrompts, AWindowDismissesThePromptsOfItsOwnComponentsOnly)
+TEST (Prompts, AWindowDismissesThePromptsOfItsOwnComponentsOnly)
 {
     PromptOwners owners (3);
     auto& prompts = owners.prompts;
@@ -183,7 +183,7 @@ TEST (ModalPrompts, AWindowDismissesThePromptsOfItsOwnComponentsOnly)
     EXPECT_EQ (ofElsewhere.question, 1);
 }
 
-TEST (ModalPrompts, AnAnswerForAnOwnerThatHasGoneIsDropped)
+TEST (Prompts, AnAnswerForAnOwnerThatHasGoneIsDropped)
 {
     PromptOwners owners;
     auto& prompts = owners.prompts;
@@ -208,7 +208,7 @@ TEST (ModalPrompts, AnAnswerForAnOwnerThatHasGoneIsDropped)
     EXPECT_EQ (prompts.waitingAnswers(), 0);
 }
 
-TEST (ModalPrompts, ANoticeWithAnOwnerClosesWithItsWindow)
+TEST (Prompts, ANoticeWithAnOwnerClosesWithItsWindow)
 {
     PromptOwners owners;
     auto& prompts = owners.prompts;
@@ -222,7 +222,7 @@ TEST (ModalPrompts, ANoticeWithAnOwnerClosesWithItsWindow)
     EXPECT_EQ (prompts.openPromptCount(), 0);
 }
 
-TEST (ModalPrompts, ANoticeClosedByTheUserIsNoLongerOpen)
+TEST (Prompts, ANoticeClosedByTheUserIsNoLongerOpen)
 {
     PromptOwners owners;
     auto& prompts = owners.prompts;
@@ -234,7 +234,7 @@ TEST (ModalPrompts, ANoticeClosedByTheUserIsNoLongerOpen)
     EXPECT_EQ (prompts.openPromptCount(), 0);
 }
 
-TEST (ModalPrompts, AWindowClosesTheOwnMenusOfItsTextAndComboBoxesAndNoOthers)
+TEST (Prompts, AWindowClosesTheOwnMenusOfItsTextAndComboBoxesAndNoOthers)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "menus need a display";
