@@ -707,8 +707,7 @@ juce::String WindowHost::get (const juce::String& key)
              + juce::String (source.getLastMouseDownTime().toMilliseconds());
     }
     if (name == "press-count")
-        return "ok " + juce::String (PressArrivals::count()) + " " + PressArrivals::lastWindow() + " nudges "
-             + juce::String (pressArrivals->nudges) + " handled "
+        return "ok " + juce::String (PressArrivals::count()) + " " + PressArrivals::lastWindow() + " handled "
              + juce::String (juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime().toMilliseconds());
     if (name == "window-at")
     {
