@@ -59,6 +59,9 @@ function(kervex_add_deliverable target)
     target_link_libraries(${target} PRIVATE KervexJucePlugin)
     kervex_enable_target_warnings(${target})
     kervex_precompile_juce_headers(${target})
+    # It asks JUCE for its X11 declarations, which the rest of the system must not see.
+    set_source_files_properties("${CMAKE_SOURCE_DIR}/src/mainwindow/XQueueWatch.cpp" TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 
     if(KERVEX_HAVE_ASSETS)
         target_link_libraries(${target} PRIVATE ${assets})

@@ -19,6 +19,11 @@ function(kervex_link_test_support consumer deliverable)
             VISIBILITY_INLINES_HIDDEN ON)
         kervex_enable_target_warnings(${support})
         kervex_precompile_juce_headers(${support} REUSE_FROM ${deliverable})
+        # Xlib's declarations (macros such as None, Bool and KeyPress) stay in the sources that
+        # include them.
+        set_source_files_properties("${CMAKE_SOURCE_DIR}/tests/support/NativeWindowTitle.cpp"
+                                    "${CMAKE_SOURCE_DIR}/tests/support/XClient.cpp"
+                                    TARGET_DIRECTORY ${support} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
     target_link_libraries(${consumer} PRIVATE ${support})
 endfunction()

@@ -2,7 +2,7 @@
 
 #include "LibrarianConstants.h"
 #include "engine/SettingsFiles.h"
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 #include "model/ModelConstants.h"
 
 using namespace kervex::librarian;
@@ -144,7 +144,7 @@ void FileMan::browseForFile (int mode, int type, const juce::String& defaultName
     }
 
     const auto patterns = wildcards.joinIntoString (";");
-    auto& prompts = ModalPrompts::current();
+    auto& prompts = Prompts::current();
 
     // The chooser leaves the window working, so another command may set another type and asker
     // before it answers: its answer uses the asker and extension of its own command.
@@ -181,7 +181,7 @@ void FileMan::browseForFile (int mode, int type, const juce::String& defaultName
 
             if (extended != chosen && extended.exists())
             {
-                ModalPrompts::current().askOkCancel (
+                Prompts::current().askOkCancel (
                     "Replace File",
                     "\"" + extended.getFileName() + "\" already exists in \""
                         + extended.getParentDirectory().getFullPathName() + "\".\nDo you want to replace it?",
@@ -223,11 +223,11 @@ juce::Array<juce::uint8> FileMan::loadWholeFile (const juce::String& path)
     // system reads comes near this size.
     if (file.getSize() > largestReadableFile)
     {
-        ModalPrompts::current().showNotice ("File Too Large",
-                                            "\"" + file.getFileName() + "\" is " + sizeText (file.getSize())
-                                                + " and was not read: Tetra files are much smaller (files of up to "
-                                                + sizeText (largestReadableFile) + " are read).",
-                                            noticeOwner.getComponent());
+        Prompts::current().showNotice ("File Too Large",
+                                       "\"" + file.getFileName() + "\" is " + sizeText (file.getSize())
+                                           + " and was not read: Tetra files are much smaller (files of up to "
+                                           + sizeText (largestReadableFile) + " are read).",
+                                       noticeOwner.getComponent());
         return bytes;
     }
 

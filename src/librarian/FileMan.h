@@ -22,7 +22,7 @@
     Each may also carry the extension ".syx". The files have no header of their own; a file's kind
     is the kind of the command that opened it, never its extension.
 
-    The dialogs go through the prompts seam (`ModalPrompts`) and do not wait: each result arrives
+    The dialogs go through the prompts seam (`Prompts`) and do not wait: each result arrives
     in a callback, which runs only while the component that asked (`asker`) exists; the FileMan
     must live as long as the asker. Every file is written through
     `saveDataToFile`, so a failed save leaves the previous file whole. FileMan shows no message of

@@ -108,7 +108,7 @@ void Lib_Manager_Comp::showPresetBank()
         libraryPage->setVisible (false);
     }
 
-    caption = presetBankCaption;
+    showCaption (presetBankCaption);
 
     if (presetBankPage == nullptr)
     {
@@ -140,7 +140,7 @@ void Lib_Manager_Comp::showLibrary()
         presetBankPage->setVisible (false);
     }
 
-    caption = libraryCaption;
+    showCaption (libraryCaption);
 
     if (libraryPage == nullptr)
     {
@@ -189,7 +189,21 @@ void Lib_Manager_Comp::paint (juce::Graphics& g)
     g.fillRect (strip);
     g.setColour (managerTitleTextColour);
     g.setFont (juce::Font (managerTitleTextHeight));
-    g.drawText (titlePrefix + caption, strip, juce::Justification::centred, true);
+    g.drawText (title(), strip, juce::Justification::centred, true);
+}
+
+juce::String Lib_Manager_Comp::title() const
+{
+    return titlePrefix + caption;
+}
+
+void Lib_Manager_Comp::showCaption (const juce::String& pageCaption)
+{
+    caption = pageCaption;
+
+    // The window manager lists the window by the title drawn on its strip.
+    if (window != nullptr)
+        window->setName (title());
 }
 
 // Buttons --------------------------------------------------------------------------------------

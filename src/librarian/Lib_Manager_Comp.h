@@ -56,6 +56,9 @@ public:
     void pressAt (int x, int y);
     void dragTo (int x, int y);
 
+    /** The title drawn on the strip, which names the page shown; the window takes it as its own. */
+    juce::String title() const;
+
     KervexAudioProcessor& processor;
     std::unique_ptr<juce::Label> statusLabel;
     /** "PRESET BANK" or "LIBRARY"; empty until a page is shown. */
@@ -73,6 +76,8 @@ public:
 
 private:
     void moveWindowBy (int dx, int dy);
+    /** Sets `caption` and names the window after the new title. */
+    void showCaption (const juce::String& pageCaption);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)
 };

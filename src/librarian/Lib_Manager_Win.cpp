@@ -1,7 +1,7 @@
 #include "Lib_Manager_Win.h"
 
 #include "Lib_Manager_Comp.h"
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 
 Lib_Manager_Win::Lib_Manager_Win (KervexAudioProcessor& processor)
     : juce::DocumentWindow ({}, juce::Colour (0xFF000000), 0, true)
@@ -11,12 +11,13 @@ Lib_Manager_Win::Lib_Manager_Win (KervexAudioProcessor& processor)
     auto* comp = new Lib_Manager_Comp (processor);
     setContentOwned (comp, true);
     comp->window = this;
+    setName (comp->title());
 }
 
 Lib_Manager_Win::~Lib_Manager_Win()
 {
     // The pages' menus, choosers and questions close with the window; their answers are dropped.
-    ModalPrompts::current().dismissPromptsOf (*this);
+    Prompts::current().dismissPromptsOf (*this);
 }
 
 Lib_Manager_Comp& Lib_Manager_Win::content() const

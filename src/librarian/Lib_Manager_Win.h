@@ -6,7 +6,8 @@ class KervexAudioProcessor;
 class Lib_Manager_Comp;
 
 /** The library manager window: a black window without a title bar or buttons, on the desktop,
-    always on top, sized by its content (`Lib_Manager_Comp`), which it owns. It draws nothing and
+    always on top, sized by its content (`Lib_Manager_Comp`), which it owns. Its name, the title
+    that window managers list, is the title its content draws. It draws nothing and
     never lays its content out itself. Message thread only. */
 class Lib_Manager_Win : public juce::DocumentWindow
 {

@@ -10,7 +10,7 @@
 #include "mainwindow/AppBar.h"
 #include "mainwindow/KeyBrd.h"
 #include "mainwindow/MainWindowLayout.h"
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 #include "widgets/ProgBar.h"
 
 using namespace MainWindowLayout;
@@ -138,7 +138,7 @@ MainComp::~MainComp()
 
     // The menus, choosers and questions this window opened close with it, and their answers are
     // dropped: none may reach a panel that is about to go.
-    ModalPrompts::current().dismissPromptsOf (*this);
+    Prompts::current().dismissPromptsOf (*this);
 
     // A bank transfer does not outlive the window that runs it: its replies would otherwise keep
     // requesting slots for a progress window that no longer exists.

@@ -8,6 +8,7 @@
 #include "mainwindow/winToolListener.h"
 #include "mainwindow/MsgCont.h"
 #include "mainwindow/UpdHostCont.h"
+#include "mainwindow/XQueueWatch.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -325,6 +326,9 @@ public:
     juce::Component* libraryWindowTools = nullptr;
     /** The window's file service for the FILE menu's and the bank panel's loads and saves. */
     FileMan fileService;
+    /** Has the X events handled that a reply waited on elsewhere left in Xlib's queue, so a press
+        acts without a further event; it stops with the window. */
+    XQueueWatch xQueueWatch;
 
 private:
     void showWriteDialog (bool show);

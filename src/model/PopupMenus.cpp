@@ -1,6 +1,6 @@
 #include "PopupMenus.h"
 
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 #include "model/ParameterVocabulary.h"
 
 namespace
@@ -23,7 +23,7 @@ std::unique_ptr<juce::LookAndFeel_V2> createPopupLookAndFeel()
 }
 
 void showPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options, juce::Component& owner,
-                    ModalPrompts::MenuChosen chosen)
+                    Prompts::MenuChosen chosen)
 {
     // The look lives until the menu has answered or gone: the answer's handler holds it. The shown
     // menu is a copy, so the caller's menu lets go of the look at once.
@@ -32,14 +32,14 @@ void showPopupMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& optio
     const juce::PopupMenu shown (menu);
     menu.setLookAndFeel (nullptr);
 
-    ModalPrompts::current().showMenu (shown, options, owner, [look, chosen = std::move (chosen)] (int id)
+    Prompts::current().showMenu (shown, options, owner, [look, chosen = std::move (chosen)] (int id)
     {
         if (chosen)
             chosen (id);
     });
 }
 
-void showNoteMenu (juce::Component& owner, ModalPrompts::MenuChosen chosen)
+void showNoteMenu (juce::Component& owner, Prompts::MenuChosen chosen)
 {
     juce::PopupMenu menu;
 
@@ -51,7 +51,7 @@ void showNoteMenu (juce::Component& owner, ModalPrompts::MenuChosen chosen)
 }
 
 void showListMenu (const TextIdList& list, const juce::PopupMenu::Options& options, juce::Component& owner,
-                   ModalPrompts::MenuChosen chosen)
+                   Prompts::MenuChosen chosen)
 {
     juce::PopupMenu menu;
 
@@ -66,7 +66,7 @@ void showListMenu (const TextIdList& list, const juce::PopupMenu::Options& optio
     showPopupMenu (menu, options, owner, std::move (chosen));
 }
 
-void showListMenu (const TextIdList& list, juce::Component& target, ModalPrompts::MenuChosen chosen)
+void showListMenu (const TextIdList& list, juce::Component& target, Prompts::MenuChosen chosen)
 {
     if (list.texts.isEmpty())
     {

@@ -280,11 +280,11 @@ bool WindowSession::pointAt (juce::Point<int> p)
 
 WindowSession::Presses WindowSession::presses()
 {
-    // "<arrived> <window> nudges <n> handled <ms>"
+    // "<arrived> <window> handled <ms>"
     const auto words = juce::StringArray::fromTokens (get ("press-count"), " ", "");
-    if (words.size() < 6)
+    if (words.size() < 4)
         return {};
-    return { words[0].getIntValue(), words[1], words[5].getLargeIntValue() };
+    return { words[0].getIntValue(), words[1], words[3].getLargeIntValue() };
 }
 
 bool WindowSession::press (juce::Point<int> p, const std::function<juce::StringArray()>& pressing)

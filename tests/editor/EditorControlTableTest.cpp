@@ -1,7 +1,7 @@
 #include "editor/EditorControlTable.h"
 #include "model/ParameterTables.h"
 #include "model/ParameterVocabulary.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/QorCont.h"
 #include "widgets/WidgetEventCode.h"
 
@@ -229,8 +229,8 @@ TEST (EditorControlTable, KnobAssignmentListsOfferAllTwoHundredAndOneValues)
         QorCont control;
         EditorControlTable::configure (control, i);
 
-        ScriptedModalPrompts prompts;
-        ModalPrompts::ScopedOverride scope (prompts);
+        ScriptedPrompts prompts;
+        Prompts::ScopedOverride scope (prompts);
         prompts.menuChoices = { 201 };
         EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { control.showValueMenu (done); }), 200);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/KervexAudioProcessor.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ struct ProcessorFixture
 
     TestPlatform platform;
     KervexAudioProcessor processor;
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride promptOverride { prompts };
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride promptOverride { prompts };
 };
 } // namespace editortest

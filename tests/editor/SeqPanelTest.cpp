@@ -3,7 +3,7 @@
 #include "editor/EditorControlTable.h"
 #include "model/ModelConstants.h"
 #include "model/ParameterVocabulary.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/WidgetEventCode.h"
 
 #include <gtest/gtest.h>
@@ -321,8 +321,8 @@ TEST (SeqPanel, SequencerSwitchPostsTheOtherStateInAGesture)
 
 TEST (SeqPanel, DestinationChosenFromTheListInLayerBPostsAndShowsNoteNames)
 {
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride scripted (prompts);
+    ScriptedPrompts prompts;
+    const Prompts::ScopedOverride scripted (prompts);
     SeqPage page;
     page.link().layerOffset = 200;
 
@@ -421,8 +421,8 @@ TEST (SeqPanel, DrawModeMenuSetsAllFourTracksFromTrack1)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        ScriptedModalPrompts prompts;
-        const ModalPrompts::ScopedOverride scripted (prompts);
+        ScriptedPrompts prompts;
+        const Prompts::ScopedOverride scripted (prompts);
         SeqPage page;
         auto& tracks = page.panel.tracks;
         for (auto* t : tracks)

@@ -3,7 +3,7 @@
 #include "engine/EngineConstants.h"
 #include "support/TestPictures.h"
 #include "engine/MIDI_Setup.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/WidgetTestSupport.h"
 #include "widgets/ArialSubstitute.h"
 #include "widgets/QorBut.h"
@@ -159,8 +159,8 @@ struct PanelWithPorts
         return recorder.deliver();
     }
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride useScript { prompts };
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride useScript { prompts };
     MIDI_Setup panel;
     ChangeRecorder<Command> recorder { panel, [this] { return Command { panel.command, panel.commandValue }; } };
 };

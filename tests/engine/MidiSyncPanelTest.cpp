@@ -4,7 +4,7 @@
 #include "engine/MIDI_Sync.h"
 #include "engine/MidiSetupShared.h"
 #include "engine/MidiSetupTestSupport.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +53,8 @@ struct SyncPanel
         return recorder.deliver();
     }
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride useScript { prompts };
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride useScript { prompts };
     MIDI_Sync panel;
     ChangeRecorder<Reported> recorder { panel, [this] { return Reported { panel.delayMode, panel.delays }; } };
 };

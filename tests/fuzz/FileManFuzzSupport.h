@@ -5,7 +5,7 @@
 // chooser, whole-file reading, the scan and the decoders) as a file chosen by a user would.
 
 #include "librarian/FileMan.h"
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +15,7 @@ namespace filefuzz
 /** Prompts that answer before the call that opened them returns, so a load has finished when its
     call returns: every menu with `menuChoice`, every open chooser (and, with `savesToo`, every save
     chooser) with `file`, every question with No, every notice with its OK. */
-class AtOnceAnswers : public ModalPrompts
+class AtOnceAnswers : public Prompts
 {
 public:
     AtOnceAnswers (juce::File chosenFile, int menuChoiceToGive, bool answerSavesToo)
@@ -94,7 +94,7 @@ public:
 inline InputFileChooser& chooserFor (const char* extension)
 {
     static InputFileChooser chooser (extension);
-    static ModalPrompts::ScopedOverride installed (chooser);
+    static Prompts::ScopedOverride installed (chooser);
     return chooser;
 }
 

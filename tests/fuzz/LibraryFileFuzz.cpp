@@ -7,7 +7,7 @@
 #include "FileManFuzzSupport.h"
 #include "engine/KervexAudioProcessor.h"
 #include "librarian/LibClass.h"
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 #include "support/TestPlatform.h"
 
 #include <juce_events/juce_events.h>
@@ -41,7 +41,7 @@ struct Rig
 
     juce::ScopedJuceInitialiser_GUI juce;
     InputFileChooser chooser;
-    ModalPrompts::ScopedOverride installed { chooser };
+    Prompts::ScopedOverride installed { chooser };
     TestPlatform platform;
     std::unique_ptr<KervexAudioProcessor> processor;
     std::unique_ptr<LibClass> page;

@@ -2,7 +2,7 @@
 
 #include "librarian/FileMan.h"
 #include "support/DsiPacking.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestBytes.h"
 
 #include <juce_core/juce_core.h>
@@ -174,8 +174,8 @@ public:
 /** Scripted prompts installed for the life of the object. */
 struct ScriptedChooser
 {
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride installed { prompts };
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride installed { prompts };
 
     /** The chooser's next answer is this file. */
     ScriptedChooser& choose (const juce::File& file)

@@ -145,7 +145,7 @@ struct Page
     }
 
     MidiCntrState& link() const { return processor->midiState; }
-    ScriptedModalPrompts& prompts() { return chooser.prompts; }
+    ScriptedPrompts& prompts() { return chooser.prompts; }
     juce::String countLabel (int index) const { return page->categories->countLabels[index]->text; }
 
     filetest::ScriptedChooser chooser;

@@ -10,6 +10,7 @@
 #include "librarian/Plugin_Bank.h"
 #include "mainwindow/MainWindowTestSupport.h"
 #include "mainwindow/WinMovCan.h"
+#include "support/NativeWindowTitle.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST (Lib_Manager_Win, TheMainWindowMakesItOnceCentredOnTopAndShowsItAgain)
     EXPECT_TRUE (window->isVisible());
     EXPECT_TRUE (window->isAlwaysOnTop());
     EXPECT_EQ (window->getTitleBarHeight(), 0);
-    EXPECT_TRUE (window->getName().isEmpty());
+    EXPECT_EQ (window->getName(), window->content().title());
     auto& content = window->content();
     EXPECT_EQ (content.getWidth(), 1000);
     EXPECT_EQ (content.getHeight(), 620);
@@ -273,6 +274,28 @@ TEST (Lib_Manager_Win, TheMainWindowMakesItOnceCentredOnTopAndShowsItAgain)
     content.windowTools->pressAt();
     content.windowTools->releaseAt();
     EXPECT_FALSE (window->isVisible());
+}
+
+TEST (Lib_Manager_Win, ItsNativeTitleIsTheTitleItDrawsOnEitherPage)
+{
+    if (! windowtest::haveDisplay())
+        GTEST_SKIP() << "no display to put the window on";
+
+    windowtest::ConnectedWindow w;
+    auto& main = w.open();
+    main.showLibraryWindow();
+    auto& window = dynamic_cast<Lib_Manager_Win&> (*main.libraryWindow);
+    auto& content = window.content();
+
+    EXPECT_EQ (content.title(), "HALVARD MX9 : PRESET BANK");
+    EXPECT_EQ (nativeWindowTitle (window), content.title());
+
+    content.libButClicked (*content.pageButtons[1], 1217);
+    EXPECT_EQ (content.title(), "HALVARD MX9 : LIBRARY");
+    EXPECT_EQ (nativeWindowTitle (window), content.title()) << "the title follows the page";
+
+    content.libButClicked (*content.pageButtons[0], 1218);
+    EXPECT_EQ (nativeWindowTitle (window), juce::String ("HALVARD MX9 : PRESET BANK"));
 }
 
 TEST (Lib_Manager_Win, PictureOfBothPagesOverTheEditor)

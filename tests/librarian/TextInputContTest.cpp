@@ -4,7 +4,7 @@
 #include "LibrarianTestSupport.h"
 #include "librarian/TextInputCont.h"
 #include "model/ParameterVocabulary.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "support/TestPictures.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +131,8 @@ TEST (TextInputCont, TheCategoryBoxNamesTheCategoryAndStarsOneBeyondTheTable)
 
 TEST (TextInputCont, APressInsideTheBoxOffersTheTwentySixCategories)
 {
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride installed (prompts);
+    ScriptedPrompts prompts;
+    const Prompts::ScopedOverride installed (prompts);
     prompts.menuChoices = { 19, 0 };
 
     Overlay o;
@@ -160,8 +160,8 @@ TEST (TextInputCont, APressInsideTheBoxOffersTheTwentySixCategories)
 
 TEST (TextInputCont, PressesOnTheBoxEdgeOrWithoutABoxOfferNothing)
 {
-    ScriptedModalPrompts prompts;
-    const ModalPrompts::ScopedOverride installed (prompts);
+    ScriptedPrompts prompts;
+    const Prompts::ScopedOverride installed (prompts);
 
     Overlay o;
     o.overlay.setup ("Name", "", "Cancel", "OK", "", 3, 0, 0);

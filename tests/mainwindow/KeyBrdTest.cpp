@@ -17,8 +17,8 @@ struct PanelFixture
     TestPlatform platform;
     KervexAudioProcessor processor { platform.services() };
     MidiCntrState& link = processor.midiState;
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride promptOverride { prompts };
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride promptOverride { prompts };
     juce::SharedResourcePointer<ArialSubstitute> arial;
 };
 } // namespace

@@ -125,7 +125,7 @@ std::pair<int, int> tetraSelection (BankListFixture& f)
 }
 
 /** The texts of a menu as offered: "---" for a separator. */
-std::vector<juce::String> textsOf (const ScriptedModalPrompts::OfferedMenu& menu)
+std::vector<juce::String> textsOf (const ScriptedPrompts::OfferedMenu& menu)
 {
     std::vector<juce::String> texts;
     for (const auto& item : menu.items)

@@ -86,8 +86,8 @@ struct WindowFixture
     TestPlatform platform;
     SimulatedTetra tetra;
     KervexAudioProcessor processor;
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride promptOverride { prompts };
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride promptOverride { prompts };
     HostRecorder host;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     MainComp* main = nullptr;

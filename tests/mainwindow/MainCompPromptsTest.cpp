@@ -2,23 +2,32 @@
 // opened through the window as the user opens it, the host deletes the editor while it is open,
 // and then it is answered. The prompt closes with the window and its answer changes nothing.
 
+#include "editor/EditorControlTable.h"
 #include "editor/EditorPanel.h"
 #include "engine/MIDI_Setup.h"
 #include "librarian/BankComp.h"
 #include "librarian/BankListTestSupport.h"
 #include "librarian/LibClass.h"
+#include "librarian/LibrarianConstants.h"
 #include "librarian/LibraryTestSupport.h"
 #include "librarian/LibrarianTestSupport.h"
 #include "librarian/Lib_Manager_Comp.h"
 #include "librarian/Lib_Manager_Win.h"
+#include "librarian/TextInputCont.h"
+#include "librarian/WriteWIN.h"
 #include "mainwindow/AppBar.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/MainWindowTestSupport.h"
+#include "support/PostedMessages.h"
 #include "widgets/LCD_Comp.h"
+#include "widgets/QorCont.h"
+#include "widgets/WidgetEventCode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -175,6 +184,103 @@ struct PromptInWindow
     juce::MemoryBlock before;
     juce::String libraryText;
 };
+/** The windows on the desktop that show now. */
+std::vector<juce::Component*> shownWindows()
+{
+    std::vector<juce::Component*> shown;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing())
+            shown.push_back (c);
+    return shown;
+}
+
+using Popups = std::vector<juce::Component::SafePointer<juce::Component>>;
+
+/** Runs `open` and returns the windows it put on the desktop: the popup it opened. */
+Popups opened (const std::function<void()>& open)
+{
+    const auto before = shownWindows();
+    open();
+    Popups added;
+    for (auto* c : shownWindows())
+        if (std::find (before.begin(), before.end(), c) == before.end())
+            added.emplace_back (c);
+    return added;
+}
+
+/** How many of `popups` still show. */
+int stillShown (const Popups& popups)
+{
+    return (int) std::count_if (popups.begin(), popups.end(),
+                                [] (const auto& p) { return p != nullptr && p->isShowing(); });
+}
+
+/** A right-click on a text box, which opens the text box's own menu. */
+void rightClick (juce::TextEditor& box)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::Point<float> at (5.0f, 5.0f);
+    box.mouseDown (juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::popupMenuClickModifier),
+                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box,
+                                     juce::Time(), at, juce::Time(), 1, false));
+}
+
+/** The write dialog's rename box, opened through the display's name zone: its text box. */
+juce::TextEditor* openRenameBox (MainComp& main)
+{
+    main.handleAppBarCommand (TitleCommand::write);
+    auto& dialog = *main.writeDialog;
+    dialog.display->clickedZone = LcdZone::name;
+    dialog.display->sendChangeMessage();
+    dialog.display->dispatchPendingMessages();
+
+    if (dialog.renameBox != nullptr)
+        for (auto* child : dialog.renameBox->getChildren())
+            if (auto* box = dynamic_cast<juce::TextEditor*> (child))
+                return box;
+    return nullptr;
+}
+
+/** The panel's control of the first LFO's shape, a list. */
+constexpr int firstLfoShape = 43;
+
+/** One kind of popup of the window's own parts: `open` opens it in the window. */
+struct PopupKind
+{
+    const char* what;
+    std::function<void (ConnectedWindow&, MainComp&)> open;
+};
+
+const PopupKind ownPopupKinds[] {
+    { "the rename box's menu",
+      [] (ConnectedWindow&, MainComp& main)
+      {
+          auto* box = openRenameBox (main);
+          ASSERT_NE (box, nullptr);
+          rightClick (*box);
+      } },
+    { "the library page's name box's menu",
+      [] (ConnectedWindow&, MainComp& main)
+      {
+          main.showLibraryWindow();
+          auto& content = dynamic_cast<Lib_Manager_Win&> (*main.libraryWindow).content();
+          content.showLibrary();
+          auto& page = *content.libraryPage;
+          page.showTextInput ("Program name:", "Lead", 0, "CANCEL", "OK", kervex::librarian::libraryAddCurrentRequest);
+          ASSERT_NE (page.overlay, nullptr);
+          rightClick (*page.overlay->textEditor);
+      } },
+    { "an LFO's shape list",
+      [] (ConnectedWindow&, MainComp& main)
+      {
+          auto& shape = *main.editorPanel->controls[firstLfoShape];
+          ASSERT_EQ (shape.type, ControlType::list);
+          shape.pressAt (5, 5, false);
+          shape.releaseAt (5, 5, false);
+          shape.dispatchPendingMessages();
+      } },
+};
 } // namespace
 
 TEST (MainCompPrompts, EachKindClosesWithTheWindowAndItsAnswerChangesNothing)
@@ -213,5 +319,31 @@ TEST (MainCompPrompts, EachKindStillActsWhileTheWindowLives)
         if (p.w.main->midiSetupWindow != nullptr)
             p.w.main->midiSetupWindow->dispatchPendingMessages();   // the port choice reaches the window
         EXPECT_TRUE (p.changed());
+    }
+}
+
+TEST (MainCompPrompts, APopupOfTheWindowsOwnPartsIsGoneOnceTheEditorIsDeleted)
+{
+    if (! windowtest::haveDisplay())
+        GTEST_SKIP() << "popups need a display";
+
+    for (const auto& kind : ownPopupKinds)
+    {
+        SCOPED_TRACE (kind.what);
+        ConnectedWindow w;
+        auto& main = w.openSettled();
+        // The real prompts, whose menus are JUCE's on the desktop.
+        const Prompts::ScopedOverride realPrompts (Prompts::system());
+        w.editor->addToDesktop (0);
+        w.editor->setVisible (true);
+
+        const auto popups = opened ([&] { kind.open (w, main); });
+        ASSERT_FALSE (popups.empty()) << "the popup is on the desktop";
+
+        w.close();
+        EXPECT_EQ (stillShown (popups), 0) << "the popup went with the editor";
+
+        // The closed menus are deleted before the next window opens.
+        deliverPostedMessages();
     }
 }

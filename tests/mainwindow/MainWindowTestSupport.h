@@ -4,7 +4,7 @@
 #include "engine/KervexAudioProcessorEditor.h"
 #include "engine/TrafficTestSupport.h"
 #include "mainwindow/MainComp.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/ArialSubstitute.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +76,8 @@ struct ConnectedWindow
     SimulatedTetra tetra;
     KervexAudioProcessor processor;
     MidiCntrState& link = processor.midiState;
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride promptOverride { prompts };
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride promptOverride { prompts };
     juce::SharedResourcePointer<ArialSubstitute> arial;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     MainComp* main = nullptr;

@@ -1,6 +1,6 @@
 #include "model/ParameterVocabulary.h"
 #include "model/PopupMenus.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ struct ExpectedItem
     const char* text;
 };
 
-void expectItems (const ScriptedModalPrompts::OfferedMenu& menu, std::initializer_list<ExpectedItem> expected)
+void expectItems (const ScriptedPrompts::OfferedMenu& menu, std::initializer_list<ExpectedItem> expected)
 {
     ASSERT_EQ (menu.items.size(), expected.size());
     std::size_t i = 0;
@@ -34,8 +34,8 @@ void expectItems (const ScriptedModalPrompts::OfferedMenu& menu, std::initialize
 
 TEST (PopupMenus, NoteMenuOffersTheNoteNamesWithTheNotePlusOneAsId)
 {
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride scope (prompts);
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 1 };
     juce::Component owner;
 
@@ -61,8 +61,8 @@ TEST (PopupMenus, NoteMenuReturnsTheChosenNoteOrMinusOneWhenDismissed)
     struct Case { int chosenId, note; };
     for (auto c : { Case { 1, 0 }, Case { 61, 60 }, Case { 128, 127 }, Case { 0, -1 } })
     {
-        ScriptedModalPrompts prompts;
-        ModalPrompts::ScopedOverride scope (prompts);
+        ScriptedPrompts prompts;
+        Prompts::ScopedOverride scope (prompts);
         prompts.menuChoices = { c.chosenId };
         juce::Component owner;
         EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { showNoteMenu (owner, done); }), c.note) << "id " << c.chosenId;
@@ -78,8 +78,8 @@ TEST (PopupMenus, ListMenuOffersTextsWithIdsAndSeparatorsAndReturnsTheChoice)
     list.texts = { "first", "second", "third" };
     list.ids = { 5, 0, 7 };
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride scope (prompts);
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 7, 0 };
 
     EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { showListMenu (list, target, done); }), 7);
@@ -108,8 +108,8 @@ TEST (PopupMenus, ListEntriesWithoutAnIdOrWithANegativeIdAreSeparators)
     added.texts.add ("no id");
     added.add ("third", 4);
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride scope (prompts);
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride scope (prompts);
     showListMenu (fewerIds, target, {});
     showListMenu (negativeId, target, {});
     showListMenu (added, target, {});
@@ -123,8 +123,8 @@ TEST (PopupMenus, ListEntriesWithoutAnIdOrWithANegativeIdAreSeparators)
 TEST (PopupMenus, EmptyListShowsNoMenu)
 {
     juce::Component target;
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride scope (prompts);
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 3 };
 
     EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { showListMenu (TextIdList(), target, done); }), 0);
@@ -137,8 +137,8 @@ TEST (PopupMenus, ListMenuWithOptionsOpensWhereTheyTellAndReturnsTheChoice)
     list.add ("first", 2);
     list.add ("second", 4);
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride scope (prompts);
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 4 };
 
     juce::Component owner;
@@ -157,8 +157,8 @@ TEST (PopupMenus, AnyMenuIsShownWithTheGivenOptions)
     juce::PopupMenu menu;
     menu.addItem (9, "only");
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride scope (prompts);
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 9 };
 
     EXPECT_EQ (prompts.menuAnswer ([&] (auto done)

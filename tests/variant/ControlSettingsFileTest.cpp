@@ -8,7 +8,7 @@
 #include "engine/SettingsFiles.h"
 #include "mainwindow/AppBar.h"
 #include "mainwindow/MainComp.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/ArialSubstitute.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +83,8 @@ struct ControlInstance
         processor.reset();
     }
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride promptOverride { prompts };
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride promptOverride { prompts };
     juce::SharedResourcePointer<ArialSubstitute> arial;
     std::unique_ptr<KervexAudioProcessor> processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;

@@ -4,7 +4,7 @@
 #include "engine/LinkTestSupport.h"
 #include "engine/MidiSetupShared.h"
 #include "engine/MidiSetupTestSupport.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>

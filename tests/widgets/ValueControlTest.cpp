@@ -1,5 +1,5 @@
 #include "model/ParameterVocabulary.h"
-#include "support/ScriptedModalPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "widgets/QorCont.h"
 #include "widgets/WidgetEventCode.h"
 #include "widgets/auxCont.h"
@@ -387,8 +387,8 @@ TEST (ValueControl, ValueMenuOffersTheTextsWithTheValuePlusOneAsIdAndLeavesOutVa
     // Glide modes have four texts; values 4 and 5 have none.
     control.configure (13, "Glide Mode", 382, 32, 80, 32, 0, 5, ControlType::list, ValueTextKinds::glideMode, 110);
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride scope (prompts);
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride scope (prompts);
     prompts.menuChoices = { 3, 0 };
 
     EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { control.showValueMenu (done); }), 2);
@@ -412,8 +412,8 @@ TEST (ValueControl, ValueMenuOfANegativeMaximumIsEmpty)
     QorCont control;
     control.configure (0, "", 0, 16, 80, 32, -3, -1, ControlType::list, 0, 0);
 
-    ScriptedModalPrompts prompts;
-    ModalPrompts::ScopedOverride scope (prompts);
+    ScriptedPrompts prompts;
+    Prompts::ScopedOverride scope (prompts);
     EXPECT_EQ (prompts.menuAnswer ([&] (auto done) { control.showValueMenu (done); }), -1);
     ASSERT_EQ (prompts.offeredMenus.size(), 1u);
     EXPECT_TRUE (prompts.offeredMenus[0].items.empty());

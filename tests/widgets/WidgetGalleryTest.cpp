@@ -27,7 +27,7 @@
 
 namespace
 {
-const juce::Colour panelColour { 0xff232323 };
+const juce::Colour galleryPanelColour { 0xff232323 };
 
 /** A titled box of the panel. */
 struct Section
@@ -294,7 +294,7 @@ public:
         for (const auto& s : sections)
         {
             const auto box = s.area.toFloat().reduced (0.5f);
-            g.setColour (panelColour);
+            g.setColour (galleryPanelColour);
             g.fillRoundedRectangle (box, 4.0f);
             g.setColour (juce::Colour (0xff3b4045));
             g.drawRoundedRectangle (box, 4.0f, 1.0f);
@@ -310,7 +310,7 @@ public:
         g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
         for (int row = 0; row < 12; ++row)
         {
-            g.setColour (row == 3 ? juce::Colour (0xff2e3b40) : panelColour);
+            g.setColour (row == 3 ? juce::Colour (0xff2e3b40) : galleryPanelColour);
             g.fillRect (730, 352 + 20 * row, 420, 20);
             g.setColour (juce::Colour (0xffdadada));
             g.drawText (LCD_Comp::slotLabel (false, 0, row) + "   Program " + juce::String (row + 1),
@@ -328,7 +328,7 @@ public:
             knob.setValue (0, "0");
         }
         knob.fillBackground = true;
-        knob.backgroundColour = panelColour;
+        knob.backgroundColour = galleryPanelColour;
         addAndMakeVisible (knob);
     }
 

@@ -2,16 +2,16 @@
 
 #include <memory>
 
-ModalPrompts::Closer HostPrompts::openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
-                                            std::function<void (int)> done)
+Prompts::Closer HostPrompts::openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                       std::function<void (int)> done)
 {
     ++menusShown;
     menuOpen = true;
     menuOpenedAt = juce::Time::getMillisecondCounter();
 
     // The answer of a menu dismissed as the host ends can arrive after these prompts have gone.
-    return ModalPrompts::system().openMenu (menu, options, [self = juce::WeakReference<ModalPrompts> (this),
-                                                            done = std::move (done)] (int chosen)
+    return Prompts::system().openMenu (menu, options, [self = juce::WeakReference<Prompts> (this),
+                                                       done = std::move (done)] (int chosen)
     {
         if (auto* host = dynamic_cast<HostPrompts*> (self.get()))
             host->menuOpen = false;
@@ -19,8 +19,8 @@ ModalPrompts::Closer HostPrompts::openMenu (const juce::PopupMenu& menu, const j
     });
 }
 
-ModalPrompts::Closer HostPrompts::openFileChooser (bool save, const juce::String& title, const juce::File&,
-                                                   const juce::String&, std::function<void (const juce::File&)> done)
+Prompts::Closer HostPrompts::openFileChooser (bool save, const juce::String& title, const juce::File&,
+                                              const juce::String&, std::function<void (const juce::File&)> done)
 {
     juce::File answer;
     if (! fileChoices.empty())
@@ -43,17 +43,17 @@ ModalPrompts::Closer HostPrompts::openFileChooser (bool save, const juce::String
     return [open] { *open = false; };
 }
 
-ModalPrompts::Closer HostPrompts::openQuestion (const juce::String& title, const juce::String& message,
-                                                const juce::String& okText, const juce::String& cancelText,
-                                                std::function<void (bool)> done)
+Prompts::Closer HostPrompts::openQuestion (const juce::String& title, const juce::String& message,
+                                           const juce::String& okText, const juce::String& cancelText,
+                                           std::function<void (bool)> done)
 {
     questions.add (title + ": " + message);
-    return ModalPrompts::system().openQuestion (title, message, okText, cancelText, std::move (done));
+    return Prompts::system().openQuestion (title, message, okText, cancelText, std::move (done));
 }
 
-ModalPrompts::Closer HostPrompts::openNotice (const juce::String& title, const juce::String& message,
-                                              std::function<void()> done)
+Prompts::Closer HostPrompts::openNotice (const juce::String& title, const juce::String& message,
+                                         std::function<void()> done)
 {
     notices.add (title + ": " + message);
-    return ModalPrompts::system().openNotice (title, message, std::move (done));
+    return Prompts::system().openNotice (title, message, std::move (done));
 }

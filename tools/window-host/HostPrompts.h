@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 
 #include <deque>
 
@@ -9,7 +9,7 @@
     next file that the driver queued (a cancel when none is), answered from the message loop as a
     dialog would. Every file request, question and notice is logged for the driver. Message thread
     only. */
-class HostPrompts final : public ModalPrompts
+class HostPrompts final : public Prompts
 {
 public:
     Closer openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,

@@ -45,38 +45,15 @@ PressArrivals::PressArrivals()
     jassert (d != nullptr && convertPress == nullptr);
     XLockDisplay (d);
     convertPress = XESetWireToEvent (d, ButtonPress, countPress);
-    // The nudges go to a window of this program that no component owns: JUCE ignores them.
-    nudgeWindow = XCreateWindow (d, DefaultRootWindow (d), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
     XUnlockDisplay (d);
-    startTimer (5);
 }
 
 PressArrivals::~PressArrivals()
 {
-    stopTimer();
     auto* d = display();
     XLockDisplay (d);
     XESetWireToEvent (d, ButtonPress, convertPress);
     convertPress = nullptr;
-    XDestroyWindow (d, nudgeWindow);
-    XUnlockDisplay (d);
-}
-
-void PressArrivals::timerCallback()
-{
-    auto* d = display();
-    XLockDisplay (d);
-    if (XEventsQueued (d, QueuedAlready) > 0)
-    {
-        XEvent nudge {};
-        nudge.xclient.type = ClientMessage;
-        nudge.xclient.window = nudgeWindow;
-        nudge.xclient.message_type = XA_INTEGER;
-        nudge.xclient.format = 32;
-        XSendEvent (d, nudgeWindow, False, NoEventMask, &nudge);
-        XFlush (d);
-        ++nudges;
-    }
     XUnlockDisplay (d);
 }
 

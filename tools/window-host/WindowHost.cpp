@@ -238,6 +238,7 @@ void WindowHost::openInstance (bool openedBefore, bool connect)
 
 void WindowHost::closeInstance()
 {
+    automation.reset();
     closeEditor();
     if (processor != nullptr)
         processor->removeListener (this);
@@ -312,6 +313,14 @@ juce::String WindowHost::handle (const juce::String& line)
         width = words[1].getIntValue();
         height = words[2].getIntValue();
         editor->setSize (width, height);
+        return "ok";
+    }
+    if (command == "automate")
+    {
+        // "automate <index>" plays automation of the parameter, "automate off" stops it.
+        automation.reset();
+        if (words[1] != "off")
+            automation = std::make_unique<AutomationPlayer> (*processor, words[1].getIntValue());
         return "ok";
     }
     if (command == "close-editor")
@@ -707,8 +716,7 @@ juce::String WindowHost::get (const juce::String& key)
              + juce::String (source.getLastMouseDownTime().toMilliseconds());
     }
     if (name == "press-count")
-        return "ok " + juce::String (PressArrivals::count()) + " " + PressArrivals::lastWindow() + " nudges "
-             + juce::String (pressArrivals->nudges) + " handled "
+        return "ok " + juce::String (PressArrivals::count()) + " " + PressArrivals::lastWindow() + " handled "
              + juce::String (juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime().toMilliseconds());
     if (name == "window-at")
     {
@@ -736,6 +744,8 @@ juce::String WindowHost::get (const juce::String& key)
         const auto p = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
         return "ok " + juce::String (p.x) + " " + juce::String (p.y);
     }
+    if (name == "automation-steps")
+        return "ok " + juce::String (automation != nullptr ? automation->steps() : 0);
     if (name == "control-value")
         return "ok " + juce::String (main().editorPanel->controls[arg]->value);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutomationPlayer.h"
 #include "HostPrompts.h"
 #include "PressArrivals.h"
 #include "engine/KervexAudioProcessor.h"
@@ -30,8 +31,7 @@ class MainComp;
     - "get <key>": one piece of state (see `get`; "pointer" is where the window last saw the
       mouse, "presses" the last presses and releases it handled and what took them,
       "press-count" the number of button presses that reached the program's X connection, the
-      X window of the last one, how often waiting events were moved on (see PressArrivals) and
-      the event time of the last press the window handled, "mouse-state" what the window makes
+      X window of the last one and the event time of the last press the window handled, "mouse-state" what the window makes
       of the mouse, "window-at <x> <y>" the X window a press at that screen point
       would reach, "item-highlighted <text>" 1 while the popup menu highlights that item);
       "state <folder>" writes the main ones to files.
@@ -41,7 +41,8 @@ class MainComp;
       sound on the instrument), "clear" (empties the logs), "size <w> <h>", "reopen" (the instance
       is closed and a new one opened on the same settings folder), "close-editor" (the host closes
       the window and deletes the editor; the instance lives on) and "open-editor" (a new editor
-      for it), "settle", "quit". While the editor is closed only "item" places and the state keys
+      for it), "automate <index>" (the host plays automation of that parameter, moving its knob,
+      until "automate off"; state "automation-steps" counts the values set), "settle", "quit". While the editor is closed only "item" places and the state keys
       "channel", "clipboard", "editor" (open or closed), "popups" (the windows shown besides the
       host's), "menus-shown" and "presses" answer.
     - The library manager window: places "library-window", "libbut <caption>" (its topmost button
@@ -117,9 +118,12 @@ private:
     TestPlatform platform;
     SimulatedTetra tetra;
     HostPrompts prompts;
-    ModalPrompts::ScopedOverride promptOverride { prompts };
+    Prompts::ScopedOverride promptOverride { prompts };
     // Built after the simulator and gone before it: the processor closes the link's input first.
     std::unique_ptr<KervexAudioProcessor> processor;
+    /** The host's automation of one parameter, while it plays ("automate"); gone before the
+        processor. */
+    std::unique_ptr<AutomationPlayer> automation;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<HostWindow> window;
 

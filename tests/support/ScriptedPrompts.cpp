@@ -1,6 +1,6 @@
-#include "ScriptedModalPrompts.h"
+#include "ScriptedPrompts.h"
 
-ModalPrompts::Closer ScriptedModalPrompts::queue (std::function<void()> deliver)
+Prompts::Closer ScriptedPrompts::queue (std::function<void()> deliver)
 {
     const int ticket = ++lastTicket;
     waiting.push_back ({ ticket, std::move (deliver) });
@@ -18,7 +18,7 @@ ModalPrompts::Closer ScriptedModalPrompts::queue (std::function<void()> deliver)
     };
 }
 
-int ScriptedModalPrompts::answerPrompts()
+int ScriptedPrompts::answerPrompts()
 {
     int answered = 0;
 
@@ -28,7 +28,7 @@ int ScriptedModalPrompts::answerPrompts()
     return answered;
 }
 
-bool ScriptedModalPrompts::answerOldest()
+bool ScriptedPrompts::answerOldest()
 {
     if (waiting.empty())
         return false;
@@ -39,7 +39,7 @@ bool ScriptedModalPrompts::answerOldest()
     return true;
 }
 
-int ScriptedModalPrompts::menuAnswer (const std::function<void (MenuChosen)>& open)
+int ScriptedPrompts::menuAnswer (const std::function<void (MenuChosen)>& open)
 {
     int received = notAnswered;
     open ([&received] (int id) { received = id; });
@@ -47,8 +47,8 @@ int ScriptedModalPrompts::menuAnswer (const std::function<void (MenuChosen)>& op
     return received;
 }
 
-ModalPrompts::Closer ScriptedModalPrompts::openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
-                                                     std::function<void (int)> done)
+Prompts::Closer ScriptedPrompts::openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                                           std::function<void (int)> done)
 {
     OfferedMenu offered;
     offered.targetComponent = options.getTargetComponent();
@@ -72,10 +72,10 @@ ModalPrompts::Closer ScriptedModalPrompts::openMenu (const juce::PopupMenu& menu
     return queue ([done = std::move (done), choice] { done (choice); });
 }
 
-ModalPrompts::Closer ScriptedModalPrompts::openFileChooser (bool save, const juce::String& title,
-                                                            const juce::File& initialFileOrFolder,
-                                                            const juce::String& filePatterns,
-                                                            std::function<void (const juce::File&)> done)
+Prompts::Closer ScriptedPrompts::openFileChooser (bool save, const juce::String& title,
+                                                  const juce::File& initialFileOrFolder,
+                                                  const juce::String& filePatterns,
+                                                  std::function<void (const juce::File&)> done)
 {
     fileRequests.push_back ({ save, title, initialFileOrFolder, filePatterns });
 
@@ -89,9 +89,9 @@ ModalPrompts::Closer ScriptedModalPrompts::openFileChooser (bool save, const juc
     return queue ([done = std::move (done), answer] { done (answer); });
 }
 
-ModalPrompts::Closer ScriptedModalPrompts::openQuestion (const juce::String& title, const juce::String& message,
-                                                         const juce::String& okText, const juce::String& cancelText,
-                                                         std::function<void (bool)> done)
+Prompts::Closer ScriptedPrompts::openQuestion (const juce::String& title, const juce::String& message,
+                                               const juce::String& okText, const juce::String& cancelText,
+                                               std::function<void (bool)> done)
 {
     questions.push_back ({ title, message, okText, cancelText });
 
@@ -105,8 +105,8 @@ ModalPrompts::Closer ScriptedModalPrompts::openQuestion (const juce::String& tit
     return queue ([done = std::move (done), answer] { done (answer); });
 }
 
-ModalPrompts::Closer ScriptedModalPrompts::openNotice (const juce::String& title, const juce::String& message,
-                                                       std::function<void()> done)
+Prompts::Closer ScriptedPrompts::openNotice (const juce::String& title, const juce::String& message,
+                                             std::function<void()> done)
 {
     notices.push_back ({ title, message, {}, {} });
     return queue ([done = std::move (done)] { if (done) done(); });

@@ -1,4 +1,4 @@
-#include "ModalPrompts.h"
+#include "Prompts.h"
 
 #include <memory>
 
@@ -6,7 +6,7 @@ namespace
 {
 /** Shows the alert over every window (the library window stays on top of the others) and closes it
     when it is answered; `answered` gets the number of its button. The closer deletes it. */
-ModalPrompts::Closer showAlert (juce::AlertWindow* window, std::function<void (int)> answered)
+Prompts::Closer showAlert (juce::AlertWindow* window, std::function<void (int)> answered)
 {
     juce::Component::SafePointer<juce::Component> shown (window);
     window->setAlwaysOnTop (true);
@@ -14,7 +14,7 @@ ModalPrompts::Closer showAlert (juce::AlertWindow* window, std::function<void (i
     return [shown] { delete shown.getComponent(); };
 }
 
-struct SystemModalPrompts final : ModalPrompts
+struct SystemPrompts final : Prompts
 {
     Closer openMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
                      std::function<void (int)> done) override
@@ -64,22 +64,39 @@ struct SystemModalPrompts final : ModalPrompts
     }
 };
 
+/** True when a text box or combo box in `window` shows its own menu. Only one menu is open at a
+    time, so that menu is then the one open. */
+bool showsOwnMenu (const juce::Component& window)
+{
+    for (auto* child : window.getChildren())
+    {
+        if (auto* text = dynamic_cast<const juce::TextEditor*> (child);
+            text != nullptr && text->isPopupMenuCurrentlyActive())
+            return true;
+        if (auto* combo = dynamic_cast<const juce::ComboBox*> (child); combo != nullptr && combo->isPopupActive())
+            return true;
+        if (showsOwnMenu (*child))
+            return true;
+    }
+    return false;
+}
+
 // Reached from the message thread only.
-ModalPrompts* currentPrompts = nullptr;
+Prompts* currentPrompts = nullptr;
 } // namespace
 
-ModalPrompts::~ModalPrompts()
+Prompts::~Prompts()
 {
     masterReference.clear();
 }
 
-bool ModalPrompts::endPromptOf (const juce::WeakReference<ModalPrompts>& prompts, int id)
+bool Prompts::endPromptOf (const juce::WeakReference<Prompts>& prompts, int id)
 {
     auto* living = prompts.get();
     return living != nullptr && living->endPrompt (id);
 }
 
-int ModalPrompts::beginPrompt (juce::Component& owner)
+int Prompts::beginPrompt (juce::Component& owner)
 {
     OpenPrompt prompt;
     prompt.id = ++lastPromptId;
@@ -88,14 +105,14 @@ int ModalPrompts::beginPrompt (juce::Component& owner)
     return lastPromptId;
 }
 
-void ModalPrompts::setCloser (int id, Closer close)
+void Prompts::setCloser (int id, Closer close)
 {
     for (auto& prompt : openPrompts)
         if (prompt.id == id)
             prompt.close = std::move (close);
 }
 
-bool ModalPrompts::endPrompt (int id)
+bool Prompts::endPrompt (int id)
 {
     for (auto it = openPrompts.begin(); it != openPrompts.end(); ++it)
     {
@@ -110,11 +127,11 @@ bool ModalPrompts::endPrompt (int id)
     return false;
 }
 
-void ModalPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
-                             juce::Component& owner, MenuChosen chosen)
+void Prompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                        juce::Component& owner, MenuChosen chosen)
 {
     const int id = beginPrompt (owner);
-    setCloser (id, openMenu (menu, options, [self = juce::WeakReference<ModalPrompts> (this), id,
+    setCloser (id, openMenu (menu, options, [self = juce::WeakReference<Prompts> (this), id,
                                              chosen = std::move (chosen)] (int result)
     {
         if (endPromptOf (self, id) && chosen)
@@ -122,12 +139,12 @@ void ModalPrompts::showMenu (const juce::PopupMenu& menu, const juce::PopupMenu:
     }));
 }
 
-void ModalPrompts::chooseFile (bool save, const juce::String& title, const juce::File& initialFileOrFolder,
-                               const juce::String& filePatterns, juce::Component& owner, FileChosen chosen)
+void Prompts::chooseFile (bool save, const juce::String& title, const juce::File& initialFileOrFolder,
+                          const juce::String& filePatterns, juce::Component& owner, FileChosen chosen)
 {
     const int id = beginPrompt (owner);
     setCloser (id, openFileChooser (save, title, initialFileOrFolder, filePatterns,
-                                    [self = juce::WeakReference<ModalPrompts> (this), id,
+                                    [self = juce::WeakReference<Prompts> (this), id,
                                      chosen = std::move (chosen)] (const juce::File& result)
     {
         if (endPromptOf (self, id) && chosen)
@@ -135,12 +152,12 @@ void ModalPrompts::chooseFile (bool save, const juce::String& title, const juce:
     }));
 }
 
-void ModalPrompts::askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
-                                const juce::String& cancelText, juce::Component& owner, Answered answered)
+void Prompts::askOkCancel (const juce::String& title, const juce::String& message, const juce::String& okText,
+                           const juce::String& cancelText, juce::Component& owner, Answered answered)
 {
     const int id = beginPrompt (owner);
     setCloser (id, openQuestion (title, message, okText, cancelText,
-                                 [self = juce::WeakReference<ModalPrompts> (this), id,
+                                 [self = juce::WeakReference<Prompts> (this), id,
                                   answered = std::move (answered)] (bool ok)
     {
         if (endPromptOf (self, id) && answered)
@@ -148,7 +165,7 @@ void ModalPrompts::askOkCancel (const juce::String& title, const juce::String& m
     }));
 }
 
-void ModalPrompts::showNotice (const juce::String& title, const juce::String& message, juce::Component* owner)
+void Prompts::showNotice (const juce::String& title, const juce::String& message, juce::Component* owner)
 {
     // A notice without an owner has nothing to answer and closes only when the user closes it.
     if (owner == nullptr)
@@ -158,13 +175,13 @@ void ModalPrompts::showNotice (const juce::String& title, const juce::String& me
     }
 
     const int id = beginPrompt (*owner);
-    setCloser (id, openNotice (title, message, [self = juce::WeakReference<ModalPrompts> (this), id]
+    setCloser (id, openNotice (title, message, [self = juce::WeakReference<Prompts> (this), id]
     {
         endPromptOf (self, id);
     }));
 }
 
-void ModalPrompts::dismissPromptsOf (const juce::Component& window)
+void Prompts::dismissPromptsOf (const juce::Component& window)
 {
     std::vector<Closer> closers;
 
@@ -187,25 +204,30 @@ void ModalPrompts::dismissPromptsOf (const juce::Component& window)
     for (auto& close : closers)
         if (close)
             close();
+
+    // JUCE's own menus (a text box's right-click menu, a combo box's list) are not opened through
+    // these prompts; they would stay on the desktop until JUCE noticed the lost focus.
+    if (showsOwnMenu (window))
+        juce::PopupMenu::dismissAllActiveMenus();
 }
 
-ModalPrompts& ModalPrompts::system()
+Prompts& Prompts::system()
 {
-    static SystemModalPrompts prompts;
+    static SystemPrompts prompts;
     return prompts;
 }
 
-ModalPrompts& ModalPrompts::current()
+Prompts& Prompts::current()
 {
     return currentPrompts != nullptr ? *currentPrompts : system();
 }
 
-ModalPrompts::ScopedOverride::ScopedOverride (ModalPrompts& replacement) : previous (currentPrompts)
+Prompts::ScopedOverride::ScopedOverride (Prompts& replacement) : previous (currentPrompts)
 {
     currentPrompts = &replacement;
 }
 
-ModalPrompts::ScopedOverride::~ScopedOverride()
+Prompts::ScopedOverride::~ScopedOverride()
 {
     currentPrompts = previous;
 }

@@ -16,8 +16,8 @@
 // returns (an implementation that answers at once), so callers do nothing after opening one.
 //
 // Message thread only. The current implementation is JUCE's; tests install a scripted one for the
-// length of a test with `ModalPrompts::ScopedOverride`.
-class ModalPrompts
+// length of a test with `Prompts::ScopedOverride`.
+class Prompts
 {
 public:
     /** Receives the id of the chosen item, 0 when the menu was dismissed. */
@@ -27,7 +27,7 @@ public:
     /** Receives true for the first (OK) answer. */
     using Answered = std::function<void (bool)>;
 
-    virtual ~ModalPrompts();
+    virtual ~Prompts();
 
     /** Shows the menu; `chosen` receives the choice once it closes. */
     void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
@@ -46,25 +46,26 @@ public:
     void showNotice (const juce::String& title, const juce::String& message, juce::Component* owner = nullptr);
 
     /** Closes every prompt still open whose owner is `window`, lies inside it or has gone; their
-        answers never arrive. Windows call it as they close. */
+        answers never arrive. The menu of a text box or combo box inside `window` (JUCE's own,
+        not opened here) closes as well. Windows call it as they close. */
     void dismissPromptsOf (const juce::Component& window);
 
     /** The number of prompts opened and not yet answered or dismissed. */
     int openPromptCount() const noexcept { return (int) openPrompts.size(); }
 
-    static ModalPrompts& current();
+    static Prompts& current();
 
     /** JUCE's popup menus, native file chooser and alert windows. */
-    static ModalPrompts& system();
+    static Prompts& system();
 
     class ScopedOverride
     {
     public:
-        explicit ScopedOverride (ModalPrompts& replacement);
+        explicit ScopedOverride (Prompts& replacement);
         ~ScopedOverride();
 
     private:
-        ModalPrompts* previous;
+        Prompts* previous;
         JUCE_DECLARE_NON_COPYABLE (ScopedOverride)
     };
 
@@ -99,10 +100,10 @@ private:
 
     /** Ends the prompt for an answer that may arrive after these prompts have gone (a host's
         prompts end with it, while JUCE still delivers a dismissed menu's answer). */
-    static bool endPromptOf (const juce::WeakReference<ModalPrompts>& prompts, int id);
+    static bool endPromptOf (const juce::WeakReference<Prompts>& prompts, int id);
 
     std::vector<OpenPrompt> openPrompts;
     int lastPromptId = 0;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (ModalPrompts)
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Prompts)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ModalPrompts.h"
+#include "model/Prompts.h"
 
 #include <deque>
 
@@ -8,8 +8,8 @@
     (a dismissed menu, a cancelled chooser or a Cancel answer once the script is used up) and is
     recorded with every notice for the test to inspect. Like the real prompts, none answers while
     it is being opened: the answers arrive when the test calls `answerPrompts` (a notice's is its
-    OK), unless the prompt's window dismissed it before. Install it for a test with ModalPrompts::ScopedOverride. */
-class ScriptedModalPrompts final : public ModalPrompts
+    OK), unless the prompt's window dismissed it before. Install it for a test with Prompts::ScopedOverride. */
+class ScriptedPrompts final : public Prompts
 {
 public:
     struct MenuItem
