@@ -21,6 +21,7 @@
 #include "support/PostedMessages.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/QorCont.h"
+#include "widgets/RenameCnt.h"
 #include "widgets/WidgetEventCode.h"
 
 #include <gtest/gtest.h>
