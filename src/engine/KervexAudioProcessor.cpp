@@ -198,7 +198,11 @@ KervexAudioProcessor::KervexAudioProcessor (const PlatformServices& services)
       platform (services),
       midiState (platform)
 {
-    midiState.presetBank.fillWithDefaults();
+    {
+        // Under the lock, whose release publishes the edit buffer's values to lock-free readers.
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
+        midiState.presetBank.fillWithDefaults();
+    }
     midiState.stateChangeNotice = &stateChangeNotice;
     midiState.initialise();
 
@@ -289,7 +293,7 @@ void KervexAudioProcessor::setCurrentProgram (int index)
 
 const juce::String KervexAudioProcessor::getProgramName (int index)
 {
-    const juce::ScopedLock guard (midiState.dataLock);
+    const EditDataLock::ScopedLockType guard (midiState.dataLock);
     return presetNameInBank (midiState.presetBank, index);
 }
 
@@ -300,7 +304,7 @@ void KervexAudioProcessor::changeProgramName (int index, const juce::String& new
 
     midiState.currentPresetSlot = index;
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
         setPresetNameInBank (midiState.presetBank, index, newName);
     }
     midiState.recallCurrentPreset();
@@ -337,7 +341,7 @@ void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::uint8 editBytes[model::presetSlotSize] = {};
     EditOrigin origin;
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
         destData.copyFrom (midiState.presetBank.slots.getData(), (int) bankOffset,
                            juce::jmin (midiState.presetBank.slots.getSize(), (size_t) model::presetSlotsBytes));
         copyEditBufferAsSlot (midiState.presetBank, editBytes);
@@ -413,7 +417,7 @@ void KervexAudioProcessor::restoreState (const void* data, int sizeInBytes)
         forgetWhatPrecedesARestore();
 
         {
-            const juce::ScopedLock guard (midiState.dataLock);
+            const EditDataLock::ScopedLockType guard (midiState.dataLock);
             midiState.presetBank.slots.copyFrom (static_cast<const char*> (data) + chunk::bankHeaderSize, 0,
                                                  (size_t) (slotsToCopy * model::presetSlotSize));
 
@@ -454,7 +458,7 @@ void KervexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 {
     juce::uint8 slotBytes[model::presetSlotSize] = {};
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
         auto& bank = midiState.presetBank;
         auto* slot = bank.slot (midiState.currentPresetSlot);
 
@@ -478,7 +482,7 @@ void KervexAudioProcessor::setCurrentProgramStateInformation (const void* data, 
         return;
 
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
         auto* slot = midiState.presetBank.slot (midiState.currentPresetSlot);
 
         if (slot == nullptr)
@@ -497,7 +501,7 @@ void KervexAudioProcessor::copyProgram()
 {
     juce::uint8 record[model::presetSlotSize] = {};
 
-    const juce::ScopedLock guard (midiState.dataLock);
+    const EditDataLock::ScopedLockType guard (midiState.dataLock);
     copyEditBufferAsSlot (midiState.presetBank, record);
     setClipboard (midiState.presetBank, record, model::presetSlotSize);
 }

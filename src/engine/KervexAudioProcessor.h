@@ -30,6 +30,9 @@ class ArialSubstitute;
     nothing, from the first block on, whatever thread the host uses:
     - each opens a `MIDI_PORTS_Control::AudioThreadScope` (none on the message thread, where a
       host that renders may wait); sends inside it only queue, and a full queue refuses them;
+    - a layer value is read on any thread without a lock: the pending value, else the edit
+      buffer's as `dataLock` last published it (a host reads on its audio thread, and on threads
+      of its own while JUCE's message thread holds the sound data);
     - a host parameter set inside one only leaves its value: a layer value in `pendingLayerValues`,
       a value from 800 on in `hostValues` with its mark in `pendingHostMarks` (atomics a read finds
       at once). The next audio callback (or bypassed block) acts on them: it takes the layer values

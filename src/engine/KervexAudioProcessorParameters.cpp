@@ -33,9 +33,6 @@ bool isLayerIndex (int index) noexcept
     return juce::isPositiveAndBelow (index, numLayerHostParameters);
 }
 
-/** What a layer parameter reads on the audio thread while another thread holds the edit buffer:
-    outside 0 to 1, so it never equals a value a host is about to set. */
-constexpr float valueWhileTheEditBufferIsBusy = -1.0f;
 } // namespace
 
 int KervexAudioProcessor::getNumParameters()
@@ -105,20 +102,10 @@ float KervexAudioProcessor::getParameter (int index)
         if (const int pending = pendingLayerValues.get (index); pending >= 0)
             return (float) pending / (float) maximum;
 
-        const auto& buffer = midiState.presetBank.editBuffer;
-        const auto read = [&] { return index < buffer.size() ? (float) buffer.getUnchecked (index) / (float) maximum : 0.0f; };
-
-        // A host reads the value on the audio thread before each automated change, to set only
-        // what changed. There the edit buffer is only tried: while another thread holds it (a
-        // state being saved), the answer is a value no parameter has, so the change is set.
-        if (onAudioThread())
-        {
-            const juce::ScopedTryLock guard (midiState.dataLock);
-            return guard.isLocked() ? read() : valueWhileTheEditBufferIsBusy;
-        }
-
-        const juce::ScopedLock guard (midiState.dataLock);
-        return read();
+        // The edit buffer's value as of the last release of `dataLock`, read without waiting: a
+        // host reads values on its audio thread before each automated change, and on threads
+        // that are not JUCE's message thread while that thread holds the lock.
+        return (float) midiState.dataLock.published (index) / (float) maximum;
     }
 
     return (float) hostValues[(size_t) index].load() / hostScale (index);
@@ -134,7 +121,7 @@ juce::String KervexAudioProcessor::programText() const
     // Only banks A to D exist; any other bank value names no program.
     if (juce::isPositiveAndBelow (bank, model::numProgramBanks) && midiState.programBanks[bank] != nullptr)
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
         text << " " << programNameInBank (*midiState.programBanks[bank], program);
     }
 
@@ -153,7 +140,7 @@ const juce::String KervexAudioProcessor::getParameterText (int index)
 
         if (value < 0)
         {
-            const juce::ScopedLock guard (midiState.dataLock);
+            const EditDataLock::ScopedLockType guard (midiState.dataLock);
             const auto& buffer = midiState.presetBank.editBuffer;
             value = index < buffer.size() ? buffer.getUnchecked (index) : 0;
         }
@@ -247,7 +234,7 @@ void KervexAudioProcessor::setLayerParameter (int index, float newValue)
     pendingLayerValues.forget (index);
 
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
 
         if (! storeLayerValue (index, value))
             return;
@@ -269,6 +256,8 @@ bool KervexAudioProcessor::storeLayerValue (int index, int value)
         buffer.insertMultiple (buffer.size(), 0, index + 1 - buffer.size());
 
     buffer.set (index, (juce::uint8) value);
+    // Readers find it at once: the caller drops the pending value next, before the lock is left.
+    midiState.dataLock.publish (index);
 
     // Layers 3 and 4 of a program outside multi mode are stored only.
     const bool programMode = midiState.mode == tetraProgramMode;
@@ -325,12 +314,12 @@ void KervexAudioProcessor::withEditBuffer (bool onlyTry, Work&& work)
 {
     if (! onlyTry)
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
         work();
         return;
     }
 
-    const juce::GenericScopedTryLock<juce::CriticalSection> guard (midiState.dataLock);
+    const EditDataLock::ScopedTryLockType guard (midiState.dataLock);
 
     if (guard.isLocked())
         work();
@@ -481,7 +470,7 @@ void KervexAudioProcessor::chooseHostProgram (int program)
     int bank = 0;
     int number = 0;
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
 
         if (layer >= 0 && layer < midiState.layerProgram.size())
             midiState.layerProgram.set (layer, program);
@@ -498,7 +487,7 @@ void KervexAudioProcessor::chooseHostBank (int bank)
 
     if (midiState.mode == tetraProgramMode && layer >= 0)
     {
-        const juce::ScopedLock guard (midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (midiState.dataLock);
 
         if (layer < midiState.layerBank.size())
             midiState.layerBank.set (layer, bank % model::slotsPerBank);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditDataLock.h"
 #include "HandlerComp.h"
 #include "MIDI_PORTS_Control.h"
 #include "MidiCntrStateListener.h"
@@ -471,8 +472,9 @@ public:
     PluginSettingsBlock settingsBlock;
 
     /** Guards the sound data: bank bytes, preset slots and edit buffer, `globalParameters`,
-        `layerBank` and `layerProgram`. Held for copies only; see the class notes. */
-    juce::CriticalSection dataLock;
+        `layerBank` and `layerProgram`. Held for copies only; see the class notes. Its release
+        publishes the edit buffer's layer values, which host parameter reads take without it. */
+    EditDataLock dataLock { presetBank.editBuffer };
 
     /** Re-entrant; guards `thruQueue` and the listener list. */
     juce::CriticalSection lock;

@@ -198,6 +198,6 @@ juce::MemoryBlock MidiCntrState::buildTetraDataImage() const
     const Bank_Program* const banks[kervex::model::numProgramBanks] = { programBanks[0], programBanks[1],
                                                                        programBanks[2], programBanks[3] };
     // A dump from the Tetra may be stored meanwhile.
-    const juce::ScopedLock guard (dataLock);
+    const EditDataLock::ScopedLockType guard (dataLock);
     return ::buildTetraDataImage (banks, *comboBank, kervex::model::userDataFirstByte);
 }

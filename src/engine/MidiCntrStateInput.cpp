@@ -111,7 +111,7 @@ void MidiCntrState::handleController (const juce::MidiMessage& message, int chan
                 if (value <= lastProgramBank)
                 {
                     {
-                        const juce::ScopedLock guard (dataLock);
+                        const EditDataLock::ScopedLockType guard (dataLock);
                         layerBank.set (currentLayer, value);
                     }
 
@@ -140,7 +140,7 @@ void MidiCntrState::handleProgramChange (int program)
     const int layer = currentLayer;
     int bank = 0;
     {
-        const juce::ScopedLock guard (dataLock);
+        const EditDataLock::ScopedLockType guard (dataLock);
         layerProgram.set (layer, program);
         bank = layerBank[layer];
     }

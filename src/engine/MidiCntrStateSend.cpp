@@ -266,7 +266,7 @@ void MidiCntrState::sendCommand (int code, int bank, int program)
     if (code == requestProgramDump || code == requestComboDump)
     {
         // Recorded before the request leaves, so its reply always finds it.
-        const juce::ScopedLock guard (dataLock);
+        const EditDataLock::ScopedLockType guard (dataLock);
         awaitedReply.previousCommand = awaitedReply.forTransfer ? awaitedReply.command : 0;
         awaitedReply.previousBank = awaitedReply.bank;
         awaitedReply.previousSlot = awaitedReply.slot;
@@ -323,7 +323,7 @@ void MidiCntrState::selectProgram (int bank, int number, bool send, bool notifyH
 
         juce::uint8 combo[model::comboRecordSize] = {};
         {
-            const juce::ScopedLock guard (dataLock);
+            const EditDataLock::ScopedLockType guard (dataLock);
             currentCombo = number;
 
             if (comboBank != nullptr)
@@ -350,7 +350,7 @@ void MidiCntrState::selectProgram (int bank, int number, bool send, bool notifyH
 
     juce::uint8 program[model::programRecordSize] = {};
     {
-        const juce::ScopedLock guard (dataLock);
+        const EditDataLock::ScopedLockType guard (dataLock);
         layerBank.set (layer, bank);
         layerProgram.set (layer, number);
 
@@ -382,7 +382,7 @@ void MidiCntrState::sendProgramOrCombo (const juce::uint8* record, int size)
     if (editorOpened)
     {
         {
-            const juce::ScopedLock guard (dataLock);
+            const EditDataLock::ScopedLockType guard (dataLock);
 
             if (size == model::programRecordSize)
                 copyProgramData (presetBank, record, size);
@@ -428,7 +428,7 @@ void MidiCntrState::sendAllParametersAsNrpn (int layer, const juce::uint8* recor
     {
         StateEvent events[soundNameBytes];
         {
-            const juce::ScopedLock guard (dataLock);
+            const EditDataLock::ScopedLockType guard (dataLock);
 
             for (int i = 0; i < soundNameBytes; ++i)
             {

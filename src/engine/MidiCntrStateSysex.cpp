@@ -93,7 +93,7 @@ void MidiCntrState::decodeGlobalDump (const juce::uint8* message, int size)
     if (count <= 0)
         return;
 
-    const juce::ScopedLock guard (dataLock);
+    const EditDataLock::ScopedLockType guard (dataLock);
 
     if (globalParameters.size() < count)
         globalParameters.resize (count);
@@ -120,7 +120,7 @@ void MidiCntrState::writeEditBuffer (int offset, const juce::uint8* bytes, int c
 MidiCntrState::ReplyKind MidiCntrState::classifySlotReply (int command, int bank, int slot)
 {
     const bool running = transfer.active && transfer.storeIntoBank;
-    const juce::ScopedLock guard (dataLock);
+    const EditDataLock::ScopedLockType guard (dataLock);
     auto& awaited = awaitedReply;
 
     if (awaited.command != command || awaited.bank != bank || awaited.slot != slot)
@@ -178,7 +178,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
 
             if (bankExists)
             {
-                const juce::ScopedLock guard (dataLock);
+                const EditDataLock::ScopedLockType guard (dataLock);
                 storeProgramInBank (*programBanks[bank], slot, record, model::programRecordSize);
             }
 
@@ -194,7 +194,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
         if (bankExists)
         {
             {
-                const juce::ScopedLock guard (dataLock);
+                const EditDataLock::ScopedLockType guard (dataLock);
                 layerBank.set (currentLayer, bank);
                 layerProgram.set (currentLayer, slot);
                 storeProgramInBank (*programBanks[bank], slot, record, model::programRecordSize);
@@ -205,7 +205,7 @@ void MidiCntrState::receiveProgramDump (const juce::uint8* message, int size)
     }
 
     {
-        const juce::ScopedLock guard (dataLock);
+        const EditDataLock::ScopedLockType guard (dataLock);
         copyProgramData (presetBank, record, model::programRecordSize);
     }
 
@@ -259,7 +259,7 @@ void MidiCntrState::receiveComboDump (const juce::uint8* message, int size)
 
             if (comboBank != nullptr)
             {
-                const juce::ScopedLock guard (dataLock);
+                const EditDataLock::ScopedLockType guard (dataLock);
                 storeComboInBank (*comboBank, combo, record, model::comboRecordSize);
             }
 
@@ -273,7 +273,7 @@ void MidiCntrState::receiveComboDump (const juce::uint8* message, int size)
             return;
 
         {
-            const juce::ScopedLock guard (dataLock);
+            const EditDataLock::ScopedLockType guard (dataLock);
             currentCombo = combo;
 
             if (comboBank != nullptr)
@@ -284,7 +284,7 @@ void MidiCntrState::receiveComboDump (const juce::uint8* message, int size)
     }
 
     {
-        const juce::ScopedLock guard (dataLock);
+        const EditDataLock::ScopedLockType guard (dataLock);
         comboToLayers (presetBank, record, model::comboRecordSize);
     }
 
@@ -317,7 +317,7 @@ void MidiCntrState::storeProgram (bool toBank, int bank, int slot, const juce::u
             return;
 
         {
-            const juce::ScopedLock guard (dataLock);
+            const EditDataLock::ScopedLockType guard (dataLock);
             storeProgramInBank (*programBanks[bank], slot, record, size);
         }
 
@@ -326,7 +326,7 @@ void MidiCntrState::storeProgram (bool toBank, int bank, int slot, const juce::u
     }
 
     {
-        const juce::ScopedLock guard (dataLock);
+        const EditDataLock::ScopedLockType guard (dataLock);
         copyProgramData (presetBank, record, size);
     }
 
@@ -341,7 +341,7 @@ void MidiCntrState::storeCombo (bool toBank, int slot, const juce::uint8* record
             return;
 
         {
-            const juce::ScopedLock guard (dataLock);
+            const EditDataLock::ScopedLockType guard (dataLock);
             storeComboInBank (*comboBank, slot, record, size);
         }
 
@@ -350,7 +350,7 @@ void MidiCntrState::storeCombo (bool toBank, int slot, const juce::uint8* record
     }
 
     {
-        const juce::ScopedLock guard (dataLock);
+        const EditDataLock::ScopedLockType guard (dataLock);
         comboToLayers (presetBank, record, size);
     }
 
@@ -360,7 +360,7 @@ void MidiCntrState::storeCombo (bool toBank, int slot, const juce::uint8* record
 void MidiCntrState::recallCurrentPreset()
 {
     {
-        const juce::ScopedLock guard (dataLock);
+        const EditDataLock::ScopedLockType guard (dataLock);
         const auto* slot = presetBank.slot (currentPresetSlot);
 
         if (slot == nullptr)

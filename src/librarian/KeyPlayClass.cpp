@@ -6,7 +6,6 @@
 namespace
 {
 constexpr int statusShownMs = 750;
-constexpr int highestNote = 127;
 constexpr int notesPerOctave = 12;
 /** The octave number shown is octave base / 12 less this (base 36 is octave 1). */
 constexpr int octaveNumberOffset = 2;
@@ -65,12 +64,12 @@ void KeyPlayClass::playNote (int k)
     const int note = octaveBase + k;
 
     // A key's automatic repeat neither restarts its note nor starts another after an octave change.
-    if (keyNotes[(size_t) k] >= 0 || (note <= highestNote && heldNotes[(size_t) note] != 0))
+    if (keyNotes[(size_t) k] >= 0 || (note <= kervex::link::highestNote && heldNotes[(size_t) note] != 0))
         return;
 
     const int channel = midiLink.baseChannel;
 
-    if (note <= highestNote)
+    if (note <= kervex::link::highestNote)
     {
         heldNotes[(size_t) note] = 1;
         keyNotes[(size_t) k] = note;
@@ -83,7 +82,7 @@ void KeyPlayClass::playNote (int k)
 
 void KeyPlayClass::endNote (int note)
 {
-    if (! juce::isPositiveAndNotGreaterThan (note, highestNote) || heldNotes[(size_t) note] == 0)
+    if (! juce::isPositiveAndNotGreaterThan (note, kervex::link::highestNote) || heldNotes[(size_t) note] == 0)
         return;
 
     heldNotes[(size_t) note] = 0;
@@ -118,7 +117,7 @@ void KeyPlayClass::endHeldNotes()
 {
     keyNotes.fill (-1);
 
-    for (int note = 0; note <= highestNote; ++note)
+    for (int note = 0; note <= kervex::link::highestNote; ++note)
         endNote (note);
 }
 
@@ -141,7 +140,7 @@ bool KeyPlayClass::keyPressed (const juce::KeyPress& key)
     {
         case ' ':
             keyNotes.fill (-1);
-            for (int note = 0; note <= highestNote; ++note)
+            for (int note = 0; note <= kervex::link::highestNote; ++note)
             {
                 heldNotes[(size_t) note] = 0;
                 midiLink.sendNoteOff (midiLink.baseChannel, note);

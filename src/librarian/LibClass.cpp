@@ -476,7 +476,7 @@ void LibClass::loadLinkBank (int bank)
 
     Bank_Program copy (source->name);
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         copy.data = source->data;
     }
 
@@ -490,7 +490,7 @@ void LibClass::loadPresetBank()
     juce::MemoryBlock block ((size_t) (slotsPerBank * programRecordSize), true);
     {
         auto& link = processor.midiState;
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
 
         for (int s = 0; s < slotsPerBank; ++s)
             if (const auto* slot = link.presetBank.slot (s))
@@ -567,7 +567,7 @@ juce::MemoryBlock LibClass::editBufferRecord() const
 {
     juce::MemoryBlock record ((size_t) programRecordSize, true);
     auto& link = processor.midiState;
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
     const auto available = juce::jlimit (0, programRecordSize, link.presetBank.editBuffer.size());
 
     if (available > 0)
@@ -581,7 +581,7 @@ void LibClass::addCurrent()
     juce::String name;
     juce::MemoryBlock record;
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         name = layerProgramName (processor.midiState.presetBank, 0);
         record = editBufferRecord();
     }

@@ -284,7 +284,7 @@ void Plugin_Bank::loadLinkBank (int k)
 
     juce::Array<juce::uint8> data;
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         data = processor.midiState.programBanks[k]->data;
     }
 
@@ -295,7 +295,7 @@ void Plugin_Bank::programsIntoSlots (const juce::Array<juce::uint8>& bankData, i
 {
     count = juce::jmin (count, kervex::host::numPrograms);
     auto& link = processor.midiState;
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
 
     for (int i = 0; i < count; ++i)
     {
@@ -318,7 +318,7 @@ juce::String Plugin_Bank::currentPresetName()
     if (processor.midiState.currentPresetSlot < 0)
         processor.midiState.currentPresetSlot = 0;
 
-    const juce::ScopedLock guard (processor.midiState.dataLock);
+    const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
     return presetNameInBank (processor.midiState.presetBank, processor.midiState.currentPresetSlot);
 }
 
@@ -391,7 +391,7 @@ void Plugin_Bank::openRenameBox()
     juce::String name;
     int category = 0;
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         name = presetNameInBank (processor.midiState.presetBank, s);
         if (const auto* slot = processor.midiState.presetBank.slot (s))
             category = (int) (juce::int8) slot[categoryOffset];
@@ -446,7 +446,7 @@ void Plugin_Bank::renameSlot (int s)
 
     const auto text = textBox->textEditor->getText();
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         auto& bank = processor.midiState.presetBank;
 
         if (text.isNotEmpty())
@@ -478,7 +478,7 @@ void Plugin_Bank::openSlotChooser()
 
     juce::String name;
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         name = layerProgramName (processor.midiState.presetBank, 0).trimEnd();
     }
 
@@ -498,7 +498,7 @@ void Plugin_Bank::textSetCurChanged (int n)
 
     auto& link = processor.midiState;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         auto* slot = link.presetBank.slot (n);
 
         if (slot == nullptr)

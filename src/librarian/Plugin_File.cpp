@@ -251,7 +251,7 @@ juce::Image Plugin_File::drawRow (int row) const
     juce::String name;
     int category = 0;
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         const auto& bank = processor.midiState.presetBank;
         name = presetNameInBank (bank, slot);
 

@@ -35,7 +35,7 @@ constexpr const char* slotNameSeparator = "    ";
 
 juce::String presetSlotText (KervexAudioProcessor& processor, int slot)
 {
-    const juce::ScopedLock guard (processor.midiState.dataLock);
+    const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
     return juce::String (slot + 1) + slotNameSeparator + presetNameInBank (processor.midiState.presetBank, slot);
 }
 

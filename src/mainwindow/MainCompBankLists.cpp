@@ -72,7 +72,7 @@ juce::PopupMenu rowMenu (MidiCntrState& link, const juce::String& kind, juce::St
     juce::String pasteName;
     bool clipboardFilled = false;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         name = readName();
         clipboardFilled = link.presetBank.clipboardFilled;
         pasteName = recordName (link.presetBank);
@@ -111,7 +111,7 @@ Bank_Program* programBankOf (MidiCntrState& link, int bank)
 /** A copy of the record of a program slot, under the link's `dataLock`. */
 juce::Array<juce::uint8> programRecordOf (MidiCntrState& link, int bank, int slot)
 {
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
     auto* programBank = programBankOf (link, bank);
     return programBank != nullptr ? slotRecord (programBank->data, slot, model::programRecordSize) : juce::Array<juce::uint8>();
 }
@@ -119,7 +119,7 @@ juce::Array<juce::uint8> programRecordOf (MidiCntrState& link, int bank, int slo
 /** A copy of the record of a combo slot, under the link's `dataLock`. */
 juce::Array<juce::uint8> comboRecordOf (MidiCntrState& link, int slot)
 {
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
     return link.comboBank != nullptr ? slotRecord (link.comboBank->data, slot, model::comboRecordSize) : juce::Array<juce::uint8>();
 }
 
@@ -213,7 +213,7 @@ void MainComp::pickProgramRow (int bank, int slot)
 
     const auto record = programRecordOf (link, bank, slot);
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         copyProgramData (link.presetBank, record);
     }
     link.postEvent (StateEventType::editBufferLoaded, 0, 0, 0);
@@ -232,7 +232,7 @@ void MainComp::pickComboRow (int slot)
 
     const auto record = comboRecordOf (link, slot);
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         comboToLayers (link.presetBank, record);
     }
     link.postEvent (StateEventType::editBufferLoaded, 0, 0, 0);
@@ -261,7 +261,7 @@ void MainComp::showProgramRowMenu (int bank, int slot)
                 // The row's own program, whatever the edit buffer holds (in multi mode picking the row
                 // loads only the current layer).
                 const auto slotBytes = programAsPresetSlot (programRecordOf (link, bank, slot));
-                const juce::ScopedLock guard (link.dataLock);
+                const EditDataLock::ScopedLockType guard (link.dataLock);
                 setClipboard (link.presetBank, slotBytes);
                 break;
             }
@@ -288,7 +288,7 @@ void MainComp::showProgramRowMenu (int bank, int slot)
                         return;
 
                     {
-                        const juce::ScopedLock guard (link.dataLock);
+                        const EditDataLock::ScopedLockType guard (link.dataLock);
                         storeProgramInBank (*link.programBanks[bank], slot, fileService.program->data);
                     }
 
@@ -329,7 +329,7 @@ void MainComp::showComboRowMenu (int slot)
             {
                 // The row's own combo, in the edit buffer's layout.
                 const auto slotBytes = comboAsPresetSlot (comboRecordOf (link, slot));
-                const juce::ScopedLock guard (link.dataLock);
+                const EditDataLock::ScopedLockType guard (link.dataLock);
                 setClipboard (link.presetBank, slotBytes);
                 break;
             }
@@ -342,7 +342,7 @@ void MainComp::showComboRowMenu (int slot)
             {
                 juce::Array<juce::uint8> dump;
                 {
-                    const juce::ScopedLock guard (link.dataLock);
+                    const EditDataLock::ScopedLockType guard (link.dataLock);
                     const auto& data = link.comboBank->data;
                     packComboDump (dump, data.getRawDataPointer(), data.size(), false, slot);
                 }
@@ -359,7 +359,7 @@ void MainComp::showComboRowMenu (int slot)
                         return;
 
                     {
-                        const juce::ScopedLock guard (link.dataLock);
+                        const EditDataLock::ScopedLockType guard (link.dataLock);
                         storeComboInBank (*link.comboBank, slot, fileService.combo->data);
                     }
 
@@ -460,7 +460,7 @@ void MainComp::writeToDestination()
         const int bank = display.bankIndex;
         juce::Array<juce::uint8> record;
         {
-            const juce::ScopedLock guard (link.dataLock);
+            const EditDataLock::ScopedLockType guard (link.dataLock);
             storeLayerEntry (link.layerBank, link.currentLayer, bank);
             storeLayerEntry (link.layerProgram, link.currentLayer, slot);
 
@@ -495,7 +495,7 @@ void MainComp::writeToDestination()
         // Only the slot is taken: the combo keeps its name and category.
         juce::Array<juce::uint8> combo;
         {
-            const juce::ScopedLock guard (link.dataLock);
+            const EditDataLock::ScopedLockType guard (link.dataLock);
             link.currentCombo = slot;
             combo = layersToCombo (link.presetBank);
         }
@@ -509,7 +509,7 @@ void MainComp::writeToDestination()
 
             juce::Array<juce::uint8> dump;
             {
-                const juce::ScopedLock guard (link.dataLock);
+                const EditDataLock::ScopedLockType guard (link.dataLock);
                 const auto& data = link.comboBank->data;
                 packComboDump (dump, data.getRawDataPointer(), data.size(), true, slot);
             }

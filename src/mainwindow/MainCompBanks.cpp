@@ -131,7 +131,7 @@ void MainComp::chooseProgramBankInBrowser()
     auto& link = owner.midiState;
     int program = 0;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         program = link.layerProgram[link.currentLayer];
     }
 
@@ -158,7 +158,7 @@ void MainComp::showProgramPresetsMenu()
     auto& link = owner.midiState;
     int bank = 0;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         bank = link.layerBank[link.currentLayer];
     }
 
@@ -183,7 +183,7 @@ void MainComp::showProgramPresetsMenu()
 
         // The chosen factory bank, or 128 default programs, always into the current layer's bank.
         {
-            const juce::ScopedLock guard (link.dataLock);
+            const EditDataLock::ScopedLockType guard (link.dataLock);
             auto& target = *link.programBanks[bank];
 
             if (factoryChoice)
@@ -222,7 +222,7 @@ void MainComp::showComboPresetsMenu()
             return;
 
         {
-            const juce::ScopedLock guard (link.dataLock);
+            const EditDataLock::ScopedLockType guard (link.dataLock);
 
             if (choice == factoryCombosItem)
             {
@@ -269,7 +269,7 @@ void MainComp::showProgramBankFileMenu()
                     // Only the first 128 dumps of a longer file: a bank holds 128 programs.
                     const auto& dumps = fileService.program->data;
                     const int size = juce::jmin (dumps.size(), model::fullProgramBankFileSize);
-                    const juce::ScopedLock guard (link.dataLock);
+                    const EditDataLock::ScopedLockType guard (link.dataLock);
                     link.programBanks[bank]->decodeProgramDumps (dumps.getRawDataPointer(), size);
                 }
 
@@ -289,7 +289,7 @@ void MainComp::showProgramBankFileMenu()
             // A copy, so the lock the MIDI input thread needs is not held while the dialog is open.
             Bank_Program copy (link.programBanks[bank]->name);
             {
-                const juce::ScopedLock guard (link.dataLock);
+                const EditDataLock::ScopedLockType guard (link.dataLock);
                 copy.data = link.programBanks[bank]->data;
             }
             fileService.saveProgramBank (copy, bank, "Program Bank " + bankLetter (bank), *this, reportSaveFailure());
@@ -320,7 +320,7 @@ void MainComp::showComboBankFileMenu()
                 {
                     Bank_Combo copy (link.comboBank->name);
                     {
-                        const juce::ScopedLock guard (link.dataLock);
+                        const EditDataLock::ScopedLockType guard (link.dataLock);
                         copy.data = link.comboBank->data;
                     }
                     fileService.saveComboBank (copy, "Combo Bank", *this, reportSaveFailure());
@@ -376,7 +376,7 @@ void MainComp::readComboBankFile()
         const auto* dumps = files.combo->data.getRawDataPointer();
         const int used = juce::jmin (count, model::slotsPerBank);
         DSI_Combo scratch;
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
 
         if (count >= model::slotsPerBank)
             link.comboBank->data.clearQuick();
@@ -528,7 +528,7 @@ void MainComp::transmitBankStep (int bank, int slot)
 
     juce::Array<juce::uint8> dump;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         const auto& data = link.comboBank->data;
         packComboDump (dump, data.getRawDataPointer(), data.size(), true, slot);
     }
@@ -549,7 +549,7 @@ void MainComp::transmitProgramStep (int bank, int slot)
 
     juce::Array<juce::uint8> dump;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         const auto& data = link.programBanks[bank]->data;
         const int start = slot * model::programRecordSize;
         const int available = juce::jlimit (0, model::programRecordSize, data.size() - start);

@@ -24,7 +24,7 @@ constexpr int comboCategoryNrpn = model::categoryOffset + model::voiceOffsets[0]
 /** A copy of the clipboard, taken under the link's `dataLock`; empty while nothing was copied. */
 juce::Array<juce::uint8> copyOfClipboard (MidiCntrState& link)
 {
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
     if (! link.presetBank.clipboardFilled)
         return {};
     return link.presetBank.clipboard;
@@ -88,7 +88,7 @@ void MainComp::showEditedCategory()
     auto& link = owner.midiState;
     int category = 0;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         const auto& buffer = link.presetBank.editBuffer;
         category = model::categoryOffset < buffer.size() ? buffer.getUnchecked (model::categoryOffset) : 0;
     }
@@ -115,7 +115,7 @@ void MainComp::applyCategory (bool combo, int request, int category, int bank, i
         case CategoryRequest::editedSound:
         {
             {
-                const juce::ScopedLock guard (link.dataLock);
+                const EditDataLock::ScopedLockType guard (link.dataLock);
                 auto& buffer = link.presetBank.editBuffer;
                 if (buffer.size() <= model::categoryOffset)
                     buffer.resize (model::categoryOffset + 1);
@@ -137,7 +137,7 @@ void MainComp::applyCategory (bool combo, int request, int category, int bank, i
             if (combo)
             {
                 {
-                    const juce::ScopedLock guard (link.dataLock);
+                    const EditDataLock::ScopedLockType guard (link.dataLock);
                     setComboCategoryInBank (*link.comboBank, slot, category);
                 }
                 bankBrowser->comboList.repaint();
@@ -148,7 +148,7 @@ void MainComp::applyCategory (bool combo, int request, int category, int bank, i
                     return;
 
                 {
-                    const juce::ScopedLock guard (link.dataLock);
+                    const EditDataLock::ScopedLockType guard (link.dataLock);
                     setProgramCategoryInBank (*link.programBanks[bank], slot, category);
                 }
                 if (bankBrowserShown)

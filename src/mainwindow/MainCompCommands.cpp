@@ -118,7 +118,7 @@ void MainComp::showEditMenu()
     juce::String layerName, pasteName;
     bool clipboardFilled = false;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         layerName = layerProgramName (link.presetBank, 0);
         clipboardFilled = link.presetBank.clipboardFilled;
         pasteName = recordName (link.presetBank);
@@ -156,7 +156,7 @@ juce::Array<juce::uint8> MainComp::editBufferDump (bool combo) const
 {
     auto& link = owner.midiState;
     juce::Array<juce::uint8> dump;
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
 
     if (combo)
     {
@@ -182,7 +182,7 @@ void MainComp::showFileMenu()
 
     juce::String layerName;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         layerName = layerProgramName (link.presetBank, 0);
     }
 
@@ -208,7 +208,7 @@ void MainComp::showFileMenu()
 
                     auto& link = owner.midiState;
                     {
-                        const juce::ScopedLock guard (link.dataLock);
+                        const EditDataLock::ScopedLockType guard (link.dataLock);
                         if (program)
                             copyProgramData (link.presetBank, fileService.program->data);
                         else
@@ -248,7 +248,7 @@ void MainComp::showSendMenu()
 
     juce::String layerName, presetName;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         layerName = layerProgramName (link.presetBank, 0);
         presetName = presetNameInBank (link.presetBank, link.currentPresetSlot);
     }
@@ -270,7 +270,7 @@ void MainComp::showSendMenu()
                 if (link.mode == tetraProgramMode)
                 {
                     {
-                        const juce::ScopedLock guard (link.dataLock);
+                        const EditDataLock::ScopedLockType guard (link.dataLock);
                         juce::Array<juce::uint8> record;
                         const auto& buffer = link.presetBank.editBuffer;
                         for (int i = 0; i < programRecordSize; ++i)
@@ -282,7 +282,7 @@ void MainComp::showSendMenu()
                 else if (link.mode == tetraComboMode)
                 {
                     {
-                        const juce::ScopedLock guard (link.dataLock);
+                        const EditDataLock::ScopedLockType guard (link.dataLock);
                         const auto combo = layersToCombo (link.presetBank);
                         comboToLayers (link.presetBank, combo);
                     }
@@ -361,7 +361,7 @@ void MainComp::showDisplayMenu()
             int shownBank = 0;
             juce::StringArray bankNames, programNames;
             {
-                const juce::ScopedLock guard (link.dataLock);
+                const EditDataLock::ScopedLockType guard (link.dataLock);
                 shownBank = juce::jlimit (0, numProgramBanks - 1, layerEntry (link.layerBank, layer));
                 for (int b = 0; b < numProgramBanks; ++b)
                     bankNames.add (link.programBanks[b]->name);
@@ -383,7 +383,7 @@ void MainComp::showDisplayMenu()
                 auto& link = owner.midiState;
                 int bank = 0, number = 0;
                 {
-                    const juce::ScopedLock guard (link.dataLock);
+                    const EditDataLock::ScopedLockType guard (link.dataLock);
                     if (result >= firstBankItem)
                         storeLayerEntry (link.layerBank, layer, result - firstBankItem);
                     else
@@ -399,7 +399,7 @@ void MainComp::showDisplayMenu()
             juce::String bankName;
             juce::StringArray comboNames;
             {
-                const juce::ScopedLock guard (link.dataLock);
+                const EditDataLock::ScopedLockType guard (link.dataLock);
                 bankName = link.comboBank->name;
                 for (int c = 0; c < slotsPerBank; ++c)
                     comboNames.add (comboNameInBank (*link.comboBank, c));

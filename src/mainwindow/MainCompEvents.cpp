@@ -201,7 +201,7 @@ void MainComp::showSoundInDisplay()
     juce::String name;
     {
         // Copied under the data lock, which the MIDI input and audio threads write under.
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         const auto& buffer = link.presetBank.editBuffer;
         const int categoryIndex = programBlock * layerBlockSize + categoryOffset;
 
@@ -226,7 +226,7 @@ void MainComp::refreshAll()
     std::array<int, EditorControlTable::numControls> shown {};
     {
         // Copied under the data lock, which the MIDI input and audio threads write under.
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         const auto& buffer = link.presetBank.editBuffer;
         const auto byteAt = [&buffer] (int index) { return index < buffer.size() ? (int) buffer.getUnchecked (index) : 0; };
 

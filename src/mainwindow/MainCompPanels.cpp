@@ -106,7 +106,7 @@ void MainComp::showWriteDialog (bool show)
     int category = 0, bank = 0, program = 0;
     juce::String name;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         const auto& buffer = link.presetBank.editBuffer;
         category = kervex::model::categoryOffset < buffer.size() ? buffer.getUnchecked (kervex::model::categoryOffset) : 0;
         name = layerProgramName (link.presetBank, 0);
@@ -205,7 +205,7 @@ void MainComp::showBankBrowser (bool show)
         int bank = 0, program = 0;
         bool hasProgram = false;
         {
-            const juce::ScopedLock guard (link.dataLock);
+            const EditDataLock::ScopedLockType guard (link.dataLock);
             bank = layerEntry (link.layerBank, link.currentLayer);
             hasProgram = juce::isPositiveAndBelow ((int) link.currentLayer, link.layerProgram.size());
             program = layerEntry (link.layerProgram, link.currentLayer);
@@ -232,7 +232,7 @@ void MainComp::showHostSlotOverlay (bool show, int slot)
 
     juce::String slotName;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         slotName = presetNameInBank (link.presetBank, slot);
     }
 
@@ -266,7 +266,7 @@ void MainComp::closeHostSlotOverlay (bool store)
 
     if (store && juce::isPositiveAndBelow (slot, kervex::model::slotsPerBank))
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         auto* destination = link.presetBank.slot (slot);
         const auto& buffer = link.presetBank.editBuffer;
         const int copied = juce::jmin (buffer.size(), kervex::model::presetSlotSize);
@@ -297,7 +297,7 @@ void MainComp::showCurrentHostSlot()
     const int slot = link.currentPresetSlot;
     juce::String slotName;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         slotName = presetNameInBank (link.presetBank, slot);
     }
 

@@ -90,7 +90,7 @@ void QorGrid::showPrograms (int mode, int value)
     }
     else if (mode == GridLayout::categoryMode)
     {
-        const juce::ScopedLock sl (owner.dataLock);
+        const EditDataLock::ScopedLockType sl (owner.dataLock);
 
         for (int b = 0; b < model::numProgramBanks; ++b)
         {
@@ -115,7 +115,7 @@ void QorGrid::showCombos (int mode, int value)
     }
     else if (mode == GridLayout::categoryMode)
     {
-        const juce::ScopedLock sl (owner.dataLock);
+        const EditDataLock::ScopedLockType sl (owner.dataLock);
         const auto* bank = owner.comboBank.get();
         addCategoryRows (bank != nullptr ? &bank->data : nullptr, model::comboRecordSize, 0, value);
     }
@@ -346,7 +346,7 @@ void QorGrid::paintRow (juce::Graphics& g, int viewRow, juce::Font& font)
 
     juce::String name, category;
     {
-        const juce::ScopedLock sl (owner.dataLock);
+        const EditDataLock::ScopedLockType sl (owner.dataLock);
 
         if (isComboGrid)
         {

@@ -11,7 +11,7 @@ namespace
 constexpr int arrowCopyWidth = ArtCatalogue::rateSliderArrowWidth;
 constexpr int rightArrowCopyX = ArtCatalogue::rateSliderRightArrowX;
 
-const juce::Colour textColour { 0xfffff2ff };
+const juce::Colour rateTextColour { 0xfffff2ff };
 } // namespace
 
 RateSlider::RateSlider()
@@ -110,7 +110,7 @@ void RateSlider::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.fillRect (barLeft + p, 1, barWidth - p, h - 2);
 
-    g.setColour (textColour);
+    g.setColour (rateTextColour);
     g.setFont (arialFont (13.0f));
     g.drawText (juce::String ((int) value) + " ms", juce::Rectangle<int> (28, 0, 140, h), juce::Justification::centred, true);
 }

@@ -38,7 +38,7 @@ TEST (HostParameters, ValuesAndTextsFollowTheEditBufferAndTheHostValues)
     const int position = 5;
     const int maximum = link.maxValues[position];
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         link.presetBank.editBuffer.set (200 + position, (juce::uint8) (maximum / 2));
     }
 
@@ -118,7 +118,7 @@ TEST (HostParameters, ValuesOutsideZeroToOneCountAsTheNearerEnd)
 
         if (c.index < 800)
         {
-            const juce::ScopedLock guard (link.dataLock);
+            const EditDataLock::ScopedLockType guard (link.dataLock);
             EXPECT_EQ (link.presetBank.editBuffer[c.index], c.stored) << c.label;
         }
         else

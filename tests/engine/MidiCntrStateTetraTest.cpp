@@ -272,7 +272,7 @@ TEST (MidiCntrStateTetra, GlobalDump)
     {
         // The reply is stored under the data lock: holding it keeps the reply waiting while the
         // flag the request clears is looked at.
-        const juce::ScopedLock holdTheReply (t.link->dataLock);
+        const EditDataLock::ScopedLockType holdTheReply (t.link->dataLock);
         t.link->requestGlobalDump();
         EXPECT_FALSE (t.link->globalsReceived.load());
     }

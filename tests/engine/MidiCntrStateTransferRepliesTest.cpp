@@ -21,14 +21,14 @@ void receive (MidiCntrState& link, const std::vector<juce::uint8>& dump)
 
 std::vector<juce::uint8> slotOf (MidiCntrState& link, int bank, int slot)
 {
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
     const auto* data = link.programBanks[bank]->data.getRawDataPointer() + slot * 400;
     return { data, data + 400 };
 }
 
 std::vector<juce::uint8> editBufferOf (MidiCntrState& link)
 {
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
     return { link.presetBank.editBuffer.begin(), link.presetBank.editBuffer.end() };
 }
 } // namespace

@@ -128,7 +128,7 @@ struct StallingRig
 /** The edit buffer byte of a layer parameter. */
 int editByte (KervexAudioProcessor& p, int index)
 {
-    const juce::ScopedLock guard (p.midiState.dataLock);
+    const EditDataLock::ScopedLockType guard (p.midiState.dataLock);
     return p.midiState.presetBank.editBuffer[index];
 }
 
@@ -367,7 +367,7 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     {
         // This thread holds the lock under which states are saved and restored, the one the latency
         // panel replaces the delays under, and the event queue's and the listeners' locks.
-        const juce::ScopedLock stateGuard (link.dataLock);
+        const EditDataLock::ScopedLockType stateGuard (link.dataLock);
         const juce::ScopedLock latencyGuard (link.latencyLock);
         const juce::ScopedLock eventGuard (link.eventLock);
         const juce::ScopedLock listenerGuard (link.lock);
@@ -612,7 +612,7 @@ TEST (ProcessorAudioThread, AutomationOnEveryThreadThatPlayedNeverWaitsForTheEdi
 
     bool completed = false;
     {
-        const juce::ScopedLock stateGuard (rig.link().dataLock);
+        const EditDataLock::ScopedLockType stateGuard (rig.link().dataLock);
         // The limit only ends a test that would otherwise wait for ever.
         completed = rig.audio.run ([&]
         {
@@ -776,7 +776,7 @@ TEST (ProcessorAudioThread, AProgramChosenThereIsLoadedByTheMessageThread)
 
     EXPECT_EQ (rig.link().layerProgram[0], 9);
     {
-        const juce::ScopedLock guard (rig.link().dataLock);
+        const EditDataLock::ScopedLockType guard (rig.link().dataLock);
         const auto& bank = rig.link().programBanks[0]->data;
         for (int i = 0; i < 184; ++i)
             EXPECT_EQ (rig.link().presetBank.editBuffer[i], bank[9 * model::programRecordSize + i]) << i;

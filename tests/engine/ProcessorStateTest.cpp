@@ -66,7 +66,7 @@ void tweakSession (Rig& rig)
     link.multiMode = true;
     link.currentCombo = 77;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         link.layerBank = juce::Array<int> { 0, 2, 3, 1 };
         link.layerProgram = juce::Array<int> { 6, 100, 127, 0 };
     }
@@ -89,7 +89,7 @@ struct Snapshot
     /** "mode 48 multi 1 combo 77 banks 0 2 3 1 programs 6 100 127 0" */
     static juce::String originOf (MidiCntrState& link)
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         juce::String text;
         text << "mode " << link.mode.load() << " multi " << (link.multiMode ? 1 : 0) << " combo " << link.currentCombo.load()
              << " banks";
@@ -223,7 +223,7 @@ TEST (ProcessorState, AnOriginOutsideWhatAStateHoldsIsSavedWithinItSoTheStateLoa
     Rig saved;
     tweakSession (saved);
     {
-        const juce::ScopedLock guard (saved.link().dataLock);
+        const EditDataLock::ScopedLockType guard (saved.link().dataLock);
         saved.link().layerProgram.set (1, 200);
         saved.link().layerBank.set (2, -1);
     }
@@ -440,4 +440,42 @@ TEST (ProcessorState, ARestoreWhileQueuedValuesAreGivenToTheHostHoldsWhenItRetur
 
     EXPECT_TRUE (restored);
     EXPECT_EQ (rig.link().presetBank.editBuffer, savedEditBuffer) << "a value queued before the restore landed after it";
+}
+
+// Until an editor opens, JUCE's VST3 wrapper on Linux runs a message thread of its own: a host
+// restores a state and reads every value back on its own thread while that message thread may hold
+// the sound data (comparing the state, loading a program). Each read is the restored value, at once.
+TEST (ProcessorState, AHostThreadReadsTheRestoredValuesWhileTheMessageThreadHoldsTheSoundData)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    auto& link = rig.link();
+
+    std::vector<int> indices;
+    for (const int index : { 0, 5, 17, 195, 196, 399, 597, 784 })
+        if (link.maxValues[index % kervex::model::numParameters] >= 1)
+            indices.push_back (index);
+    ASSERT_GE (indices.size(), 6u);
+
+    for (const int index : indices)
+        legacyHost::set (p, index, 1.0f);
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    for (const int index : indices)
+        legacyHost::set (p, index, 0.0f);
+
+    AudioThread host;
+    ASSERT_TRUE (host.run ([&] { p.setStateInformation (state.getData(), (int) state.getSize()); }));
+
+    std::vector<float> read;
+    {
+        const EditDataLock::ScopedLockType held (link.dataLock);
+        ASSERT_TRUE (host.run ([&]
+        {
+            for (const int index : indices)
+                read.push_back (legacyHost::value (p, index));
+        }, std::chrono::seconds (10))) << "a read waited for the sound data";
+    }
+
+    EXPECT_EQ (read, std::vector<float> (indices.size(), 1.0f));
 }

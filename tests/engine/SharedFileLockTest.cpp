@@ -63,7 +63,7 @@ int bankSlotOf (int side, int round) { return 2 * round + side; }
 void storeInBanks (KervexAudioProcessor& processor, int at, const juce::MemoryBlock& record)
 {
     auto& link = processor.midiState;
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
     auto& bank = link.programBanks[at / kervex::model::slotsPerBank]->data;
 
     for (int i = 0; i < kervex::model::programRecordSize; ++i)
@@ -176,7 +176,7 @@ TEST (SharedFileLock, TwoProcessesClosingAtOnceKeepEveryRecordOfBothInBothFiles)
     const auto library = libraryRecordsOf (readWholeFile (getDefaultLibraryFile (shared)));
     KervexAudioProcessor reader (PlatformServices { shared, platform.midi, platform.clock, platform.display });
     auto& link = reader.midiState;
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
 
     for (int side = 0; side < 2; ++side)
     {

@@ -142,8 +142,10 @@ TEST (StateChangeNotice, AProgramChosenOnTheAudioThreadIsToldOnTheMessageThreadO
         juce::AudioBuffer<float> buffer (2, 64);
         buffer.clear();
         juce::MidiBuffer midi;
-        p.processBlock (buffer, midi);
+        // As a host plays a block: its parameter changes, then the callback, which hands the
+        // program chosen to the message thread.
         legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+        p.processBlock (buffer, midi);
     }));
 
     EXPECT_EQ (counter.notices, 0);

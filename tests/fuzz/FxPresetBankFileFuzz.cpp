@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     juce::MemoryBlock bankBefore;
     juce::Array<juce::uint8> editBefore;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         bankBefore = link.presetBank.slots;
         editBefore = link.presetBank.editBuffer;
     }
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     const auto* bytes = static_cast<const char*> (file.getData());
     const bool whole = file.getSize() >= 128026 && std::memcmp (bytes, "Tetra4PluginBank", 16) == 0;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         fuzz::check (link.presetBank.slots.getSize() == 128000, "preset slots size");
         fuzz::check (link.presetBank.editBuffer == editBefore, "a bank file changed the edit buffer");
 

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     juce::MemoryBlock bankBefore;
     juce::Array<juce::uint8> editBefore;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         bankBefore = link.presetBank.slots;
         editBefore = link.presetBank.editBuffer;
     }
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     constexpr std::size_t fileSize = 30 + 1000;
     const bool whole = size >= fileSize && std::memcmp (data, "Tetra4PluginSettings", 20) == 0;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         fuzz::check (link.presetBank.slots.getSize() == 128000, "preset slots size");
         fuzz::check (link.presetBank.editBuffer.size() == 1000, "edit buffer size");
 

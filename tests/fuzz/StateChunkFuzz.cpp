@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto& link = processor->midiState;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         fuzz::check (link.presetBank.slots.getSize() == 128000, "preset slots size");
         fuzz::check (link.presetBank.editBuffer.size() == 1000, "edit buffer size");
     }

@@ -124,21 +124,21 @@ struct Page
     /** The 1000 bytes of a preset slot and the edit buffer's first 1000. */
     FileBytes presetSlot (int s) const
     {
-        const juce::ScopedLock guard (link().dataLock);
+        const EditDataLock::ScopedLockType guard (link().dataLock);
         const auto* slot = link().presetBank.slot (s);
         return FileBytes (slot, slot + 1000);
     }
 
     FileBytes editBuffer() const
     {
-        const juce::ScopedLock guard (link().dataLock);
+        const EditDataLock::ScopedLockType guard (link().dataLock);
         const auto& buffer = link().presetBank.editBuffer;
         return FileBytes (buffer.begin(), buffer.begin() + 1000);
     }
 
     void setEditBuffer (const FileBytes& bytes)
     {
-        const juce::ScopedLock guard (link().dataLock);
+        const EditDataLock::ScopedLockType guard (link().dataLock);
         auto& buffer = link().presetBank.editBuffer;
         for (size_t i = 0; i < bytes.size(); ++i)
             buffer.set ((int) i, bytes[i]);
@@ -417,7 +417,7 @@ TEST (LibClass, EachLoadSourceBecomesAnEmptyLibraryWithoutAQuestion)
     // Bank B of the link, and preset slots with two records and a repeat.
     std::vector<FileBytes> linkBank;
     {
-        const juce::ScopedLock guard (tryPage.link().dataLock);
+        const EditDataLock::ScopedLockType guard (tryPage.link().dataLock);
         const auto& data = tryPage.link().programBanks[1]->data;
         for (int s = 0; s < 128; ++s)
             linkBank.push_back (FileBytes (data.begin() + s * 400, data.begin() + s * 400 + 400));
@@ -473,7 +473,7 @@ TEST (LibClass, ImportingThePresetBankTakesLayersAAndBOfEverySlot)
     FileBytes a (first.begin(), first.begin() + 400);
     auto b = record (5, "Slot Five", 8);
     {
-        const juce::ScopedLock guard (p.link().dataLock);
+        const EditDataLock::ScopedLockType guard (p.link().dataLock);
         std::copy (b.begin(), b.end(), p.link().presetBank.slot (5));
         p.link().presetBank.slot (5)[700] = 99;   // past layer B: not taken
     }

@@ -310,7 +310,7 @@ TEST (Lib_Manager_Win, PictureOfBothPagesOverTheEditor)
     main.handleUpdateNowIfNeeded();
 
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         for (int s = 0; s < 128; ++s)
         {
             setPresetNameInBank (w.link.presetBank, s, "Preset " + juce::String (s + 1));

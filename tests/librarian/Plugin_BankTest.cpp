@@ -58,34 +58,34 @@ struct PresetPage
 
     FileBytes slot (int s) const
     {
-        const juce::ScopedLock guard (link().dataLock);
+        const EditDataLock::ScopedLockType guard (link().dataLock);
         const auto* bytes = link().presetBank.slot (s);
         return FileBytes (bytes, bytes + 1000);
     }
 
     void setSlot (int s, const FileBytes& bytes)
     {
-        const juce::ScopedLock guard (link().dataLock);
+        const EditDataLock::ScopedLockType guard (link().dataLock);
         std::copy (bytes.begin(), bytes.end(), link().presetBank.slot (s));
     }
 
     FileBytes bank() const
     {
-        const juce::ScopedLock guard (link().dataLock);
+        const EditDataLock::ScopedLockType guard (link().dataLock);
         const auto* bytes = static_cast<const std::uint8_t*> (link().presetBank.slots.getData());
         return FileBytes (bytes, bytes + 128000);
     }
 
     FileBytes editBuffer() const
     {
-        const juce::ScopedLock guard (link().dataLock);
+        const EditDataLock::ScopedLockType guard (link().dataLock);
         const auto& buffer = link().presetBank.editBuffer;
         return FileBytes (buffer.begin(), buffer.end());
     }
 
     void setEditBuffer (const FileBytes& bytes)
     {
-        const juce::ScopedLock guard (link().dataLock);
+        const EditDataLock::ScopedLockType guard (link().dataLock);
         auto& buffer = link().presetBank.editBuffer;
         for (size_t i = 0; i < bytes.size(); ++i)
             buffer.set ((int) i, bytes[i]);
@@ -432,7 +432,7 @@ TEST (Plugin_Bank, TheLinksProgramBanksGoIntoTheSlots)
 
     juce::Array<juce::uint8> bankB;
     {
-        const juce::ScopedLock guard (p.link().dataLock);
+        const EditDataLock::ScopedLockType guard (p.link().dataLock);
         bankB = p.link().programBanks[1]->data;
     }
 
@@ -473,7 +473,7 @@ TEST (Plugin_Bank, TheProposedPresetFileNameIsALegalFileName)
 
         PresetPage p;
         {
-            const juce::ScopedLock guard (p.link().dataLock);
+            const EditDataLock::ScopedLockType guard (p.link().dataLock);
             setPresetNameInBank (p.link().presetBank, 0, c.slotName);
         }
         p.processor.setCurrentProgram (0);
@@ -490,7 +490,7 @@ TEST (Plugin_Bank, SaveWithNoCurrentSlotUsesSlotZero)
 {
     PresetPage p;
     {
-        const juce::ScopedLock guard (p.link().dataLock);
+        const EditDataLock::ScopedLockType guard (p.link().dataLock);
         setPresetNameInBank (p.link().presetBank, 0, "First Slot");
     }
     p.link().currentPresetSlot = -1;
@@ -708,7 +708,7 @@ TEST (Plugin_Bank, PictureOfTheSlotChooser)
 {
     PresetPage p;
     {
-        const juce::ScopedLock guard (p.link().dataLock);
+        const EditDataLock::ScopedLockType guard (p.link().dataLock);
         setPresetNameInBank (p.link().presetBank, 17, "Choir Pad");
     }
     p.processor.setCurrentProgram (17);

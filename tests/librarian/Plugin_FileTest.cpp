@@ -39,7 +39,7 @@ struct SlotList
 
     void setSlot (int s, const juce::String& name, int category)
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         setPresetNameInBank (processor.midiState.presetBank, s, name);
         processor.midiState.presetBank.slot (s)[117] = (juce::uint8) category;
     }

@@ -40,7 +40,7 @@ TEST (BankBrowserPicture, TheBrowserOnAFactoryBankWithAndWithoutTheCategoryFilte
 
         // Factory bank B, opened with BANKS.
         {
-            const juce::ScopedLock guard (w.link.dataLock);
+            const EditDataLock::ScopedLockType guard (w.link.dataLock);
             loadFactoryProgramBank (*w.link.programBanks[1], 1);
             w.link.layerBank.set (0, 1);
             w.link.layerProgram.set (0, 3);

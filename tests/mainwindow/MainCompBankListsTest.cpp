@@ -47,7 +47,7 @@ struct BankListFixture
 
     void setEditBuffer (int size)
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         auto& buffer = w.link.presetBank.editBuffer;
         buffer.clearQuick();
         for (int i = 0; i < size; ++i)
@@ -56,7 +56,7 @@ struct BankListFixture
 
     Record editBuffer() const
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         const auto& b = w.link.presetBank.editBuffer;
         return Record (b.begin(), b.end());
     }
@@ -154,7 +154,7 @@ TEST (MainCompBankLists, OpeningBanksSelectsNothingAndLeavesTheEditBufferAndTheT
     f.main().handleUpdateNowIfNeeded();
     f.w.takeSent();
     {
-        const juce::ScopedLock guard (f.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (f.w.link.dataLock);
         f.w.link.layerBank.set (0, 2);
         f.w.link.layerProgram.set (0, 17);
     }
@@ -716,7 +716,7 @@ TEST (MainCompBankLists, TheWriteDialogsCategoryRequests)
     EXPECT_EQ (dialog.display->infoText, "") << "past the menu's categories";
 
     {
-        const juce::ScopedLock guard (f.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (f.w.link.dataLock);
         for (int b = 0; b < 4; ++b)
             for (int s = 0; s < 128; ++s)
                 f.w.link.programBanks[b]->data.set (s * 400 + 117, (juce::uint8) (b == 1 && s % 2 == 0 ? 6 : 0));

@@ -74,21 +74,21 @@ struct BankWindow
 
     TetraBytes linkProgram (int bank, int slot)
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         const auto* data = w.link.programBanks[bank]->data.getRawDataPointer() + slot * 400;
         return TetraBytes (data, data + 400);
     }
 
     TetraBytes linkCombo (int slot)
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         const auto* data = w.link.comboBank->data.getRawDataPointer() + slot * 1024;
         return TetraBytes (data, data + 1024);
     }
 
     TetraBytes editBuffer()
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         const auto& buffer = w.link.presetBank.editBuffer;
         return TetraBytes (buffer.begin(), buffer.end());
     }
@@ -273,7 +273,7 @@ TEST (MainCompBanks, LateRepliesAfterACancelMidwayChangeNoSlotAndNoEditBufferByt
         before.push_back (e.linkProgram (1, s));
     int layerBank = 0, layerProgram = 0;
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         layerBank = e.w.link.layerBank[0];
         layerProgram = e.w.link.layerProgram[0];
     }
@@ -298,7 +298,7 @@ TEST (MainCompBanks, LateRepliesAfterACancelMidwayChangeNoSlotAndNoEditBufferByt
     for (int s = 0; s < 128; ++s)
         ASSERT_EQ (e.linkProgram (1, s), s <= 41 ? asRecord (e.tetraProgram (1, s)) : before[(size_t) s]) << s;
     EXPECT_EQ (e.editBuffer(), editBefore);
-    const juce::ScopedLock guard (e.w.link.dataLock);
+    const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
     EXPECT_EQ (e.w.link.layerBank[0], layerBank);
     EXPECT_EQ (e.w.link.layerProgram[0], layerProgram);
 }
@@ -365,7 +365,7 @@ TEST (MainCompBanks, TransmitsProgramBanksAndTheComboBankByteForByteAtAPaceTheWi
         SCOPED_TRACE (c.choice);
         BankWindow e;
         {
-            const juce::ScopedLock guard (e.w.link.dataLock);
+            const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
             for (int b = 0; b < 4; ++b)
                 for (int s = 0; s < 128; ++s)
                     storeProgramInBank (*e.w.link.programBanks[b], s, traffic::patternOf (400, 5 + b * 128 + s).data(), 400);
@@ -464,7 +464,7 @@ TEST (MainCompBanks, AChosenBankSelectsTheLayersProgramThereAndACategoryViewOpen
 {
     BankWindow e;
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         e.w.link.layerProgram.set (0, 17);
     }
     auto& list = e.browser().programList;
@@ -473,7 +473,7 @@ TEST (MainCompBanks, AChosenBankSelectsTheLayersProgramThereAndACategoryViewOpen
     e.command (200);
 
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         EXPECT_EQ (e.w.link.layerBank[0], 2);
         EXPECT_EQ (e.w.link.layerProgram[0], 17);
     }
@@ -521,7 +521,7 @@ TEST (MainCompBanks, PresetsLoadTheChosenFactoryBankIntoTheLayersBankOrInitialis
 {
     BankWindow e;
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         e.w.link.layerBank.set (0, 1);
         storeProgramInBank (*e.w.link.programBanks[1], 0, traffic::patternOf (400, 3).data(), 400);
     }
@@ -535,14 +535,14 @@ TEST (MainCompBanks, PresetsLoadTheChosenFactoryBankIntoTheLayersBankOrInitialis
     Bank_Program factoryC ("C");
     loadFactoryProgramBank (factoryC, 2);
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         EXPECT_EQ (e.w.link.programBanks[1]->data, factoryC.data);
     }
 
     e.w.prompts.menuChoices = { 99 };
     e.command (201);
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         EXPECT_EQ (e.w.link.programBanks[1]->data.size(), 51200);
         for (int s = 0; s < 128; ++s)
             ASSERT_EQ (programNameInBank (*e.w.link.programBanks[1], s).trimEnd(), "----------") << s;
@@ -561,7 +561,7 @@ TEST (MainCompBanks, ComboPresetsAndUseLoadedData)
     e.w.prompts.menuChoices = { 99 };
     e.command (201);
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         EXPECT_EQ (e.w.link.comboBank->data.size(), 131072);
         const DSI_Combo blank;
         for (int s = 0; s < 128; ++s)
@@ -572,7 +572,7 @@ TEST (MainCompBanks, ComboPresetsAndUseLoadedData)
     Bank_Combo factory ("F");
     loadFactoryCombos (factory);
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         EXPECT_EQ (e.w.link.comboBank->data, factory.data);
     }
 
@@ -606,7 +606,7 @@ TEST (MainCompBanks, ProgramBankFilesOfThreeOneHundredTwentyEightAndOneHundredTh
         e.w.prompts.fileChoices = { file };
         e.command (890);
 
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         EXPECT_EQ (e.w.link.programBanks[1]->data.size(), 51200);
         for (int s = 0; s < 128; ++s)
             ASSERT_EQ (e.linkProgram (1, s), s < dumps ? asRecord (e.tetraProgram (2, s)) : before[(size_t) s]) << s;
@@ -635,7 +635,7 @@ TEST (MainCompBanks, ComboBankFilesOfThreeOneHundredTwentyEightAndOneHundredThir
         e.w.prompts.fileChoices = { file };
         e.command (890);
 
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         EXPECT_EQ (e.w.link.comboBank->data.size(), 131072);
         for (int s = 0; s < 128; ++s)
             ASSERT_EQ (e.linkCombo (s), s < dumps ? e.tetraCombo (s) : before[(size_t) s]) << s;
@@ -647,7 +647,7 @@ TEST (MainCompBanks, SavedBankFilesLoadBackIntoAnotherBank)
     BankWindow e;
     const auto file = e.w.platform.folder.getFolder().getChildFile ("saved.t4b");
     {
-        const juce::ScopedLock guard (e.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
         for (int s = 0; s < 128; ++s)
             storeProgramInBank (*e.w.link.programBanks[3], s, traffic::patternOf (400, 40 + s).data(), 384);
     }

@@ -25,7 +25,7 @@ struct ClipboardFixture
         main().handleUpdateNowIfNeeded();
         w.takeSent();
 
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         auto& buffer = w.link.presetBank.editBuffer;
         buffer.resize (1000);
         for (int i = 0; i < buffer.size(); ++i)
@@ -58,7 +58,7 @@ TEST (MainCompClipboard, APastedProgramFillsTheBankSlotWithTheFirst400Bytes)
 
     // Into the edit buffer: bytes 0 to 399 are replaced, the rest stays.
     {
-        const juce::ScopedLock guard (f.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (f.w.link.dataLock);
         f.w.link.presetBank.editBuffer.fill (0x11);
     }
     f.main().pasteProgram (false, 0, 0);
@@ -89,7 +89,7 @@ TEST (MainCompClipboard, APastedComboTakesTheFourBlocksAsItsVoices)
 
     // A program copied in program mode pastes as a combo into the edit buffer: the blocks come back.
     {
-        const juce::ScopedLock guard (f.w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (f.w.link.dataLock);
         f.w.link.presetBank.editBuffer.fill (0);
     }
     f.main().pasteCombo (false, 0);

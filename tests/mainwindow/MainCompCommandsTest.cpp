@@ -63,14 +63,14 @@ struct CommandWindow
 
     std::vector<juce::uint8> editBuffer()
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         const auto& buffer = w.link.presetBank.editBuffer;
         return { buffer.begin(), buffer.end() };
     }
 
     void fillEditBuffer (int seed)
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         auto& buffer = w.link.presetBank.editBuffer;
         buffer.resize (kervex::model::presetSlotSize);
         for (int i = 0; i < buffer.size(); ++i)
@@ -293,7 +293,7 @@ TEST (MainCompCommands, LayerButtonsSelectTheLayerOfTheModeAsTheTableGivesIt)
         e.main().applyMode (c.mode, false);
         // Each block's filter frequency tells which block the controls show.
         {
-            const juce::ScopedLock guard (e.w.link.dataLock);
+            const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
             for (int block = 0; block < 4; ++block)
                 e.w.link.presetBank.editBuffer.set (block * 200 + 20, (juce::uint8) (10 + block));
         }
@@ -378,11 +378,11 @@ TEST (MainCompCommands, EditFileAndSendMenusOfferTheirItemsInEachMode)
     CommandWindow e;
     auto& link = e.w.link;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         setPresetNameInBank (link.presetBank, 5, "Slot Five");
     }
     link.currentPresetSlot = 5;
-    const auto layerA = [&] { const juce::ScopedLock guard (link.dataLock); return layerProgramName (link.presetBank, 0); };
+    const auto layerA = [&] { const EditDataLock::ScopedLockType guard (link.dataLock); return layerProgramName (link.presetBank, 0); };
     const juce::String slotName ("Slot Five       ");
 
     struct Case { TetraMode mode; int id; std::vector<juce::String> texts; std::vector<int> ids; };
@@ -529,7 +529,7 @@ TEST (MainCompCommands, SendFxBankPresetRecallsTheCurrentPresetSlot)
     CommandWindow e;
     auto& link = e.w.link;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         auto* slot = link.presetBank.slot (9);
         for (int i = 0; i < 1000; ++i)
             slot[i] = (juce::uint8) (i % 100);
@@ -607,7 +607,7 @@ TEST (MainCompCommands, TheProgramMenuOffersTheBanksAndProgramsAndSelectsTheChoi
     auto& link = e.w.link;
     auto& lcd = *e.panel().lcd;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         link.layerBank.clearQuick();
         link.layerProgram.clearQuick();
         link.layerBank.add (1);
@@ -691,7 +691,7 @@ TEST (MainCompCommands, TheDisplaysCategoryZoneShowsTheEditBuffersCategory)
         CommandWindow e;
         auto& lcd = *e.panel().lcd;
         {
-            const juce::ScopedLock guard (e.w.link.dataLock);
+            const EditDataLock::ScopedLockType guard (e.w.link.dataLock);
             e.w.link.presetBank.editBuffer.set (117, (juce::uint8) category);
         }
         lcd.clickedZone = LcdZone::info;

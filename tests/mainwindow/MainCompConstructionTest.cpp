@@ -221,7 +221,7 @@ TEST (MainWindowOpening, ANewWindowDropsWhatWasQueuedBeforeItAndShowsItsOwnEvent
     ConnectedWindow w;
     w.link.closePort (true);   // no reply from the Tetra races the checks below
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         w.link.presetBank.editBuffer.set (20, 10);
     }
 

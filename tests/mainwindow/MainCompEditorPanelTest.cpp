@@ -77,7 +77,7 @@ struct WindowFixture
 
     int editBufferByte (int index)
     {
-        const juce::ScopedLock guard (processor.midiState.dataLock);
+        const EditDataLock::ScopedLockType guard (processor.midiState.dataLock);
         return processor.midiState.presetBank.editBuffer[index];
     }
 

@@ -44,7 +44,7 @@ struct EventWindow
 
     void setEditBuffer (int index, int value)
     {
-        const juce::ScopedLock guard (w.link.dataLock);
+        const EditDataLock::ScopedLockType guard (w.link.dataLock);
         w.link.presetBank.editBuffer.set (index, (juce::uint8) value);
     }
 
@@ -384,7 +384,7 @@ TEST (MainWindowEvents, TheFullRefreshShowsTheShownBlockOnEveryControl)
         // The split point, one for both layers, within its range.
         e.setEditBuffer (99, 60);
         {
-            const juce::ScopedLock guard (link.dataLock);
+            const EditDataLock::ScopedLockType guard (link.dataLock);
             link.layerBank.set (layer.button, 2);
             link.layerProgram.set (layer.button, 9);
         }
@@ -394,7 +394,7 @@ TEST (MainWindowEvents, TheFullRefreshShowsTheShownBlockOnEveryControl)
 
         const auto byte = [&] (int index)
         {
-            const juce::ScopedLock guard (link.dataLock);
+            const EditDataLock::ScopedLockType guard (link.dataLock);
             return (int) link.presetBank.editBuffer[index];
         };
         for (int p = 0; p < 117; ++p)
@@ -475,7 +475,7 @@ TEST (MainWindowEvents, AHostProgramChangeWhileTheOverlayIsOpenNamesTheHostsSlot
 
     // The sound being edited, unlike any slot.
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         for (int i = 0; i < 1000; ++i)
             bank.editBuffer.set (i, (juce::uint8) (i % 97 + 3));
     }

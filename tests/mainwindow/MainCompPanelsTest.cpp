@@ -196,7 +196,7 @@ TEST (MainCompPanels, ASelectedRowScrollsIntoViewButNeverBelowTheTop)
 
     PanelsWindow window;
     {
-        const juce::ScopedLock guard (window.link().dataLock);
+        const EditDataLock::ScopedLockType guard (window.link().dataLock);
         for (int s : { 3, 40, 77 })
             window.link().programBanks[0]->data.set (s * 400 + kervex::model::categoryOffset, 24);
     }
@@ -572,7 +572,7 @@ TEST (MainCompPanels, EverySaveThatCannotWriteItsFileSaysSoAndChangesNothing)
         // The banks the saves read (a press on a row may also load it into the edit buffer).
         const auto stored = [&]
         {
-            const juce::ScopedLock guard (w.link.dataLock);
+            const EditDataLock::ScopedLockType guard (w.link.dataLock);
             return std::vector<juce::Array<juce::uint8>> { w.link.programBanks[1]->data, w.link.comboBank->data };
         };
         const auto before = stored();

@@ -40,7 +40,7 @@ juce::MemoryBlock linkState (ConnectedWindow& w)
 {
     auto& link = w.link;
     juce::MemoryOutputStream out;
-    const juce::ScopedLock guard (link.dataLock);
+    const EditDataLock::ScopedLockType guard (link.dataLock);
 
     out.write (link.presetBank.editBuffer.begin(), (size_t) link.presetBank.editBuffer.size());
     for (auto* bank : link.programBanks)
@@ -138,13 +138,13 @@ const PromptKind promptKinds[] {
       {
           const auto file = w.platform.folder.getFolder().getChildFile ("other.t4p");
           {
-              const juce::ScopedLock guard (w.link.dataLock);
+              const EditDataLock::ScopedLockType guard (w.link.dataLock);
               w.link.presetBank.editBuffer.set (1, 77);
           }
           const auto dump = main.editBufferDump (false);
           file.replaceWithData (dump.begin(), (size_t) dump.size());
           {
-              const juce::ScopedLock guard (w.link.dataLock);
+              const EditDataLock::ScopedLockType guard (w.link.dataLock);
               w.link.presetBank.editBuffer.set (1, 11);
           }
 

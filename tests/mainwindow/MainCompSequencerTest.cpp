@@ -298,7 +298,7 @@ TEST (MainCompSequencer, TetraNrpnEditOfAStepShowsOnTheTrack)
     EXPECT_EQ (host.begins, (std::vector<int> { parameter }));
     EXPECT_EQ (host.values, (std::vector<HostValue> { { parameter, 93.0f / 126.0f } }));
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         EXPECT_EQ (link.presetBank.editBuffer[parameter], 93);
     }
 }

@@ -81,14 +81,14 @@ TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheN
 
     std::vector<int> initialBytes;
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         for (int i = 0; i < automatedParameters; ++i)
             initialBytes.push_back (link.presetBank.editBuffer[i]);
     }
 
     bool completed = false;
     {
-        const juce::ScopedLock stateGuard (link.dataLock);
+        const EditDataLock::ScopedLockType stateGuard (link.dataLock);
         completed = audio.run ([&]
         {
             for (int round = 0; round < 16; ++round)
@@ -112,7 +112,7 @@ TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheN
     link.ports->handOverQueued();
 
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         for (int i = 0; i < automatedParameters; ++i)
             EXPECT_EQ (link.presetBank.editBuffer[i], valueOf (i)) << i;
     }

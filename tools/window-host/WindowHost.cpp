@@ -613,7 +613,7 @@ juce::String WindowHost::get (const juce::String& key)
 
     if (name == "edit-buffer")
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         return "ok " + hexOf (link.presetBank.editBuffer.begin(), link.presetBank.editBuffer.size());
     }
     if (name == "host")
@@ -652,7 +652,7 @@ juce::String WindowHost::get (const juce::String& key)
              + (editor != nullptr ? main().titleBar->channelLabel->text : juce::String ("closed"));
     if (name == "clipboard")
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         return juce::String ("ok ") + (link.presetBank.clipboardFilled ? "filled" : "empty");
     }
     if (name == "editor")
@@ -697,7 +697,7 @@ juce::String WindowHost::get (const juce::String& key)
         if (arg < 0 || arg >= kervex::model::numProgramBanks)
             return "error no bank " + juce::String (arg);
         juce::StringArray names;
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         for (int p = 0; p < kervex::model::slotsPerBank; ++p)
             names.add (programNameInBank (*link.programBanks[arg], p).trimEnd());
         return "ok " + names.joinIntoString ("|");
@@ -782,14 +782,14 @@ juce::String WindowHost::get (const juce::String& key)
     if (name == "preset-names")
     {
         juce::StringArray names;
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         for (int s = 0; s < kervex::host::numPrograms; ++s)
             names.add (presetNameInBank (link.presetBank, s).trimEnd());
         return "ok " + names.joinIntoString ("|");
     }
     if (name == "preset-slot")
     {
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         const auto* slot = link.presetBank.slot (arg);
         return slot == nullptr ? "error no slot " + juce::String (arg) : "ok " + hexOf (slot, kervex::model::presetSlotSize);
     }
@@ -818,7 +818,7 @@ juce::String WindowHost::get (const juce::String& key)
         if (arg < 0 || arg >= kervex::model::numProgramBanks)
             return "error no bank " + juce::String (arg);
         juce::String hex;
-        const juce::ScopedLock guard (link.dataLock);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
         const auto& data = link.programBanks[arg]->data;
         for (int p = 0; p < kervex::model::slotsPerBank; ++p)
         {

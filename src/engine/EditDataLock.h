@@ -1,0 +1,52 @@
+#pragma once
+
+#include "MidiLinkConstants.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+
+/** The lock that guards the sound data (the MIDI link's `dataLock`), which also publishes the
+    edit buffer's layer values for readers that must not wait.
+
+    Whoever releases it copies the layer values that changed while it was held into atomics, so a
+    read without the lock finds the value the edit buffer held when the lock was last released: the
+    one a read under the lock would find, unless a change is under way, which then lands after the
+    read. Hosts read parameter values on any thread, their audio thread too, and a thread the host
+    treats as its own message thread while JUCE's is another; none of them waits for the lock, and
+    none is answered with anything but a value the parameter has.
+
+    Threads: `enter`, `tryEnter` and `exit` as a CriticalSection's (re-entrant); `published` on any
+    thread. `seen` is used under the lock alone. The release compares the first
+    `link::numLayerHostParameters` bytes of the edit buffer: a few hundred nanoseconds. */
+class EditDataLock final
+{
+public:
+    explicit EditDataLock (const juce::Array<juce::uint8>& editBufferToPublish) noexcept;
+
+    void enter() const noexcept { lock.enter(); }
+    bool tryEnter() const noexcept { return lock.tryEnter(); }
+    void exit() const noexcept;
+
+    using ScopedLockType = juce::GenericScopedLock<EditDataLock>;
+    using ScopedTryLockType = juce::GenericScopedTryLock<EditDataLock>;
+
+    /** The caller holds the lock: publishes edit buffer byte `index` now, before the release (a
+        value that waited elsewhere and is dropped there once stored). */
+    void publish (int index) const noexcept;
+
+    /** The edit buffer byte of layer index `index` (0 to 799) as of the last release; 0 where the
+        edit buffer is shorter. Lock-free. */
+    int published (int index) const noexcept;
+
+private:
+    static constexpr size_t publishedBytes = (size_t) kervex::link::numLayerHostParameters;
+
+    juce::CriticalSection lock;
+    const juce::Array<juce::uint8>& editBuffer;
+    mutable std::array<juce::uint8, publishedBytes> seen {};
+    mutable std::array<std::atomic<juce::uint8>, publishedBytes> values {};
+
+    JUCE_DECLARE_NON_COPYABLE (EditDataLock)
+};
