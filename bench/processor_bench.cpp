@@ -3,9 +3,9 @@
 // callback on an audio thread of its own, and with automation also on a pool of 16 host threads
 // (each block on one drawn at random, as multi-core hosts play), alone and while other threads save
 // and restore the state and deliver notes from the MIDI input, with the same timing around plain
-// arithmetic and how often the machine takes a core away, which show how much of the callback's
-// tail is the machine's; and the time to build and free an instance while a user Tetra Data file
-// is present. Prints figures only.
+// arithmetic (on one thread and on the pool) and how often the machine takes a core away, which
+// show how much of the callback's tail is the machine's; and the time to build and free an
+// instance while a user Tetra Data file is present. Prints figures only.
 
 #include "support/SinkMidiDevices.h"
 #include "BenchTiming.h"
@@ -405,15 +405,19 @@ int main()
     // from the machine (interrupts, other guests of the host), and reaches a block of that length too.
     std::cout << "\nthe machine alone, timed the same way:\n\n"
               << "| case | mean | median | 99 % | 99.9 % | worst |\n|---|---|---|---|---|---|\n";
-    CallbackTimes arithmeticTimes;
+    // A thread of a pool, woken for each block on whichever core is free, has a tail of its own.
+    CallbackTimes arithmeticTimes, arithmeticOnPoolTimes;
     LostCore lost;
     onAudioThread ([&]
     {
         const Arithmetic arithmetic (automatedBusyMedian);
-        arithmeticTimes = timeBlocks ([] (int) {}, [&] (int) { arithmetic.run (arithmetic.rounds); });
+        const auto run = [&] (int) { arithmetic.run (arithmetic.rounds); };
+        arithmeticTimes = timeBlocks ([] (int) {}, run);
+        arithmeticOnPoolTimes = timeBlocks ([] (int) {}, run, OnHostPool {});
         lost = lostCore();
     });
     printRow ("plain arithmetic as long as the last case's median", arithmeticTimes);
+    printRow ("plain arithmetic as long as the last case's median, a pool of 16 host threads", arithmeticOnPoolTimes);
     std::cout << "\na thread that only reads the clock lost its core " << std::fixed << std::setprecision (0)
               << lost.fiveMicrosecondsOrMore << " times a second for 5 \u00b5s or more, "
               << lost.twentyMicrosecondsOrMore << " for 20 \u00b5s or more\n\n" << std::defaultfloat;
