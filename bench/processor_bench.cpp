@@ -1,13 +1,16 @@
 // Figures of the processor: one 64-sample audio callback with no MIDI and with a full block of host
 // automation, each against a JUCE pass-through processor with none of the system's code; the audio
-// callback while other threads save and restore the state and deliver notes from the MIDI input,
-// with the same timing around plain arithmetic and how often the machine takes a core away, which
+// callback on an audio thread of its own, and with automation also on a pool of 16 host threads
+// (each block on one drawn at random, as multi-core hosts play), alone and while other threads save
+// and restore the state and deliver notes from the MIDI input, with the same timing around plain
+// arithmetic (on one thread and on the pool) and how often the machine takes a core away, which
 // show how much of the callback's tail is the machine's; and the time to build and free an
 // instance while a user Tetra Data file is present. Prints figures only.
 
 #include "support/SinkMidiDevices.h"
 #include "BenchTiming.h"
 #include "engine/LegacyHostCalls.h"
+#include "engine/ProcessorTestSupport.h"
 #include "engine/TrafficTestSupport.h"
 #include "engine/KervexAudioProcessor.h"
 #include "engine/MidiLinkConstants.h"
@@ -20,7 +23,9 @@
 #include <sstream>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -98,11 +103,42 @@ void printRow (const char* label, const CallbackTimes& t)
               << us (t.at (0.999)) << " | " << us (t.sorted.back()) << " |\n";
 }
 
-/** Times `block (i)` on the calling thread, a block every 10 microseconds for a few seconds, so
-    other threads run through many rounds of their work meanwhile; `before (i)` runs untimed
-    before each block. */
-template <typename Before, typename Block>
-CallbackTimes timeBlocks (Before&& before, Block&& block)
+/** Plays each block on the calling thread. */
+struct OnThisThread
+{
+    template <typename Job>
+    void operator() (Job& job) const { job(); }
+};
+
+/** Plays each block on one of a pool of host threads, drawn at random (a fixed seed), as hosts
+    that run plug-ins on a pool of worker threads do; returns once the block has been played. */
+class OnHostPool
+{
+public:
+    OnHostPool()
+    {
+        for (int i = 0; i < proctest::poolThreads; ++i)
+            pool.push_back (std::make_unique<proctest::AudioThread>());
+    }
+
+    template <typename Job>
+    void operator() (Job& job)
+    {
+        pool[(size_t) random.nextInt (proctest::poolThreads)]->run (std::ref (job));
+    }
+
+private:
+    std::vector<std::unique_ptr<proctest::AudioThread>> pool;
+    juce::Random random { 45 };
+};
+
+/** Times `block (i)` on the thread that `play` runs it on (the calling thread unless told
+    otherwise), a block every 10 microseconds (or as soon as the last was handed back, when that
+    takes longer) for a few seconds, so other threads run through many rounds of their work
+    meanwhile; `before (i)` runs untimed before each block on the same thread. Handing a block to
+    its thread and waiting for it are not timed. */
+template <typename Before, typename Block, typename Play = OnThisThread>
+CallbackTimes timeBlocks (Before&& before, Block&& block, Play&& play = Play {})
 {
     constexpr auto warmUp = std::chrono::milliseconds (200);
     constexpr auto measured = std::chrono::seconds (3);
@@ -114,11 +150,16 @@ CallbackTimes timeBlocks (Before&& before, Block&& block)
     for (int i = 0;; ++i)
     {
         const auto due = Clock::now() + interval;
-        before (i);
+        Clock::time_point start, end;
 
-        const auto start = Clock::now();
-        block (i);
-        const auto end = Clock::now();
+        auto job = [&]
+        {
+            before (i);
+            start = Clock::now();
+            block (i);
+            end = Clock::now();
+        };
+        play (job);
 
         if (end - begin > warmUp + measured)
             break;
@@ -144,10 +185,12 @@ void onAudioThread (Work&& work)
 
 /** The audio callback of an instance (with the parameter changes before it), each block with a note for the Tetra from the host's track
     (forwarded after the latency delay) and, when `automated`, 64 automated layer parameters.
-    With `underLoad`, two threads run meanwhile: one saves and restores the state as a host's
-    message thread does (128 KB each way), the other delivers chords from the MIDI input port,
-    a note every 125 microseconds, which queue for the host. */
-CallbackTimes callbackTimes (const PlatformServices& services, bool automated, bool underLoad)
+    With `onPool`, each block is played on a thread of a host's pool (see `OnHostPool`), its
+    parameter changes set on that thread just before the callback. With `underLoad`, two threads
+    run meanwhile: one saves and restores the state as a host's message thread does (128 KB each
+    way), the other delivers chords from the MIDI input port, a note every 125 microseconds,
+    which queue for the host. */
+CallbackTimes callbackTimes (const PlatformServices& services, bool automated, bool underLoad, bool onPool)
 {
     KervexAudioProcessor processor (services);
     traffic::connect (processor.midiState, false, "Sink");
@@ -191,15 +234,16 @@ CallbackTimes callbackTimes (const PlatformServices& services, bool automated, b
     juce::MidiBuffer midi;
     midi.ensureSize (256);
 
-    const auto times = timeBlocks ([&] (int i)
+    const auto before = [&] (int i)
     {
         if (i % 64 == 0 && ! underLoad)
             processor.midiState.takeStateEvents();
 
         midi.clear();
         midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i % 12, (juce::uint8) 90), i % blockSize);
-    },
-    [&] (int i)
+    };
+
+    const auto block = [&] (int i)
     {
         // A host hands the block's parameter changes to the plug-in on the audio thread, just
         // before the block: both are timed.
@@ -208,7 +252,9 @@ CallbackTimes callbackTimes (const PlatformServices& services, bool automated, b
                 legacyHost::set (processor, p, (float) ((i + p) % 2));
 
         processor.processBlock (audio, midi);
-    });
+    };
+
+    const auto times = onPool ? timeBlocks (before, block, OnHostPool {}) : timeBlocks (before, block);
 
     stop = true;
     for (auto& thread : load)
@@ -337,17 +383,20 @@ int main()
 
     // The audio callback alone and while other threads use the instance: any wait for another
     // thread shows in the upper percentiles. A 64-sample block at 48 kHz has 1,333 microseconds.
-    std::cout << "\naudio callback of a 64-sample block, on an audio thread of its own:\n\n"
+    std::cout << "\naudio callback of a 64-sample block, on an audio thread of its own or on a pool of host threads:\n\n"
               << "| case | mean | median | 99 % | 99.9 % | worst |\n|---|---|---|---|---|---|\n";
-    struct Case { const char* label; bool automated, underLoad; };
+    static_assert (proctest::poolThreads == 16, "the pool rows name their threads");
+    struct Case { const char* label; bool automated, underLoad, onPool; };
     double automatedBusyMedian = 0.0;
-    for (const auto& c : { Case { "a forwarded note, alone", false, false },
-                           Case { "a forwarded note, state and MIDI input busy", false, true },
-                           Case { "a note and 64 automated parameters, alone", true, false },
-                           Case { "a note and 64 automated parameters, state and MIDI input busy", true, true } })
+    for (const auto& c : { Case { "a forwarded note, alone", false, false, false },
+                           Case { "a forwarded note, state and MIDI input busy", false, true, false },
+                           Case { "a note and 64 automated parameters, alone", true, false, false },
+                           Case { "a note and 64 automated parameters, state and MIDI input busy", true, true, false },
+                           Case { "a note and 64 automated parameters, a pool of 16 host threads", true, false, true },
+                           Case { "a note and 64 automated parameters, a pool of 16 host threads, state and MIDI input busy", true, true, true } })
     {
         CallbackTimes times;
-        onAudioThread ([&] { times = callbackTimes (services, c.automated, c.underLoad); });
+        onAudioThread ([&] { times = callbackTimes (services, c.automated, c.underLoad, c.onPool); });
         printRow (c.label, times);
         automatedBusyMedian = times.at (0.5);
     }
@@ -356,15 +405,19 @@ int main()
     // from the machine (interrupts, other guests of the host), and reaches a block of that length too.
     std::cout << "\nthe machine alone, timed the same way:\n\n"
               << "| case | mean | median | 99 % | 99.9 % | worst |\n|---|---|---|---|---|---|\n";
-    CallbackTimes arithmeticTimes;
+    // A thread of a pool, woken for each block on whichever core is free, has a tail of its own.
+    CallbackTimes arithmeticTimes, arithmeticOnPoolTimes;
     LostCore lost;
     onAudioThread ([&]
     {
         const Arithmetic arithmetic (automatedBusyMedian);
-        arithmeticTimes = timeBlocks ([] (int) {}, [&] (int) { arithmetic.run (arithmetic.rounds); });
+        const auto run = [&] (int) { arithmetic.run (arithmetic.rounds); };
+        arithmeticTimes = timeBlocks ([] (int) {}, run);
+        arithmeticOnPoolTimes = timeBlocks ([] (int) {}, run, OnHostPool {});
         lost = lostCore();
     });
     printRow ("plain arithmetic as long as the last case's median", arithmeticTimes);
+    printRow ("plain arithmetic as long as the last case's median, a pool of 16 host threads", arithmeticOnPoolTimes);
     std::cout << "\na thread that only reads the clock lost its core " << std::fixed << std::setprecision (0)
               << lost.fiveMicrosecondsOrMore << " times a second for 5 \u00b5s or more, "
               << lost.twentyMicrosecondsOrMore << " for 20 \u00b5s or more\n\n" << std::defaultfloat;
