@@ -14,19 +14,32 @@ void EditDataLock::exit() const noexcept
     const auto available = juce::jmin (publishedBytes, (size_t) juce::jmax (0, editBuffer.size()));
     const auto* bytes = editBuffer.begin();
 
-    // Bytes past the edit buffer's end read as 0, as a read under the lock does.
-    for (size_t i = 0; i < publishedBytes; ++i)
-    {
-        const auto now = i < available ? bytes[i] : (juce::uint8) 0;
+    // Most holders change nothing or a few bytes: runs that compare equal are skipped whole.
+    constexpr size_t run = 64;
 
-        if (now != seen[i])
-        {
-            seen[i] = now;
-            values[i].store (now, std::memory_order_release);
-        }
+    for (size_t start = 0; start < available; start += run)
+    {
+        const auto length = juce::jmin (run, available - start);
+
+        if (std::memcmp (bytes + start, seen.data() + start, length) != 0)
+            for (size_t i = start; i < start + length; ++i)
+                publishByte (i, bytes[i]);
     }
 
+    // Bytes past the edit buffer's end read as 0, as a read under the lock does.
+    for (size_t i = available; i < publishedBytes; ++i)
+        publishByte (i, 0);
+
     lock.exit();
+}
+
+void EditDataLock::publishByte (size_t index, juce::uint8 value) const noexcept
+{
+    if (seen[index] != value)
+    {
+        seen[index] = value;
+        values[index].store (value, std::memory_order_release);
+    }
 }
 
 void EditDataLock::publish (int index) const noexcept
@@ -34,9 +47,7 @@ void EditDataLock::publish (int index) const noexcept
     if (! juce::isPositiveAndBelow (index, (int) publishedBytes))
         return;
 
-    const auto now = index < editBuffer.size() ? editBuffer.getUnchecked (index) : (juce::uint8) 0;
-    seen[(size_t) index] = now;
-    values[(size_t) index].store (now, std::memory_order_release);
+    publishByte ((size_t) index, index < editBuffer.size() ? editBuffer.getUnchecked (index) : (juce::uint8) 0);
 }
 
 int EditDataLock::published (int index) const noexcept

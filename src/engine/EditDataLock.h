@@ -41,6 +41,8 @@ public:
     int published (int index) const noexcept;
 
 private:
+    void publishByte (size_t index, juce::uint8 value) const noexcept;
+
     static constexpr size_t publishedBytes = (size_t) kervex::link::numLayerHostParameters;
 
     juce::CriticalSection lock;
