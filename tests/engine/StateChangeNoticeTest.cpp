@@ -144,6 +144,7 @@ TEST (StateChangeNotice, AProgramChosenOnTheAudioThreadIsToldOnTheMessageThreadO
         juce::MidiBuffer midi;
         p.processBlock (buffer, midi);
         legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+        p.processBlock (buffer, midi);   // the block the host set it for: a host thread's choice waits for it
     }));
 
     EXPECT_EQ (counter.notices, 0);
