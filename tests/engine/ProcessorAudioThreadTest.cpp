@@ -1,6 +1,7 @@
 // The audio callback and the host's parameter calls on a thread of their own, as a host runs them:
 // nothing there allocates or waits for another thread, and what it leaves for later arrives.
 #include "ProcessorClockTestSupport.h"
+#include "StallingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,128 +11,6 @@ using namespace kervex;
 
 namespace
 {
-/** A device that, once told to, keeps the thread handing it MIDI inside its send (and so inside
-    the port holder's lock) until it is let go. */
-class StallingDevices final : public MidiDevices
-{
-public:
-    explicit StallingDevices (MidiDevices& d) : inner (d) {}
-
-    juce::Array<juce::MidiDeviceInfo> getInputDevices() override { return inner.getInputDevices(); }
-    juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { return inner.getOutputDevices(); }
-
-    std::unique_ptr<MidiInputPort> openInput (const juce::String& id, juce::MidiInputCallback& callback) override
-    {
-        return inner.openInput (id, callback);
-    }
-
-    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& id) override
-    {
-        struct Output final : MidiOutputPort
-        {
-            Output (std::unique_ptr<MidiOutputPort> o, StallingDevices& d) : port (std::move (o)), owner (d) {}
-
-            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double rate) override
-            {
-                {
-                    std::unique_lock<std::mutex> lock (owner.mutex);
-
-                    if (owner.stalling)
-                    {
-                        owner.stalled = true;
-                        owner.changed.notify_all();
-                        owner.changed.wait (lock, [this] { return ! owner.stalling; });
-                    }
-                }
-
-                port->sendBlockOfMessages (buffer, startMs, rate);
-            }
-
-            void sendMessageNow (const juce::MidiMessage& m) override { port->sendMessageNow (m); }
-
-            std::unique_ptr<MidiOutputPort> port;
-            StallingDevices& owner;
-        };
-
-        auto port = inner.openOutput (id);
-        return port != nullptr ? std::make_unique<Output> (std::move (port), *this) : nullptr;
-    }
-
-    void stallNextSend()
-    {
-        const std::lock_guard<std::mutex> guard (mutex);
-        stalling = true;
-        stalled = false;
-    }
-
-    /** Waits until a send is kept; false when none is within the limit, which only bounds a
-        failure. */
-    bool waitUntilStalled (std::chrono::milliseconds limit = std::chrono::seconds (60))
-    {
-        std::unique_lock<std::mutex> lock (mutex);
-        return changed.wait_for (lock, limit, [this] { return stalled; });
-    }
-
-    void letGo()
-    {
-        {
-            const std::lock_guard<std::mutex> guard (mutex);
-            stalling = false;
-        }
-        changed.notify_all();
-    }
-
-private:
-    MidiDevices& inner;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool stalling = false, stalled = false;
-};
-
-/** A processor on the test platform whose MIDI devices stall on request, its output and input on
-    the device "Tetra". */
-struct StallingRig
-{
-    StallingRig()
-    {
-        platform.midi.addOutputDevice ("Tetra");
-        platform.midi.addInputDevice ("Tetra");
-        processor = std::make_unique<KervexAudioProcessor> (PlatformServices { platform.folder, devices, platform.clock, platform.display });
-        traffic::connect (processor->midiState, true);
-        processor->midiState.takeStateEvents();
-    }
-
-    ~StallingRig() { processor.reset(); }
-
-    /** Playback as the host starts it: 64-sample blocks at 48 kHz, no latency. */
-    void prepare()
-    {
-        processor->prepareToPlay (48000.0, 64);
-        processor->midiState.delayMode = 250;
-    }
-
-    /** One empty block, as the host's audio callback runs it (on the calling thread). */
-    void playBlock()
-    {
-        buffer.clear();
-        midi.clear();
-        processor->processBlock (buffer, midi);
-    }
-
-    TestPlatform platform;
-    StallingDevices devices { platform.midi };
-    std::unique_ptr<KervexAudioProcessor> processor;
-    juce::AudioBuffer<float> buffer { 2, 64 };
-    juce::MidiBuffer midi;
-};
-
-/** The edit buffer byte of a layer parameter. */
-int editByte (KervexAudioProcessor& p, int index)
-{
-    const juce::ScopedLock guard (p.midiState.dataLock);
-    return p.midiState.presetBank.editBuffer[index];
-}
-
 /** A processor that a host plays on an audio thread of its own: 64-sample blocks at 48 kHz, no
     latency. */
 struct PlayedRig : Rig
@@ -154,26 +33,6 @@ struct PlayedRig : Rig
     AudioThread audio;
     juce::MidiBuffer midi;
 };
-
-/** The value the Tetra holds for an NRPN number on channel 1 after the controllers sent, or -1. */
-int lastNrpnValue (const std::vector<traffic::Bytes>& sent, int number)
-{
-    int msb = -1, lsb = -1, valueMsb = 0, value = -1;
-
-    for (const auto& m : sent)
-    {
-        if (m.size() != 3 || m[0] != 0xB0)
-            continue;
-
-        if (m[1] == 99) msb = m[2];
-        if (m[1] == 98) lsb = m[2];
-        if (m[1] == 6) valueMsb = m[2];
-        if (m[1] == 38 && msb * 128 + lsb == number)
-            value = valueMsb * 128 + m[2];
-    }
-
-    return value;
-}
 
 /** A listener of the link that notes on which thread it is told. */
 struct ThreadNotingListener final : MidiCntrStateListener

@@ -61,13 +61,6 @@ void runRows (const std::vector<Row>& rows, NoticeCounter& counter, const std::f
         EXPECT_EQ (counter.take(), row.notices);
     }
 }
-
-juce::MemoryBlock stateOf (KervexAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
 } // namespace
 
 TEST (StateChangeNotice, EachChangeOfTheProcessorsStateIsToldOnceAndNoChangeNever)
