@@ -95,9 +95,6 @@ TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAn
 
 TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
 {
-    if (! allocations::countingAvailable)
-        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
-
     Rig rig (true);
     auto& link = rig.link();
     link.clockEnabled = true;
@@ -108,8 +105,12 @@ TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
     auto& p = *rig.processor;
     p.prepareToPlay (48000.0, 64);
 
-    // 64 automated layer values, the mod wheel, pitch bend, and every 8th block a program.
-    const auto allocations = poolHostAllocations (rig, 400, 7, [&] (int round, auto& set)
+    // 64 automated layer values, the mod wheel, pitch bend, and every 8th block a program. The
+    // play head stands where the blocks with samples so far put it (64 samples are 1/375 quarter
+    // at 120 bpm and 48 kHz; a flush, every 7th round, has none), so the clock ticks every 1000
+    // samples of song time.
+    int samplesPlayed = 0;
+    const auto allocated = poolHostAllocations (rig, 400, 7, [&] (int round, auto& set)
     {
         for (int i = 0; i < automatedParameters; ++i)
             set (i, (float) ((round + i) % 2));
@@ -120,13 +121,20 @@ TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
         if (round % 8 == 0)
             set (kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
 
-        transport.head.ppq += 0.1;
+        transport.head.ppq = samplesPlayed / 24000.0;
+        samplesPlayed += round % 7 == 6 ? 0 : 64;
     });
 
-    EXPECT_EQ (allocations, 0);
+    ASSERT_GE (allocated, 0) << "a block did not complete";
 
-    // It did what it was meant to: the Tetra received forwarded notes, NRPN and the mod wheel,
-    // nothing was dropped, and the last block's values are the edit buffer's.
+    // Under the sanitizers their runtime owns the allocation functions: nothing is counted there.
+    if (allocations::countingAvailable)
+    {
+        EXPECT_EQ (allocated, 0);
+    }
+
+    // It did what it was meant to: the Tetra received forwarded notes, NRPN, the mod wheel and
+    // clock ticks, nothing was dropped, and the last block's values are the edit buffer's.
     rig.processor->releaseResources();
     const auto sent = rig.takeSent();
     const auto has = [&sent] (const traffic::Bytes& b) { return std::find (sent.begin(), sent.end(), b) != sent.end(); };
@@ -136,6 +144,12 @@ TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
     EXPECT_EQ (link.ports->getDroppedRecords(), 0u);
     for (int i = 0; i < automatedParameters; ++i)
         EXPECT_EQ (editByte (p, i), (399 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+
+    // Ticks, and never more than one per clock of the song time played (a bypassed block sends
+    // none; the clock then finds the next block's position ahead of it and goes on from there).
+    const auto ticks = std::count (sent.begin(), sent.end(), tick);
+    EXPECT_GT (ticks, 0);
+    EXPECT_LE (ticks, samplesPlayed / 1000 + 1);
 }
 
 TEST (ProcessorAudioThread, AHostTracksSysexReachesTheTetraWholeWithoutAllocating)

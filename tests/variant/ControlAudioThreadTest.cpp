@@ -39,15 +39,12 @@ TEST (ControlAudioThread, AllocatesNothingWithNotesAutomationAndAProgramChange)
 
 TEST (ControlAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
 {
-    if (! allocations::countingAvailable)
-        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
-
     Rig rig (true);
     auto& p = *rig.processor;
     rig.link().portToHostThru = true;
     p.prepareToPlay (48000.0, 64);
 
-    const auto allocations = poolHostAllocations (rig, 400, 11, [&] (int round, auto& set)
+    const auto allocated = poolHostAllocations (rig, 400, 11, [&] (int round, auto& set)
     {
         for (int i = 0; i < automatedParameters; ++i)
             set (i, (float) ((round + i) % 2));
@@ -58,12 +55,23 @@ TEST (ControlAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
             set (kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
     });
 
-    EXPECT_EQ (allocations, 0);
+    ASSERT_GE (allocated, 0) << "a block did not complete";
 
+    // Under the sanitizers their runtime owns the allocation functions: nothing is counted there.
+    if (allocations::countingAvailable)
+    {
+        EXPECT_EQ (allocated, 0);
+    }
+
+    // It did what it was meant to: NRPN and the mod wheel reached the Tetra, nothing was dropped,
+    // and the last block's values are the edit buffer's.
     p.releaseResources();
     const auto sent = rig.takeSent();
     EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::cc (1, 99, 0)), sent.end());
     EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::cc (1, 1, 127)), sent.end());
+    EXPECT_EQ (rig.link().ports->getDroppedRecords(), 0u);
+    for (int i = 0; i < automatedParameters; ++i)
+        EXPECT_EQ (editByte (p, i), (399 + i) % 2 == 0 ? 0 : rig.link().maxValues[i]) << i;
 }
 
 TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheNrpnReachesTheTetraAfter)
