@@ -197,12 +197,17 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     auto& link = p.midiState;
     link.hostToPortThru = true;
     p.prepareToPlay (48000.0, 64);
-    link.delayMode = 250;   // no latency
 
-    AudioThread audio;
+    // A latency mode that takes the stored delay of the rate's class (none stored: no latency),
+    // which every block reads from the latency list.
+    link.delayMode = 0;
+    ASSERT_EQ (link.sampleRateCode.load(), 1);
+
+    // The audio thread goes (its last job done) before what its jobs use.
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
     juce::AudioBuffer<float> buffer (2, 64);
+    AudioThread audio;
     ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));   // the host's first block
     rig.platform.midi.waitUntilIdle();
     rig.platform.midi.clearSent ("Tetra");
@@ -227,9 +232,10 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     for (int i = 0; i < automatedParameters; ++i)
         initialBytes.push_back (editByte (p, i));
 
+    // The job keeps its own bounds: after a callback that did not return, it runs on after this.
     const auto runBlocks = [&] (int from, int to)
     {
-        return audio.run ([&]
+        return audio.run ([&, from, to]
         {
             for (int round = from; round < to; ++round)
                 playAutomatedBlock (p, midi, round);
@@ -238,9 +244,11 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
 
     bool completed = false;
     {
-        // This thread holds the lock under which states are saved and restored, the one the latency
-        // panel replaces the delays under, and the event queue's and the listeners' locks.
+        // This thread holds the lock under which states are saved and restored, the one that
+        // orders restores and program choices, the one the latency panel replaces the delays
+        // under, and the event queue's and the listeners' locks.
         const juce::ScopedLock stateGuard (link.dataLock);
+        const juce::ScopedLock orderGuard (p.selectionOrder.lock);
         const juce::ScopedLock latencyGuard (link.latencyLock);
         const juce::ScopedLock eventGuard (link.eventLock);
         const juce::ScopedLock listenerGuard (link.lock);
@@ -295,6 +303,71 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     for (int round = 0; round < 18; ++round)
         expectedAnnounced.push_back (60 + round % 12);
     EXPECT_EQ (notesAnnounced, expectedAnnounced);
+
+    // A host thread acts on a value a host thread left with no callback to follow, as when
+    // playback stops (the message thread's flush takes the same way), and the device keeps that
+    // NRPN inside its send: the thread holds the lock that orders restores and program choices,
+    // the one under which the values host threads left are acted on, the NRPN lock and the port
+    // lock.
+    const int maximum = link.maxValues[5];
+    ASSERT_EQ (editByte (p, 5), 0);
+    ASSERT_TRUE (audio.run ([&] { legacyHost::set (p, 5, 1.0f); }));
+    rig.devices.stallNextSend();
+    std::thread stoppingThread ([&p] { p.releaseResources(); });
+    const juce::ScopeGuard releaseStoppingThreadOnEveryPath { [&]
+    {
+        rig.devices.letGo();
+        if (stoppingThread.joinable())
+            stoppingThread.join();
+    } };
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the stopping thread's send never reached the device";
+
+    // The blocks complete; their values wait, and a read finds them at once.
+    ASSERT_TRUE (runBlocks (18, 34)) << "an audio callback waited for a lock another thread held";
+    for (int i = 0; i < automatedParameters; ++i)
+    {
+        EXPECT_EQ (legacyHost::value (p, i), (float) ((33 + i) % 2)) << i;
+        EXPECT_EQ (editByte (p, i), i == 5 ? maximum : (17 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+    }
+
+    rig.devices.letGo();
+    stoppingThread.join();
+
+    // The next block takes them in and sends them, after the stopping thread's NRPN; the notes
+    // and their announcements are in the order played.
+    ASSERT_TRUE (runBlocks (34, 35));
+    link.ports->handOverQueued();
+    const auto sentAfterStop = traffic::takeSent (rig.platform.midi);
+    ASSERT_GE (sentAfterStop.size(), 4u);
+    EXPECT_EQ (std::vector<traffic::Bytes> (sentAfterStop.begin(), sentAfterStop.begin() + 4),
+               traffic::nrpn (1, link.parameterIndexToNrpn (5), maximum));
+
+    std::vector<traffic::Bytes> notesAfterStop, expectedAfterStop;
+    for (auto& m : sentAfterStop)
+        if ((m[0] & 0xF0) == 0x90 || (m[0] & 0xF0) == 0x80)
+            notesAfterStop.push_back (m);
+
+    std::vector<int> announcedAfterStop, expectedAnnouncedAfterStop;
+    for (int round = 18; round < 35; ++round)
+    {
+        expectedAfterStop.push_back (traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90)));
+        expectedAfterStop.push_back (traffic::bytesOf (juce::MidiMessage::noteOff (1, 60 + (round + 11) % 12)));
+        expectedAnnouncedAfterStop.push_back (60 + round % 12);
+    }
+    EXPECT_EQ (notesAfterStop, expectedAfterStop);
+
+    for (const auto event : link.takeStateEvents())
+        if (stateEvent::typeOf (event) == (juce::uint64) StateEventType::noteOn)
+            announcedAfterStop.push_back (stateEvent::data1Of (event));
+    EXPECT_EQ (announcedAfterStop, expectedAnnouncedAfterStop);
+
+    for (int i = 0; i < automatedParameters; ++i)
+    {
+        const int last = (34 + i) % 2 == 0 ? 0 : link.maxValues[i];
+        EXPECT_EQ (editByte (p, i), last) << i;
+        EXPECT_EQ (lastNrpnValue (sentAfterStop, link.parameterIndexToNrpn (i)), last) << i;
+    }
+    EXPECT_EQ (firstPartedNrpn (sentAfterStop), -1);
 }
 
 TEST (ProcessorAudioThread, AValueSetElsewhereWhileTheAutomatedOnesNrpnWaitsIsTheOneTheTetraKeeps)
