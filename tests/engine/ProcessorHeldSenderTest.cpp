@@ -50,11 +50,6 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
     p.setPlayHead (&head);
     rig.prepare();
 
-    // The device lets the sender go on every way out of the test, a failed assertion's too (the
-    // port holder's destructor waits for the sender thread).
-    const juce::ScopeGuard letGoOnEveryPath { [&rig] { rig.devices.letGo(); } };
-
-    AudioThread audio;
     juce::MidiBuffer midi;
     midi.ensureSize (kervex::host::hostMidiBufferBytes);
     juce::AudioBuffer<float> buffer (2, 64);
@@ -68,6 +63,12 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
     const auto pitchBend = [] (int round) { return round * 97 % 16000; };
     const auto pressure = [] (int round) { return round * 5 % 128; };
 
+    // On every way out of the test, a failed assertion's too, the device lets the sender go (the
+    // port holder's destructor waits for the sender thread), then the audio thread ends its job
+    // before what the job uses goes.
+    AudioThread audio;
+    const juce::ScopeGuard letGoOnEveryPath { [&rig] { rig.devices.letGo(); } };
+
     // One round as a host plays it, on the audio thread: the round's changes set (each read first,
     // as JUCE's VST3 wrapper does), the play head where the blocks so far put it (120 bpm at
     // 48 kHz: 64 samples are 1/375 quarter), and a note on and its note off from the track, whose
@@ -79,7 +80,7 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
         notesPlayed.push_back (traffic::bytesOf (on));
         notesPlayed.push_back (traffic::bytesOf (off));
 
-        return audio.run ([&]
+        return audio.run ([&, round, automate, on, off]
         {
             const auto set = [&p] (int index, float value)
             {

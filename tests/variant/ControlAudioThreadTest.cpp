@@ -148,10 +148,6 @@ TEST (ControlAudioThread, CallbacksReturnWhileTheQueueOverflowsAndEveryLastValue
     auto& link = p.midiState;
     rig.prepare();
 
-    // The device lets the sender go on every way out of the test, a failed assertion's too (the
-    // port holder's destructor waits for the sender thread).
-    const juce::ScopeGuard letGoOnEveryPath { [&rig] { rig.devices.letGo(); } };
-
     // What the host automates in round n: each of the 64 layer values another value of its range
     // every round, the mod wheel, pitch bend and channel pressure.
     const auto layerValue = [&link] (int round, int index) { return (round + index) % (link.maxValues[index] + 1); };
@@ -159,12 +155,16 @@ TEST (ControlAudioThread, CallbacksReturnWhileTheQueueOverflowsAndEveryLastValue
     const auto pitchBend = [] (int round) { return round * 97 % 16000; };
     const auto pressure = [] (int round) { return round * 5 % 128; };
 
+    // On every way out of the test, a failed assertion's too, the device lets the sender go (the
+    // port holder's destructor waits for the sender thread), then the audio thread ends its job.
+    AudioThread audio;
+    const juce::ScopeGuard letGoOnEveryPath { [&rig] { rig.devices.letGo(); } };
+
     // One round on the audio thread: its changes set (each read first, as a host does), then the
     // callback. Returns false when the callback did not return.
-    AudioThread audio;
     const auto playRound = [&] (int round, bool automate)
     {
-        return audio.run ([&]
+        return audio.run ([&, round, automate]
         {
             const auto set = [&p] (int index, float value)
             {
