@@ -244,14 +244,15 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
 
     bool completed = false;
     {
-        // This thread holds the lock under which states are saved and restored, the one that
-        // orders restores and program choices, the one the latency panel replaces the delays
-        // under, and the event queue's and the listeners' locks.
-        const juce::ScopedLock stateGuard (link.dataLock);
+        // This thread holds the lock that orders restores and program choices, the listeners'
+        // lock, the one the latency panel replaces the delays under, the event queue's, and the
+        // one under which states are saved and restored (outer ones first, as the processor and
+        // the link nest them).
         const juce::ScopedLock orderGuard (p.selectionOrder.lock);
+        const juce::ScopedLock listenerGuard (link.lock);
         const juce::ScopedLock latencyGuard (link.latencyLock);
         const juce::ScopedLock eventGuard (link.eventLock);
-        const juce::ScopedLock listenerGuard (link.lock);
+        const juce::ScopedLock stateGuard (link.dataLock);
         completed = runBlocks (0, 16);
     }
     ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
