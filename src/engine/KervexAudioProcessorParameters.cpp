@@ -625,7 +625,7 @@ bool KervexAudioProcessor::actOnHostValue (int index, int value)
     const int statusChannel = juce::jmax (0, channel - 1);
     const auto sendNow = [this] (const juce::MidiMessage& message)
     {
-        return ! midiState.outputIsOpen() || midiState.ports->sendMessageNow (message) || ! midiState.outputIsOpen();
+        return ! midiState.outputIsOpen() || midiState.ports->sendMessageNowOrKeep (message) || ! midiState.outputIsOpen();
     };
 
     if (index < hostPitchBendIndex)

@@ -284,7 +284,7 @@ bool MIDI_PORTS_Control::sendController (int channel, int controller, int value)
     if (c <= 0 || ! outputOpen)
         return true;
 
-    return sendMessageNow (juce::MidiMessage::controllerEvent (c, controller & 0x7F, value & 0x7F)) || ! outputOpen;
+    return sendMessageNowOrKeep (juce::MidiMessage::controllerEvent (c, controller & 0x7F, value & 0x7F)) || ! outputOpen;
 }
 
 bool MIDI_PORTS_Control::sendPitchBend (int channel, int value)
@@ -294,7 +294,7 @@ bool MIDI_PORTS_Control::sendPitchBend (int channel, int value)
     if (c <= 0 || ! outputOpen)
         return true;
 
-    return sendMessageNow (juce::MidiMessage (0xE0 + c - 1, value & 0x7F, (value >> 7) & 0x7F)) || ! outputOpen;
+    return sendMessageNowOrKeep (juce::MidiMessage (0xE0 + c - 1, value & 0x7F, (value >> 7) & 0x7F)) || ! outputOpen;
 }
 
 void MIDI_PORTS_Control::sendSysex (const juce::uint8* data, int size)
@@ -306,6 +306,11 @@ void MIDI_PORTS_Control::sendSysex (const juce::uint8* data, int size)
 bool MIDI_PORTS_Control::sendMessageNow (const juce::MidiMessage& message)
 {
     return sendBytes (message.getRawData(), message.getRawDataSize(), (double) clock.getMillisecondCounter());
+}
+
+bool MIDI_PORTS_Control::sendMessageNowOrKeep (const juce::MidiMessage& message)
+{
+    return sendBytesOrKeep (message.getRawData(), message.getRawDataSize(), (double) clock.getMillisecondCounter());
 }
 
 bool MIDI_PORTS_Control::sendBlock (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond)

@@ -57,12 +57,14 @@ public:
 
     /** One control change: status B0 plus the channel less 1 (channel 0 counts as 1), controller
         and value masked to 7 bits. Nothing for a channel outside 0 to 16 or while the output is
-        closed. Returns false only when the open output's queue refused it (see `queue`). */
+        closed. Returns false only when the open output's queue refused it (see `queue`); as a
+        value its sender sends again, a refused one is not counted as dropped. */
     bool sendController (int channel, int controller, int value);
 
     /** One pitch bend of the 14-bit value: status E0 plus the channel less 1 (channel 0 counts
         as 1), then its low and high seven bits. Nothing for a channel outside 0 to 16 or while
-        the output is closed. Returns false only when the open output's queue refused it. */
+        the output is closed. Returns false only when the open output's queue refused it (not
+        counted as dropped, as for `sendController`). */
     bool sendPitchBend (int channel, int value);
 
     /** One SysEx message exactly as given (F0 to F7). Nothing while the output is closed. */
@@ -74,6 +76,9 @@ public:
 
     /** One message to leave at once. Returns false while the output is closed. */
     bool sendMessageNow (const juce::MidiMessage& message);
+    /** As `sendMessageNow`, but a message the full queue refuses on an audio thread is the
+        caller's to send again later (a host value), so it is not counted as dropped. */
+    bool sendMessageNowOrKeep (const juce::MidiMessage& message);
 
     /** Complete messages (short ones one after the other, or one SysEx) that leave together at
         departsAtMs on the millisecond counter. Returns false while the output is closed, for
@@ -123,7 +128,8 @@ public:
     /** The updater is going: once this returns the sender thread never triggers it. */
     void forgetAsyncUpdater (juce::AsyncUpdater& updater) noexcept;
 
-    /** Records the audio thread's sends refused since construction because the queue was full. */
+    /** Records the audio thread's sends refused since construction because the queue was full
+        and not sent again (forwarded MIDI, clock); values that wait for room are not among them. */
     juce::uint64 getDroppedRecords() const noexcept { return droppedRecords.load (std::memory_order_relaxed); }
 
     /** Hands every queued message to the open output (or drops them while it is closed); returns

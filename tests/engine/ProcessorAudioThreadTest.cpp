@@ -1,6 +1,7 @@
 // The audio callback and the host's parameter calls on a thread of their own, as a host runs them:
 // nothing there allocates or waits for another thread, and what it leaves for later arrives.
 #include "ProcessorClockTestSupport.h"
+#include "StallingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,128 +11,6 @@ using namespace kervex;
 
 namespace
 {
-/** A device that, once told to, keeps the thread handing it MIDI inside its send (and so inside
-    the port holder's lock) until it is let go. */
-class StallingDevices final : public MidiDevices
-{
-public:
-    explicit StallingDevices (MidiDevices& d) : inner (d) {}
-
-    juce::Array<juce::MidiDeviceInfo> getInputDevices() override { return inner.getInputDevices(); }
-    juce::Array<juce::MidiDeviceInfo> getOutputDevices() override { return inner.getOutputDevices(); }
-
-    std::unique_ptr<MidiInputPort> openInput (const juce::String& id, juce::MidiInputCallback& callback) override
-    {
-        return inner.openInput (id, callback);
-    }
-
-    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& id) override
-    {
-        struct Output final : MidiOutputPort
-        {
-            Output (std::unique_ptr<MidiOutputPort> o, StallingDevices& d) : port (std::move (o)), owner (d) {}
-
-            void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double rate) override
-            {
-                {
-                    std::unique_lock<std::mutex> lock (owner.mutex);
-
-                    if (owner.stalling)
-                    {
-                        owner.stalled = true;
-                        owner.changed.notify_all();
-                        owner.changed.wait (lock, [this] { return ! owner.stalling; });
-                    }
-                }
-
-                port->sendBlockOfMessages (buffer, startMs, rate);
-            }
-
-            void sendMessageNow (const juce::MidiMessage& m) override { port->sendMessageNow (m); }
-
-            std::unique_ptr<MidiOutputPort> port;
-            StallingDevices& owner;
-        };
-
-        auto port = inner.openOutput (id);
-        return port != nullptr ? std::make_unique<Output> (std::move (port), *this) : nullptr;
-    }
-
-    void stallNextSend()
-    {
-        const std::lock_guard<std::mutex> guard (mutex);
-        stalling = true;
-        stalled = false;
-    }
-
-    /** Waits until a send is kept; false when none is within the limit, which only bounds a
-        failure. */
-    bool waitUntilStalled (std::chrono::milliseconds limit = std::chrono::seconds (60))
-    {
-        std::unique_lock<std::mutex> lock (mutex);
-        return changed.wait_for (lock, limit, [this] { return stalled; });
-    }
-
-    void letGo()
-    {
-        {
-            const std::lock_guard<std::mutex> guard (mutex);
-            stalling = false;
-        }
-        changed.notify_all();
-    }
-
-private:
-    MidiDevices& inner;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool stalling = false, stalled = false;
-};
-
-/** A processor on the test platform whose MIDI devices stall on request, its output and input on
-    the device "Tetra". */
-struct StallingRig
-{
-    StallingRig()
-    {
-        platform.midi.addOutputDevice ("Tetra");
-        platform.midi.addInputDevice ("Tetra");
-        processor = std::make_unique<KervexAudioProcessor> (PlatformServices { platform.folder, devices, platform.clock, platform.display });
-        traffic::connect (processor->midiState, true);
-        processor->midiState.takeStateEvents();
-    }
-
-    ~StallingRig() { processor.reset(); }
-
-    /** Playback as the host starts it: 64-sample blocks at 48 kHz, no latency. */
-    void prepare()
-    {
-        processor->prepareToPlay (48000.0, 64);
-        processor->midiState.delayMode = 250;
-    }
-
-    /** One empty block, as the host's audio callback runs it (on the calling thread). */
-    void playBlock()
-    {
-        buffer.clear();
-        midi.clear();
-        processor->processBlock (buffer, midi);
-    }
-
-    TestPlatform platform;
-    StallingDevices devices { platform.midi };
-    std::unique_ptr<KervexAudioProcessor> processor;
-    juce::AudioBuffer<float> buffer { 2, 64 };
-    juce::MidiBuffer midi;
-};
-
-/** The edit buffer byte of a layer parameter. */
-int editByte (KervexAudioProcessor& p, int index)
-{
-    const EditDataLock::ScopedLockType guard (p.midiState.dataLock);
-    return p.midiState.presetBank.editBuffer[index];
-}
-
 /** A processor that a host plays on an audio thread of its own: 64-sample blocks at 48 kHz, no
     latency. */
 struct PlayedRig : Rig
@@ -154,26 +33,6 @@ struct PlayedRig : Rig
     AudioThread audio;
     juce::MidiBuffer midi;
 };
-
-/** The value the Tetra holds for an NRPN number on channel 1 after the controllers sent, or -1. */
-int lastNrpnValue (const std::vector<traffic::Bytes>& sent, int number)
-{
-    int msb = -1, lsb = -1, valueMsb = 0, value = -1;
-
-    for (const auto& m : sent)
-    {
-        if (m.size() != 3 || m[0] != 0xB0)
-            continue;
-
-        if (m[1] == 99) msb = m[2];
-        if (m[1] == 98) lsb = m[2];
-        if (m[1] == 6) valueMsb = m[2];
-        if (m[1] == 38 && msb * 128 + lsb == number)
-            value = valueMsb * 128 + m[2];
-    }
-
-    return value;
-}
 
 /** A listener of the link that notes on which thread it is told. */
 struct ThreadNotingListener final : MidiCntrStateListener
@@ -236,9 +95,6 @@ TEST (ProcessorAudioThread, AllocatesNothingWithNotesClockForwardingAutomationAn
 
 TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
 {
-    if (! allocations::countingAvailable)
-        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
-
     Rig rig (true);
     auto& link = rig.link();
     link.clockEnabled = true;
@@ -249,8 +105,12 @@ TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
     auto& p = *rig.processor;
     p.prepareToPlay (48000.0, 64);
 
-    // 64 automated layer values, the mod wheel, pitch bend, and every 8th block a program.
-    const auto allocations = poolHostAllocations (rig, 400, 7, [&] (int round, auto& set)
+    // 64 automated layer values, the mod wheel, pitch bend, and every 8th block a program. The
+    // play head stands where the blocks with samples so far put it (64 samples are 1/375 quarter
+    // at 120 bpm and 48 kHz; a flush, every 7th round, has none), so the clock ticks every 1000
+    // samples of song time.
+    int samplesPlayed = 0;
+    const auto allocated = poolHostAllocations (rig, 400, 7, [&] (int round, auto& set)
     {
         for (int i = 0; i < automatedParameters; ++i)
             set (i, (float) ((round + i) % 2));
@@ -261,13 +121,20 @@ TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
         if (round % 8 == 0)
             set (kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
 
-        transport.head.ppq += 0.1;
+        transport.head.ppq = samplesPlayed / 24000.0;
+        samplesPlayed += round % 7 == 6 ? 0 : 64;
     });
 
-    EXPECT_EQ (allocations, 0);
+    ASSERT_GE (allocated, 0) << "a block did not complete";
 
-    // It did what it was meant to: the Tetra received forwarded notes, NRPN and the mod wheel,
-    // nothing was dropped, and the last block's values are the edit buffer's.
+    // Under the sanitizers their runtime owns the allocation functions: nothing is counted there.
+    if (allocations::countingAvailable)
+    {
+        EXPECT_EQ (allocated, 0);
+    }
+
+    // It did what it was meant to: the Tetra received forwarded notes, NRPN, the mod wheel and
+    // clock ticks, nothing was dropped, and the last block's values are the edit buffer's.
     rig.processor->releaseResources();
     const auto sent = rig.takeSent();
     const auto has = [&sent] (const traffic::Bytes& b) { return std::find (sent.begin(), sent.end(), b) != sent.end(); };
@@ -277,6 +144,12 @@ TEST (ProcessorAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
     EXPECT_EQ (link.ports->getDroppedRecords(), 0u);
     for (int i = 0; i < automatedParameters; ++i)
         EXPECT_EQ (editByte (p, i), (399 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+
+    // Ticks, and never more than one per clock of the song time played (a bypassed block sends
+    // none; the clock then finds the next block's position ahead of it and goes on from there).
+    const auto ticks = std::count (sent.begin(), sent.end(), tick);
+    EXPECT_GT (ticks, 0);
+    EXPECT_LE (ticks, samplesPlayed / 1000 + 1);
 }
 
 TEST (ProcessorAudioThread, AHostTracksSysexReachesTheTetraWholeWithoutAllocating)
@@ -324,12 +197,17 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     auto& link = p.midiState;
     link.hostToPortThru = true;
     p.prepareToPlay (48000.0, 64);
-    link.delayMode = 250;   // no latency
 
-    AudioThread audio;
+    // A latency mode that takes the stored delay of the rate's class (none stored: no latency),
+    // which every block reads from the latency list.
+    link.delayMode = 0;
+    ASSERT_EQ (link.sampleRateCode.load(), 1);
+
+    // The audio thread goes (its last job done) before what its jobs use.
     juce::MidiBuffer midi;
     midi.ensureSize (4096);
     juce::AudioBuffer<float> buffer (2, 64);
+    AudioThread audio;
     ASSERT_TRUE (audio.run ([&] { p.processBlock (buffer, midi); }));   // the host's first block
     rig.platform.midi.waitUntilIdle();
     rig.platform.midi.clearSent ("Tetra");
@@ -354,9 +232,10 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     for (int i = 0; i < automatedParameters; ++i)
         initialBytes.push_back (editByte (p, i));
 
+    // The job keeps its own bounds: after a callback that did not return, it runs on after this.
     const auto runBlocks = [&] (int from, int to)
     {
-        return audio.run ([&]
+        return audio.run ([&, from, to]
         {
             for (int round = from; round < to; ++round)
                 playAutomatedBlock (p, midi, round);
@@ -365,12 +244,15 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
 
     bool completed = false;
     {
-        // This thread holds the lock under which states are saved and restored, the one the latency
-        // panel replaces the delays under, and the event queue's and the listeners' locks.
-        const EditDataLock::ScopedLockType stateGuard (link.dataLock);
+        // This thread holds the lock that orders restores and program choices, the listeners'
+        // lock, the one the latency panel replaces the delays under, the event queue's, and the
+        // one under which states are saved and restored (outer ones first, as the processor and
+        // the link nest them).
+        const juce::ScopedLock orderGuard (p.selectionOrder.lock);
+        const juce::ScopedLock listenerGuard (link.lock);
         const juce::ScopedLock latencyGuard (link.latencyLock);
         const juce::ScopedLock eventGuard (link.eventLock);
-        const juce::ScopedLock listenerGuard (link.lock);
+        const EditDataLock::ScopedLockType stateGuard (link.dataLock);
         completed = runBlocks (0, 16);
     }
     ASSERT_TRUE (completed) << "an audio callback waited for a lock another thread held";
@@ -422,6 +304,71 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     for (int round = 0; round < 18; ++round)
         expectedAnnounced.push_back (60 + round % 12);
     EXPECT_EQ (notesAnnounced, expectedAnnounced);
+
+    // A host thread acts on a value a host thread left with no callback to follow, as when
+    // playback stops (the message thread's flush takes the same way), and the device keeps that
+    // NRPN inside its send: the thread holds the lock that orders restores and program choices,
+    // the one under which the values host threads left are acted on, the NRPN lock and the port
+    // lock.
+    const int maximum = link.maxValues[5];
+    ASSERT_EQ (editByte (p, 5), 0);
+    ASSERT_TRUE (audio.run ([&] { legacyHost::set (p, 5, 1.0f); }));
+    rig.devices.stallNextSend();
+    std::thread stoppingThread ([&p] { p.releaseResources(); });
+    const juce::ScopeGuard releaseStoppingThreadOnEveryPath { [&]
+    {
+        rig.devices.letGo();
+        if (stoppingThread.joinable())
+            stoppingThread.join();
+    } };
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the stopping thread's send never reached the device";
+
+    // The blocks complete; their values wait, and a read finds them at once.
+    ASSERT_TRUE (runBlocks (18, 34)) << "an audio callback waited for a lock another thread held";
+    for (int i = 0; i < automatedParameters; ++i)
+    {
+        EXPECT_EQ (legacyHost::value (p, i), (float) ((33 + i) % 2)) << i;
+        EXPECT_EQ (editByte (p, i), i == 5 ? maximum : (17 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
+    }
+
+    rig.devices.letGo();
+    stoppingThread.join();
+
+    // The next block takes them in and sends them, after the stopping thread's NRPN; the notes
+    // and their announcements are in the order played.
+    ASSERT_TRUE (runBlocks (34, 35));
+    link.ports->handOverQueued();
+    const auto sentAfterStop = traffic::takeSent (rig.platform.midi);
+    ASSERT_GE (sentAfterStop.size(), 4u);
+    EXPECT_EQ (std::vector<traffic::Bytes> (sentAfterStop.begin(), sentAfterStop.begin() + 4),
+               traffic::nrpn (1, link.parameterIndexToNrpn (5), maximum));
+
+    std::vector<traffic::Bytes> notesAfterStop, expectedAfterStop;
+    for (auto& m : sentAfterStop)
+        if ((m[0] & 0xF0) == 0x90 || (m[0] & 0xF0) == 0x80)
+            notesAfterStop.push_back (m);
+
+    std::vector<int> announcedAfterStop, expectedAnnouncedAfterStop;
+    for (int round = 18; round < 35; ++round)
+    {
+        expectedAfterStop.push_back (traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + round % 12, (juce::uint8) 90)));
+        expectedAfterStop.push_back (traffic::bytesOf (juce::MidiMessage::noteOff (1, 60 + (round + 11) % 12)));
+        expectedAnnouncedAfterStop.push_back (60 + round % 12);
+    }
+    EXPECT_EQ (notesAfterStop, expectedAfterStop);
+
+    for (const auto event : link.takeStateEvents())
+        if (stateEvent::typeOf (event) == (juce::uint64) StateEventType::noteOn)
+            announcedAfterStop.push_back (stateEvent::data1Of (event));
+    EXPECT_EQ (announcedAfterStop, expectedAnnouncedAfterStop);
+
+    for (int i = 0; i < automatedParameters; ++i)
+    {
+        const int last = (34 + i) % 2 == 0 ? 0 : link.maxValues[i];
+        EXPECT_EQ (editByte (p, i), last) << i;
+        EXPECT_EQ (lastNrpnValue (sentAfterStop, link.parameterIndexToNrpn (i)), last) << i;
+    }
+    EXPECT_EQ (firstPartedNrpn (sentAfterStop), -1);
 }
 
 TEST (ProcessorAudioThread, AValueSetElsewhereWhileTheAutomatedOnesNrpnWaitsIsTheOneTheTetraKeeps)

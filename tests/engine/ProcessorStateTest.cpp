@@ -18,13 +18,6 @@ constexpr int originAt = 1030;
 constexpr int liveValuesAt = originAt + 44;
 constexpr int slotOfTheEdits = 9;
 
-juce::MemoryBlock stateOf (KervexAudioProcessor& p)
-{
-    juce::MemoryBlock state;
-    p.getStateInformation (state);
-    return state;
-}
-
 void restoreState (KervexAudioProcessor& p, const juce::MemoryBlock& state)
 {
     p.setStateInformation (state.getData(), (int) state.getSize());

@@ -93,6 +93,14 @@ inline void queueFromPort (MidiCntrState& link, const juce::MidiMessage& message
     link.thruQueue.add (message, (juce::uint32) stampMs);
 }
 
+/** The state the host saves. */
+inline juce::MemoryBlock stateOf (KervexAudioProcessor& p)
+{
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    return state;
+}
+
 /** Runs one block of `numSamples` with the host's MIDI; returns what the host gets back. */
 inline juce::MidiBuffer runBlock (KervexAudioProcessor& p, juce::MidiBuffer midi, int numSamples = 512)
 {

@@ -61,13 +61,6 @@ void runRows (const std::vector<Row>& rows, NoticeCounter& counter, const std::f
         EXPECT_EQ (counter.take(), row.notices);
     }
 }
-
-juce::MemoryBlock stateOf (KervexAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
 } // namespace
 
 TEST (StateChangeNotice, EachChangeOfTheProcessorsStateIsToldOnceAndNoChangeNever)
@@ -142,10 +135,9 @@ TEST (StateChangeNotice, AProgramChosenOnTheAudioThreadIsToldOnTheMessageThreadO
         juce::AudioBuffer<float> buffer (2, 64);
         buffer.clear();
         juce::MidiBuffer midi;
-        // As a host plays a block: its parameter changes, then the callback, which hands the
-        // program chosen to the message thread.
-        legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
         p.processBlock (buffer, midi);
+        legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
+        p.processBlock (buffer, midi);   // the block the host set it for: a host thread's choice waits for it
     }));
 
     EXPECT_EQ (counter.notices, 0);

@@ -1,6 +1,7 @@
 // The control build's audio callback and host parameter calls on a thread of their own, as a host
 // runs them: nothing there allocates or waits for another thread.
 #include "engine/ProcessorTestSupport.h"
+#include "engine/StallingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,12 @@ TEST (ControlAudioThread, AllocatesNothingWithNotesAutomationAndAProgramChange)
 
 TEST (ControlAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
 {
-    if (! allocations::countingAvailable)
-        GTEST_SKIP() << "the sanitizers' runtime owns the allocation functions";
-
     Rig rig (true);
     auto& p = *rig.processor;
     rig.link().portToHostThru = true;
     p.prepareToPlay (48000.0, 64);
 
-    const auto allocations = poolHostAllocations (rig, 400, 11, [&] (int round, auto& set)
+    const auto allocated = poolHostAllocations (rig, 400, 11, [&] (int round, auto& set)
     {
         for (int i = 0; i < automatedParameters; ++i)
             set (i, (float) ((round + i) % 2));
@@ -57,12 +55,23 @@ TEST (ControlAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
             set (kervex::link::hostProgramIndex, (float) (round / 8 % 16) / 127.0f);
     });
 
-    EXPECT_EQ (allocations, 0);
+    ASSERT_GE (allocated, 0) << "a block did not complete";
 
+    // Under the sanitizers their runtime owns the allocation functions: nothing is counted there.
+    if (allocations::countingAvailable)
+    {
+        EXPECT_EQ (allocated, 0);
+    }
+
+    // It did what it was meant to: NRPN and the mod wheel reached the Tetra, nothing was dropped,
+    // and the last block's values are the edit buffer's.
     p.releaseResources();
     const auto sent = rig.takeSent();
     EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::cc (1, 99, 0)), sent.end());
     EXPECT_NE (std::find (sent.begin(), sent.end(), traffic::cc (1, 1, 127)), sent.end());
+    EXPECT_EQ (rig.link().ports->getDroppedRecords(), 0u);
+    for (int i = 0; i < automatedParameters; ++i)
+        EXPECT_EQ (editByte (p, i), (399 + i) % 2 == 0 ? 0 : rig.link().maxValues[i]) << i;
 }
 
 TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheNrpnReachesTheTetraAfter)
@@ -125,4 +134,112 @@ TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheN
     const auto sent = rig.takeSent();
     const auto first = traffic::nrpn (1, link.parameterIndexToNrpn (changed), valueOf (changed));
     EXPECT_NE (std::search (sent.begin(), sent.end(), first.begin(), first.end()), sent.end()) << changed;
+}
+
+TEST (ControlAudioThread, CallbacksReturnWhileTheQueueOverflowsAndEveryLastValueArrivesAfter)
+{
+    // The port holder's sender thread stays inside the device's send, as a sender that gets no
+    // core for a long time, while the host automates: the send queue fills and refuses, yet every
+    // callback returns; what it refused are values, which wait (none is dropped) and leave once
+    // the sender moves again, the last of each parameter among them.
+    StallingRig rig;
+    SimulatedTetra tetra (rig.platform.midi, rig.platform.clock);
+    auto& p = *rig.processor;
+    auto& link = p.midiState;
+    rig.prepare();
+
+    // What the host automates in round n: each of the 64 layer values another value of its range
+    // every round, the mod wheel, pitch bend and channel pressure.
+    const auto layerValue = [&link] (int round, int index) { return (round + index) % (link.maxValues[index] + 1); };
+    const auto modWheel = [] (int round) { return round % 128; };
+    const auto pitchBend = [] (int round) { return round * 97 % 16000; };
+    const auto pressure = [] (int round) { return round * 5 % 128; };
+
+    // On every way out of the test, a failed assertion's too, the device lets the sender go (the
+    // port holder's destructor waits for the sender thread), then the audio thread ends its job.
+    AudioThread audio;
+    const juce::ScopeGuard letGoOnEveryPath { [&rig] { rig.devices.letGo(); } };
+
+    // One round on the audio thread: its changes set (each read first, as a host does), then the
+    // callback. Returns false when the callback did not return.
+    const auto playRound = [&] (int round, bool automate)
+    {
+        return audio.run ([&, round, automate]
+        {
+            const auto set = [&p] (int index, float value)
+            {
+                if (legacyHost::value (p, index) != value)
+                    legacyHost::set (p, index, value);
+            };
+
+            if (automate)
+            {
+                for (int i = 0; i < automatedParameters; ++i)
+                    set (i, (float) layerValue (round, i) / (float) juce::jmax (1, (int) link.maxValues[i]));
+
+                set (kervex::link::hostModWheelIndex, (float) modWheel (round) / kervex::link::controllerScale);
+                set (kervex::link::hostPitchBendIndex, (float) pitchBend (round) / kervex::link::pitchBendScale);
+                set (kervex::link::hostChannelPressureIndex, (float) pressure (round) / kervex::link::controllerScale);
+            }
+
+            rig.playBlock();
+        });
+    };
+
+    ASSERT_TRUE (playRound (0, true));   // the host's first block, with the sender free
+    link.ports->handOverQueued();
+    ASSERT_TRUE (tetra.waitUntilIdle());
+    rig.platform.midi.clearSent ("Tetra");
+
+    // The sender thread takes the next round's first record and the device keeps it there; then
+    // hundreds of rounds more. The queue (256 KB, about 860 bytes a round) fills within about 300
+    // of them and refuses from then on.
+    constexpr int firstHeld = 1, lastHeld = 700;
+    rig.devices.stallNextSend();
+    ASSERT_TRUE (playRound (firstHeld, true));
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the sender thread never reached the device";
+
+    for (int round = firstHeld + 1; round <= lastHeld; ++round)
+        ASSERT_TRUE (playRound (round, true)) << "the callback of round " << round << " did not return";
+
+    // The edit buffer holds every newest value, though its NRPN waits.
+    for (int i = 0; i < automatedParameters; ++i)
+        EXPECT_EQ (editByte (p, i), layerValue (lastHeld, i)) << i;
+
+    rig.devices.letGo();
+    link.ports->handOverQueued();
+    ASSERT_TRUE (tetra.waitUntilIdle());
+    const auto held = traffic::takeSent (rig.platform.midi);
+
+    // Fewer rounds' values left than were played: the queue refused the others' NRPN. Every NRPN
+    // that left came whole, and nothing was dropped.
+    ASSERT_GE (link.maxValues[0], 1);
+    const int firstParameterSent = nrpnCount (held, link.parameterIndexToNrpn (0));
+    EXPECT_GT (firstParameterSent, 0);
+    EXPECT_LT (firstParameterSent, lastHeld - firstHeld + 1);
+    EXPECT_EQ (firstPartedNrpn (held), -1);
+    EXPECT_EQ (link.ports->getDroppedRecords(), 0u);
+
+    // The next round, with no new values, sends what waited: the last value of each parameter
+    // reaches the Tetra.
+    ASSERT_TRUE (playRound (lastHeld + 1, false));
+    link.ports->handOverQueued();
+    ASSERT_TRUE (tetra.waitUntilIdle());
+    auto sent = held;
+    const auto after = traffic::takeSent (rig.platform.midi);
+    sent.insert (sent.end(), after.begin(), after.end());
+
+    EXPECT_EQ (firstPartedNrpn (sent), -1);
+    EXPECT_EQ (link.ports->getDroppedRecords(), 0u);
+
+    for (int i = 0; i < automatedParameters; ++i)
+    {
+        const int number = link.parameterIndexToNrpn (i);
+        EXPECT_EQ (tetra.nrpnValue (number), layerValue (lastHeld, i)) << i;
+        EXPECT_EQ (lastNrpnValue (sent, number), layerValue (lastHeld, i)) << i;
+    }
+
+    EXPECT_EQ (lastControllerValue (sent, kervex::link::modWheelController), modWheel (lastHeld));
+    EXPECT_EQ (lastPitchBend (sent), pitchBend (lastHeld));
+    EXPECT_EQ (lastChannelPressure (sent), pressure (lastHeld));
 }
