@@ -74,7 +74,7 @@ TEST (ControlAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
         EXPECT_EQ (editByte (p, i), (399 + i) % 2 == 0 ? 0 : rig.link().maxValues[i]) << i;
 }
 
-TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheNrpnReachesTheTetraAfter)
+TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShareAndTheNrpnReachesTheTetraAfter)
 {
     Rig rig;
     auto& p = *rig.processor;
@@ -97,6 +97,13 @@ TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheStateLockAndTheN
 
     bool completed = false;
     {
+        // This thread holds the order of restores and program choices, the listeners', the
+        // latency list's and the event queue's locks and the sound data, nested as the processor
+        // and the link nest them.
+        const juce::ScopedLock orderGuard (p.selectionOrder.lock);
+        const juce::ScopedLock listenerGuard (link.lock);
+        const juce::ScopedLock latencyGuard (link.latencyLock);
+        const juce::ScopedLock eventGuard (link.eventLock);
         const EditDataLock::ScopedLockType stateGuard (link.dataLock);
         completed = audio.run ([&]
         {
