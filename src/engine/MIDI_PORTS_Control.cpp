@@ -451,11 +451,13 @@ void MIDI_PORTS_Control::triggerAsyncUpdateFromSender (juce::AsyncUpdater& updat
         if (updaters[i].load (std::memory_order_acquire) != &updater)
             continue;
 
-        // Read before written: a flag already set (the usual case while automation plays) costs
-        // no write to the line the sender thread clears it on.
-        if (! updatersOwed[i].load (std::memory_order_relaxed))
-            updatersOwed[i].store (true, std::memory_order_release);
+        // A flag already set (the usual case while automation plays) was woken for by whoever
+        // set it: read, it costs no write to the line the sender thread clears it on, nor to the
+        // sender's sleep flag.
+        if (updatersOwed[i].load (std::memory_order_acquire))
+            return;
 
+        updatersOwed[i].store (true, std::memory_order_release);
         sender->wakeIfAsleep();
         return;
     }

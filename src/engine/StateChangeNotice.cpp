@@ -25,8 +25,17 @@ void StateChangeNotice::rebaseAfter (const std::function<void()>& restore)
 
 void StateChangeNotice::hostSetEditByte (int index) noexcept
 {
-    if (juce::isPositiveAndBelow (index, editBytes))
-        hostSetBytes[(size_t) index / 64].fetch_or ((juce::uint64) 1 << (index % 64));
+    if (! juce::isPositiveAndBelow (index, editBytes))
+        return;
+
+    // Read before written: while automation plays the bit is mostly set already, and a write
+    // would take the line from the message thread's core for every value. A comparison that
+    // clears the bit meanwhile and misses the value tells one change too many at worst.
+    auto& word = hostSetBytes[(size_t) index / 64];
+    const auto bit = (juce::uint64) 1 << (index % 64);
+
+    if ((word.load (std::memory_order_acquire) & bit) == 0)
+        word.fetch_or (bit);
 }
 
 void StateChangeNotice::handleAsyncUpdate()
