@@ -32,6 +32,29 @@ public:
     using ScopedLockType = juce::GenericScopedLock<EditDataLock>;
     using ScopedTryLockType = juce::GenericScopedTryLock<EditDataLock>;
 
+    /** Leaves the lock without comparing the edit buffer: for a holder that wrote it only through
+        `publish`. */
+    void exitPublished() const noexcept { lock.exit(); }
+
+    /** Holds the lock (or only tries it) for a holder that writes the edit buffer only through
+        `publish`: its release compares nothing, which on a core that has not run this instance
+        lately would fetch every line of the edit buffer. */
+    class PublishingHold final
+    {
+    public:
+        PublishingHold (const EditDataLock& l, bool onlyTry) noexcept
+            : owner (l), held (onlyTry ? l.tryEnter() : (l.enter(), true)) {}
+        ~PublishingHold() { if (held) owner.exitPublished(); }
+
+        bool isLocked() const noexcept { return held; }
+
+    private:
+        const EditDataLock& owner;
+        const bool held;
+
+        JUCE_DECLARE_NON_COPYABLE (PublishingHold)
+    };
+
     /** The caller holds the lock: publishes edit buffer byte `index` now, before the release (a
         value that waited elsewhere and is dropped there once stored). */
     void publish (int index) const noexcept;

@@ -269,7 +269,8 @@ private:
     /** The first `count` of `takenLayerValues` as NRPN and events, in `takenLayerNrpns` and
         `takenLayerEvents`. */
     void packTakenLayerValues (int count);
-    /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. */
+    /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. The work writes
+        the edit buffer only through `storeLayerValue`. */
     template <typename Work>
     void withEditBuffer (bool onlyTry, Work&& work);
     void chooseHostProgram (int program);

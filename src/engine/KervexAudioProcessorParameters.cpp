@@ -312,14 +312,8 @@ int KervexAudioProcessor::sendLayerValue (int index, int value)
 template <typename Work>
 void KervexAudioProcessor::withEditBuffer (bool onlyTry, Work&& work)
 {
-    if (! onlyTry)
-    {
-        const EditDataLock::ScopedLockType guard (midiState.dataLock);
-        work();
-        return;
-    }
-
-    const EditDataLock::ScopedTryLockType guard (midiState.dataLock);
+    // The work writes the edit buffer only through `storeLayerValue`, which publishes each byte.
+    const EditDataLock::PublishingHold guard (midiState.dataLock, onlyTry);
 
     if (guard.isLocked())
         work();
