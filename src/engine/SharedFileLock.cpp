@@ -4,6 +4,10 @@ SharedFileLock::SharedFileLock (const juce::File& file, int waitMs)
     : lock (lockNameOf (file))
 {
     held = lock.enter (waitMs);
+
+    if (! held)
+        juce::Logger::writeToLog ("Kervex: \"" + file.getFileName() + "\" was left as it was: another process kept it busy for "
+                                  + juce::String (waitMs) + " ms");
 }
 
 SharedFileLock::~SharedFileLock()

@@ -6,8 +6,9 @@
     other processes (a host that runs each plug-in in a process of its own) re-read, merge and
     write the same file, and one that re-read before the other wrote would drop the other's
     records. Named from the file's full path ("<file>.lock", a file beside it), so every process
-    finds the same lock for the same file. The wait for it is bounded; when it cannot be had, `isHeld` is false and the caller
-    leaves the file as it is.
+    finds the same lock for the same file. The wait for it is bounded; when it cannot be had,
+    `isHeld` is false, the caller leaves the file as it is, and JUCE's log says so (a save made
+    while an instance closes has no window to say it in).
 
     Threads: used on the thread that writes the file (the message thread); the lock keeps other
     processes out, not other threads of this one. */

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -226,6 +227,29 @@ TEST (SharedFileLock, WhileAnotherProcessHoldsTheLockTheFilesAreLeftAsTheyAre)
         storeInBanks (first, 0, record);
     }
 
+    // What JUCE's log is told: a save refused while an instance closes has nowhere else to say it.
+    struct CapturedLog final : juce::Logger
+    {
+        CapturedLog() { juce::Logger::setCurrentLogger (this); }
+        ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+        void logMessage (const juce::String& message) override
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            lines.add (message);
+        }
+        int linesNaming (const juce::File& f)
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            int count = 0;
+            for (const auto& line : lines)
+                count += line.contains ("\"" + f.getFileName() + "\" was left as it was") ? 1 : 0;
+            return count;
+        }
+
+        std::mutex mutex;
+        juce::StringArray lines;
+    } log;
+
     int round = 0;
 
     for (const auto& file : { getDefaultLibraryFile (shared), getTetraDataFile (shared) })
@@ -255,6 +279,7 @@ TEST (SharedFileLock, WhileAnotherProcessHoldsTheLockTheFilesAreLeftAsTheyAre)
         }
 
         EXPECT_EQ (contentsOf (file), before) << "byte for byte as it was";
+        EXPECT_GE (log.linesNaming (file), 2) << "the refused save and the close's each say so";
         ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".release").create());
         ASSERT_TRUE (holder.waitForProcessToFinish ((int) std::chrono::milliseconds (failureBound).count()));
         EXPECT_EQ (holder.getExitCode(), 0u) << holder.readAllProcessOutput();
