@@ -5,6 +5,30 @@
 
 using namespace kervex::link;
 
+namespace
+{
+/** Notes, bends and transfer progress only show what passes: none changes the state the host
+    saves, and while notes play no comparison of it need run. */
+bool anyMayChangeState (const StateEvent* events, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        switch ((StateEventType) stateEvent::typeOf (events[i]))
+        {
+            case StateEventType::noteOn:
+            case StateEventType::noteOff:
+            case StateEventType::pitchBend:
+            case StateEventType::transferProgress:
+                break;
+            default:
+                return true;
+        }
+    }
+
+    return false;
+}
+} // namespace
+
 MidiCntrState::MidiCntrState (const PlatformServices& services) : platform (services)
 {
     // Room for the longest message and every gesture incoming NRPN can open, so the input and
@@ -169,7 +193,9 @@ void MidiCntrState::postEvents (const StateEvent* events, int count)
             stateEvents.append (events[i]);
     }
 
-    stateMayHaveChanged();
+    if (anyMayChangeState (events, count))
+        stateMayHaveChanged();
+
     const juce::ScopedLock guard (lock);
     tellListenersLocked();
 }
@@ -203,12 +229,17 @@ void MidiCntrState::postFromAudioThread (const StateEvent* events, int count)
             moveAudioEventsLocked();
     }
 
+    if (anyMayChangeState (events, count))
+        audioPostsMayChangeState.store (true, std::memory_order_release);
+
     ports->triggerAsyncUpdateFromSender (*this);
 }
 
 void MidiCntrState::handleAsyncUpdate()
 {
-    stateMayHaveChanged();
+    if (audioPostsMayChangeState.exchange (false, std::memory_order_acq_rel))
+        stateMayHaveChanged();
+
     const juce::ScopedLock guard (lock);
     tellListenersLocked();
 }

@@ -147,9 +147,9 @@ public:
     void postControllerEvent (int channel, int controller, int value);
 
     /** Asks the owner's `stateChangeNotice` to compare the state the host saves with the one it
-        knows, on the message thread: every writer of that state calls this (posting an event does
-        it too). Any thread but the audio thread, whose events are compared once the message
-        thread tells them. */
+        knows, on the message thread: every writer of that state calls this (posting an event that
+        may change it does it too: not notes, bends or transfer progress). Any thread but the
+        audio thread, whose events are compared once the message thread tells them. */
     void stateMayHaveChanged();
     /** Set by the owner before `initialise` and left as it is for the link's life; null for a
         link without one. */
@@ -384,6 +384,9 @@ public:
         the ring; whoever holds `eventLock` moves them into the queue. */
     juce::AbstractFifo audioEvents { kervex::link::audioEventRingCapacity };
     std::array<StateEvent, kervex::link::audioEventRingCapacity> audioEventRing {};
+    /** The audio thread posted an event that may change the state the host saves since the
+        message thread last looked (see `stateMayHaveChanged`). */
+    std::atomic<bool> audioPostsMayChangeState { false };
 
     /** Moves what the value queue holds into the two arrays (replacing their contents), in posting
         order, with each whole sound loaded for the host (see `postSoundForHost`) given as its host
