@@ -56,12 +56,7 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
     int blocksPlayed = 0;
     std::vector<traffic::Bytes> notesPlayed;
 
-    // What the host automates in round n: each of the 64 layer values another value of its range
-    // every round, the mod wheel, pitch bend and channel pressure.
-    const auto layerValue = [&link] (int round, int index) { return (round + index) % (link.maxValues[index] + 1); };
-    const auto modWheel = [] (int round) { return round % 128; };
-    const auto pitchBend = [] (int round) { return round * 97 % 16000; };
-    const auto pressure = [] (int round) { return round * 5 % 128; };
+    const HeldSenderAutomation automation { link };
 
     // On every way out of the test, a failed assertion's too, the device lets the sender go (the
     // port holder's destructor waits for the sender thread), then the audio thread ends its job
@@ -82,21 +77,8 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
 
         return audio.run ([&, round, automate, on, off]
         {
-            const auto set = [&p] (int index, float value)
-            {
-                if (legacyHost::value (p, index) != value)
-                    legacyHost::set (p, index, value);
-            };
-
             if (automate)
-            {
-                for (int i = 0; i < automatedParameters; ++i)
-                    set (i, (float) layerValue (round, i) / (float) juce::jmax (1, (int) link.maxValues[i]));
-
-                set (kervex::link::hostModWheelIndex, (float) modWheel (round) / kervex::link::controllerScale);
-                set (kervex::link::hostPitchBendIndex, (float) pitchBend (round) / kervex::link::pitchBendScale);
-                set (kervex::link::hostChannelPressureIndex, (float) pressure (round) / kervex::link::controllerScale);
-            }
+                automation.setRound (p, round);
 
             head.ppq = blocksPlayed * 64 / 24000.0;
             midi.clear();
@@ -133,7 +115,7 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
 
     // The edit buffer holds every newest value, though its NRPN waits.
     for (int i = 0; i < automatedParameters; ++i)
-        EXPECT_EQ (editByte (p, i), layerValue (lastHeld, i)) << i;
+        EXPECT_EQ (editByte (p, i), automation.layerValue (lastHeld, i)) << i;
 
     // The sender is let go; this thread hands over whatever it has not.
     rig.devices.letGo();
@@ -187,15 +169,6 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
     EXPECT_TRUE (isInOrderWithin (notesAmong (sent), notesPlayed));
     EXPECT_EQ (notesAmong (after), std::vector<traffic::Bytes> (notesPlayed.end() - 2, notesPlayed.end()));
 
-    for (int i = 0; i < automatedParameters; ++i)
-    {
-        const int number = link.parameterIndexToNrpn (i);
-        EXPECT_EQ (tetra.nrpnValue (number), layerValue (lastHeld, i)) << i;
-        EXPECT_EQ (lastNrpnValue (sent, number), layerValue (lastHeld, i)) << i;
-    }
-
-    EXPECT_EQ (lastControllerValue (sent, kervex::link::modWheelController), modWheel (lastHeld));
-    EXPECT_EQ (p.getHostValue (kervex::link::hostPitchBendIndex), pitchBend (lastHeld));
-    EXPECT_EQ (lastPitchBend (sent), pitchBend (lastHeld));
-    EXPECT_EQ (lastChannelPressure (sent), pressure (lastHeld));
+    automation.expectLastValuesOf (lastHeld, tetra, sent);
+    EXPECT_EQ (p.getHostValue (kervex::link::hostPitchBendIndex), HeldSenderAutomation::pitchBend (lastHeld));
 }

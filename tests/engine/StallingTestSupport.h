@@ -1,6 +1,9 @@
 #pragma once
 
 #include "ProcessorTestSupport.h"
+#include "support/SimulatedTetra.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -220,4 +223,47 @@ inline int firstPartedNrpn (const std::vector<traffic::Bytes>& sent)
 
     return expected == 0 ? -1 : (int) sent.size();
 }
+/** What the held-sender tests automate in round n: each of the 64 layer values another value of
+    its range every round, the mod wheel, pitch bend and channel pressure. */
+struct HeldSenderAutomation
+{
+    const MidiCntrState& link;
+
+    int layerValue (int round, int index) const { return (round + index) % (link.maxValues[index] + 1); }
+    static int modWheel (int round) { return round % 128; }
+    static int pitchBend (int round) { return round * 97 % 16000; }
+    static int pressure (int round) { return round * 5 % 128; }
+
+    /** Sets round n's values as JUCE's VST3 wrapper does: each read first, set when it differs. */
+    void setRound (juce::AudioProcessor& p, int round) const
+    {
+        const auto set = [&p] (int index, float value)
+        {
+            if (legacyHost::value (p, index) != value)
+                legacyHost::set (p, index, value);
+        };
+
+        for (int i = 0; i < automatedParameters; ++i)
+            set (i, (float) layerValue (round, i) / (float) juce::jmax (1, (int) link.maxValues[i]));
+
+        set (kervex::link::hostModWheelIndex, (float) modWheel (round) / kervex::link::controllerScale);
+        set (kervex::link::hostPitchBendIndex, (float) pitchBend (round) / kervex::link::pitchBendScale);
+        set (kervex::link::hostChannelPressureIndex, (float) pressure (round) / kervex::link::controllerScale);
+    }
+
+    /** Round n's values are the Tetra's, and each is the last of its kind in what was sent. */
+    void expectLastValuesOf (int round, const SimulatedTetra& tetra, const std::vector<traffic::Bytes>& sent) const
+    {
+        for (int i = 0; i < automatedParameters; ++i)
+        {
+            const int number = link.parameterIndexToNrpn (i);
+            EXPECT_EQ (tetra.nrpnValue (number), layerValue (round, i)) << i;
+            EXPECT_EQ (lastNrpnValue (sent, number), layerValue (round, i)) << i;
+        }
+
+        EXPECT_EQ (lastControllerValue (sent, kervex::link::modWheelController), modWheel (round));
+        EXPECT_EQ (lastPitchBend (sent), pitchBend (round));
+        EXPECT_EQ (lastChannelPressure (sent), pressure (round));
+    }
+};
 } // namespace proctest

@@ -155,12 +155,7 @@ TEST (ControlAudioThread, CallbacksReturnWhileTheQueueOverflowsAndEveryLastValue
     auto& link = p.midiState;
     rig.prepare();
 
-    // What the host automates in round n: each of the 64 layer values another value of its range
-    // every round, the mod wheel, pitch bend and channel pressure.
-    const auto layerValue = [&link] (int round, int index) { return (round + index) % (link.maxValues[index] + 1); };
-    const auto modWheel = [] (int round) { return round % 128; };
-    const auto pitchBend = [] (int round) { return round * 97 % 16000; };
-    const auto pressure = [] (int round) { return round * 5 % 128; };
+    const HeldSenderAutomation automation { link };
 
     // On every way out of the test, a failed assertion's too, the device lets the sender go (the
     // port holder's destructor waits for the sender thread), then the audio thread ends its job.
@@ -173,21 +168,8 @@ TEST (ControlAudioThread, CallbacksReturnWhileTheQueueOverflowsAndEveryLastValue
     {
         return audio.run ([&, round, automate]
         {
-            const auto set = [&p] (int index, float value)
-            {
-                if (legacyHost::value (p, index) != value)
-                    legacyHost::set (p, index, value);
-            };
-
             if (automate)
-            {
-                for (int i = 0; i < automatedParameters; ++i)
-                    set (i, (float) layerValue (round, i) / (float) juce::jmax (1, (int) link.maxValues[i]));
-
-                set (kervex::link::hostModWheelIndex, (float) modWheel (round) / kervex::link::controllerScale);
-                set (kervex::link::hostPitchBendIndex, (float) pitchBend (round) / kervex::link::pitchBendScale);
-                set (kervex::link::hostChannelPressureIndex, (float) pressure (round) / kervex::link::controllerScale);
-            }
+                automation.setRound (p, round);
 
             rig.playBlock();
         });
@@ -211,7 +193,7 @@ TEST (ControlAudioThread, CallbacksReturnWhileTheQueueOverflowsAndEveryLastValue
 
     // The edit buffer holds every newest value, though its NRPN waits.
     for (int i = 0; i < automatedParameters; ++i)
-        EXPECT_EQ (editByte (p, i), layerValue (lastHeld, i)) << i;
+        EXPECT_EQ (editByte (p, i), automation.layerValue (lastHeld, i)) << i;
 
     rig.devices.letGo();
     link.ports->handOverQueued();
@@ -239,14 +221,5 @@ TEST (ControlAudioThread, CallbacksReturnWhileTheQueueOverflowsAndEveryLastValue
     EXPECT_EQ (firstPartedNrpn (sent), -1);
     EXPECT_EQ (link.ports->getDroppedRecords(), 0u);
 
-    for (int i = 0; i < automatedParameters; ++i)
-    {
-        const int number = link.parameterIndexToNrpn (i);
-        EXPECT_EQ (tetra.nrpnValue (number), layerValue (lastHeld, i)) << i;
-        EXPECT_EQ (lastNrpnValue (sent, number), layerValue (lastHeld, i)) << i;
-    }
-
-    EXPECT_EQ (lastControllerValue (sent, kervex::link::modWheelController), modWheel (lastHeld));
-    EXPECT_EQ (lastPitchBend (sent), pitchBend (lastHeld));
-    EXPECT_EQ (lastChannelPressure (sent), pressure (lastHeld));
+    automation.expectLastValuesOf (lastHeld, tetra, sent);
 }
