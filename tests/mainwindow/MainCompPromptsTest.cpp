@@ -18,6 +18,7 @@
 #include "mainwindow/AppBar.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/MainWindowTestSupport.h"
+#include "support/DesktopPopups.h"
 #include "support/PostedMessages.h"
 #include "widgets/LCD_Comp.h"
 #include "widgets/QorCont.h"
@@ -185,47 +186,6 @@ struct PromptInWindow
     juce::MemoryBlock before;
     juce::String libraryText;
 };
-/** The windows on the desktop that show now. */
-std::vector<juce::Component*> shownWindows()
-{
-    std::vector<juce::Component*> shown;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing())
-            shown.push_back (c);
-    return shown;
-}
-
-using Popups = std::vector<juce::Component::SafePointer<juce::Component>>;
-
-/** Runs `open` and returns the windows it put on the desktop: the popup it opened. */
-Popups opened (const std::function<void()>& open)
-{
-    const auto before = shownWindows();
-    open();
-    Popups added;
-    for (auto* c : shownWindows())
-        if (std::find (before.begin(), before.end(), c) == before.end())
-            added.emplace_back (c);
-    return added;
-}
-
-/** How many of `popups` still show. */
-int stillShown (const Popups& popups)
-{
-    return (int) std::count_if (popups.begin(), popups.end(),
-                                [] (const auto& p) { return p != nullptr && p->isShowing(); });
-}
-
-/** A right-click on a text box, which opens the text box's own menu. */
-void rightClick (juce::TextEditor& box)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const juce::Point<float> at (5.0f, 5.0f);
-    box.mouseDown (juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::popupMenuClickModifier),
-                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box,
-                                     juce::Time(), at, juce::Time(), 1, false));
-}
 
 /** The write dialog's rename box, opened through the display's name zone: its text box. */
 juce::TextEditor* openRenameBox (MainComp& main)
@@ -259,7 +219,7 @@ const PopupKind ownPopupKinds[] {
       {
           auto* box = openRenameBox (main);
           ASSERT_NE (box, nullptr);
-          rightClick (*box);
+          desktoppopups::rightClick (*box);
       } },
     { "the library page's name box's menu",
       [] (ConnectedWindow&, MainComp& main)
@@ -270,7 +230,7 @@ const PopupKind ownPopupKinds[] {
           auto& page = *content.libraryPage;
           page.showTextInput ("Program name:", "Lead", 0, "CANCEL", "OK", kervex::librarian::libraryAddCurrentRequest);
           ASSERT_NE (page.overlay, nullptr);
-          rightClick (*page.overlay->textEditor);
+          desktoppopups::rightClick (*page.overlay->textEditor);
       } },
     { "an LFO's shape list",
       [] (ConnectedWindow&, MainComp& main)
@@ -338,11 +298,11 @@ TEST (MainCompPrompts, APopupOfTheWindowsOwnPartsIsGoneOnceTheEditorIsDeleted)
         w.editor->addToDesktop (0);
         w.editor->setVisible (true);
 
-        const auto popups = opened ([&] { kind.open (w, main); });
+        const auto popups = desktoppopups::opened ([&] { kind.open (w, main); });
         ASSERT_FALSE (popups.empty()) << "the popup is on the desktop";
 
         w.close();
-        EXPECT_EQ (stillShown (popups), 0) << "the popup went with the editor";
+        EXPECT_EQ (desktoppopups::stillShown (popups), 0) << "the popup went with the editor";
 
         // The closed menus are deleted before the next window opens.
         deliverPostedMessages();

@@ -1,4 +1,5 @@
 #include "model/Prompts.h"
+#include "support/DesktopPopups.h"
 #include "support/PostedMessages.h"
 #include "support/ScriptedPrompts.h"
 
@@ -88,49 +89,6 @@ struct OwnMenus
     {
         juce::PopupMenu::dismissAllActiveMenus();
         deliverPostedMessages();
-    }
-
-    /** The windows on the desktop that show now. */
-    static std::vector<juce::Component*> shownWindows()
-    {
-        std::vector<juce::Component*> shown;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* c = desktop.getComponent (i); c != nullptr && c->isShowing())
-                shown.push_back (c);
-        return shown;
-    }
-
-    /** Runs `open` and returns the windows it put on the desktop: the menu it opened. */
-    static std::vector<juce::Component::SafePointer<juce::Component>> opened (const std::function<void()>& open)
-    {
-        const auto before = shownWindows();
-        open();
-        std::vector<juce::Component::SafePointer<juce::Component>> added;
-        for (auto* c : shownWindows())
-            if (std::find (before.begin(), before.end(), c) == before.end())
-                added.emplace_back (c);
-        return added;
-    }
-
-    /** How many of `menus` still show. */
-    static int stillShown (const std::vector<juce::Component::SafePointer<juce::Component>>& menus)
-    {
-        int count = 0;
-        for (const auto& menu : menus)
-            if (menu != nullptr && menu->isShowing())
-                ++count;
-        return count;
-    }
-
-    /** A right-click on the text box, which opens its own menu. */
-    static void rightClick (juce::TextEditor& box)
-    {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        const juce::Point<float> at (5.0f, 5.0f);
-        box.mouseDown (juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::popupMenuClickModifier),
-                                         juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box,
-                                         juce::Time(), at, juce::Time(), 1, false));
     }
 
     ScriptedPrompts prompts;
@@ -246,22 +204,22 @@ TEST (Prompts, AWindowClosesTheOwnMenusOfItsTextAndComboBoxesAndNoOthers)
         bool inWindow;
     };
     const Case cases[] {
-        { "the text box's menu", [] (OwnMenus& m) { OwnMenus::rightClick (m.text); }, true },
+        { "the text box's menu", [] (OwnMenus& m) { desktoppopups::rightClick (m.text); }, true },
         { "the combo box's list", [] (OwnMenus& m) { m.combo.showPopup(); }, true },
-        { "the other window's text box's menu", [] (OwnMenus& m) { OwnMenus::rightClick (m.otherText); }, false },
+        { "the other window's text box's menu", [] (OwnMenus& m) { desktoppopups::rightClick (m.otherText); }, false },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         OwnMenus m;
-        const auto menus = OwnMenus::opened ([&] { c.open (m); });
+        const auto menus = desktoppopups::opened ([&] { c.open (m); });
         ASSERT_FALSE (menus.empty()) << "the menu is on the desktop";
 
         m.prompts.dismissPromptsOf (m.window);
         if (c.inWindow)
-            EXPECT_EQ (OwnMenus::stillShown (menus), 0) << "the menu closed with its window";
+            EXPECT_EQ (desktoppopups::stillShown (menus), 0) << "the menu closed with its window";
         else
-            EXPECT_EQ (OwnMenus::stillShown (menus), (int) menus.size()) << "another window's menu stays";
+            EXPECT_EQ (desktoppopups::stillShown (menus), (int) menus.size()) << "another window's menu stays";
     }
 }
