@@ -3,6 +3,8 @@
 #include "HostDetection.h"
 #include "SettingsFiles.h"
 
+#include <algorithm>
+
 using namespace kervex::link;
 
 namespace
@@ -189,8 +191,7 @@ void MidiCntrState::postEvents (const StateEvent* events, int count)
         const juce::ScopedLock guard (eventLock);
         moveAudioEventsLocked();
 
-        for (int i = 0; i < count; ++i)
-            stateEvents.append (events[i]);
+        stateEvents.append (events, count);
     }
 
     if (anyMayChangeState (events, count))
@@ -208,25 +209,24 @@ void MidiCntrState::stateMayHaveChanged()
 
 void MidiCntrState::postFromAudioThread (const StateEvent* events, int count)
 {
-    // Into the audio thread's own ring first; a full ring drops the newest, as a full queue drops
-    // the oldest, and never waits. The write is published when its scope ends, before anything
-    // below looks for it.
-    {
-        const auto scope = audioEvents.write (juce::jmin (count, audioEvents.getFreeSpace()));
-
-        for (int i = 0; i < scope.blockSize1; ++i)
-            audioEventRing[(size_t) (scope.startIndex1 + i)] = events[i];
-
-        for (int i = 0; i < scope.blockSize2; ++i)
-            audioEventRing[(size_t) (scope.startIndex2 + i)] = events[scope.blockSize1 + i];
-    }
-
-    // Into the queue when its lock is free this moment; otherwise the next post or take moves them.
+    // Into the queue when its lock is free this moment, after what waits in the audio thread's
+    // own ring; otherwise into that ring, which the next post or take moves. A full ring drops the
+    // newest, as a full queue drops the oldest, and neither waits.
     {
         const juce::GenericScopedTryLock<juce::CriticalSection> guard (eventLock);
 
         if (guard.isLocked())
+        {
             moveAudioEventsLocked();
+            stateEvents.append (events, count);
+        }
+        else
+        {
+            const auto scope = audioEvents.write (juce::jmin (count, audioEvents.getFreeSpace()));
+            std::copy (events, events + scope.blockSize1, audioEventRing.begin() + scope.startIndex1);
+            std::copy (events + scope.blockSize1, events + scope.blockSize1 + scope.blockSize2,
+                       audioEventRing.begin() + scope.startIndex2);
+        }
     }
 
     if (anyMayChangeState (events, count))
@@ -248,11 +248,8 @@ void MidiCntrState::moveAudioEventsLocked()
 {
     const auto scope = audioEvents.read (audioEvents.getNumReady());
 
-    for (int i = 0; i < scope.blockSize1; ++i)
-        stateEvents.append (audioEventRing[(size_t) (scope.startIndex1 + i)]);
-
-    for (int i = 0; i < scope.blockSize2; ++i)
-        stateEvents.append (audioEventRing[(size_t) (scope.startIndex2 + i)]);
+    stateEvents.append (audioEventRing.data() + scope.startIndex1, scope.blockSize1);
+    stateEvents.append (audioEventRing.data() + scope.startIndex2, scope.blockSize2);
 }
 
 void MidiCntrState::tellListenersLocked()

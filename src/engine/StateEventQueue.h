@@ -18,6 +18,11 @@ public:
     /** Appends an event; when the queue is full the oldest one is dropped first. */
     void append (StateEvent event) noexcept;
 
+    /** Appends `number` events in their order, as appending each in turn would: the oldest drop
+        as room is needed. Copies at most two runs, so a block of automation costs no more than
+        its bytes. */
+    void append (const StateEvent* events, int number) noexcept;
+
     /** Appends every queued event, oldest first, to `out` and empties the queue. */
     void takeAll (juce::Array<StateEvent>& out);
 
