@@ -233,11 +233,11 @@ private:
     std::atomic<juce::uint32> restoreGeneration { 0 };
     /** Under `applyLock`: layer indices whose value the edit buffer took from `pendingLayerValues`
         and whose NRPN has yet to leave (`unsentLayerValuesWait` says whether any does, for a look
-        without the lock), and the values that leave as (index, value), NRPN and events. */
+        without the lock), and the values that leave as their indices, NRPN and events. */
     juce::CriticalSection applyLock;
     std::array<juce::uint64, (kervex::link::numLayerHostParameters + 63) / 64> unsentLayerIndices {};
     std::atomic<bool> unsentLayerValuesWait { false };
-    std::array<std::pair<int, int>, kervex::link::numLayerHostParameters> takenLayerValues;
+    std::array<juce::uint16, kervex::link::numLayerHostParameters> takenLayerIndices;
     std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
     std::array<MidiCntrState::NrpnSend, kervex::link::numLayerHostParameters> takenLayerNrpns;
 
@@ -266,9 +266,9 @@ private:
     /** The caller holds `applyLock`: the layer values, then the host values from 800 on. */
     void applyPendingLayerValues();
     void applyPendingHostValues (bool withSelections);
-    /** The first `count` of `takenLayerValues` as NRPN and events, in `takenLayerNrpns` and
-        `takenLayerEvents`. */
-    void packTakenLayerValues (int count);
+    /** Adds a layer value that leaves to `takenLayerIndices`, `takenLayerNrpns` and
+        `takenLayerEvents` at `count`, and counts it. */
+    void takeLayerValue (int& count, int index, int value) noexcept;
     /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. The work writes
         the edit buffer only through `storeLayerValue`. */
     template <typename Work>
@@ -283,8 +283,10 @@ private:
     bool storeLayerValue (int index, int value);
     /** The layer value's NRPN for the Tetra; returns the index it is announced under. */
     int sendLayerValue (int index, int value);
-    /** The NRPN of a layer value, and (in `layered`) the index it is announced under. */
-    MidiCntrState::NrpnSend layerNrpn (int index, int value, int& layered) const;
+    /** Writes the NRPN of a layer value into `nrpn` (in place: built in a register pair and
+        returned, it cost a stalled reload from the stack for every value); returns the index it
+        is announced under. */
+    int layerNrpn (int index, int value, MidiCntrState::NrpnSend& nrpn) const noexcept;
     /** The delay of parameter NRPN: the latency delay, none in the control build. */
     int nrpnDelayMs() const;
     void setHostParameter (int index, float newValue);

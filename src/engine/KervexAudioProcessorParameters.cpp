@@ -25,7 +25,9 @@ bool isHostIndex (int index) noexcept
     even neighbour, the default rounding mode). */
 int scaledValue (float scale, float normalised) noexcept
 {
-    return (int) std::lrintf (scale * normalised);
+    // Nearest, halves to even, as the library's rounding does in its default mode; inline, as a
+    // host may set a few hundred values on the audio thread before each block.
+    return juce::roundToInt (scale * normalised);
 }
 
 bool isLayerIndex (int index) noexcept
@@ -264,14 +266,14 @@ bool KervexAudioProcessor::storeLayerValue (int index, int value)
     return ! (programMode && ! midiState.multiMode && index / model::numParameters >= 2);
 }
 
-MidiCntrState::NrpnSend KervexAudioProcessor::layerNrpn (int index, int value, int& layered) const
+int KervexAudioProcessor::layerNrpn (int index, int value, MidiCntrState::NrpnSend& nrpn) const noexcept
 {
     const int block = index / model::numParameters;
     const int position = index % model::numParameters;
     const bool programMode = midiState.mode == tetraProgramMode;
     const bool multi = midiState.multiMode;
 
-    layered = index;
+    int layered = index;
 
     if (midiState.mode == tetraComboMode || (programMode && multi))
         layered = model::voiceOffsets[block] + position;
@@ -288,7 +290,10 @@ MidiCntrState::NrpnSend KervexAudioProcessor::layerNrpn (int index, int value, i
             channelOffset = 1;
     }
 
-    return { channelOffset, midiState.parameterIndexToNrpn (layered), value };
+    nrpn.layer = channelOffset;
+    nrpn.number = midiState.parameterIndexToNrpn (layered);
+    nrpn.value = value;
+    return layered;
 }
 
 int KervexAudioProcessor::nrpnDelayMs() const
@@ -303,8 +308,8 @@ int KervexAudioProcessor::nrpnDelayMs() const
 
 int KervexAudioProcessor::sendLayerValue (int index, int value)
 {
-    int layered = index;
-    const auto nrpn = layerNrpn (index, value, layered);
+    MidiCntrState::NrpnSend nrpn;
+    const int layered = layerNrpn (index, value, nrpn);
     midiState.sendNrpns (&nrpn, 1, nrpnDelayMs());
     return layered;
 }
@@ -378,18 +383,17 @@ void KervexAudioProcessor::applyPendingLayerValues()
                 for (auto bits = std::exchange (unsentLayerIndices[word], 0); bits != 0; bits &= bits - 1)
                 {
                     const int index = (int) word * 64 + __builtin_ctzll (bits);
-                    takenLayerValues[(size_t) count++] = { index, index < buffer.size() ? buffer.getUnchecked (index) : 0 };
+                    takeLayerValue (count, index, index < buffer.size() ? buffer.getUnchecked (index) : 0);
                 }
             }
 
             pendingLayerValues.takeAll ([this, &count] (int index, int value)
             {
                 if (storeLayerValue (index, value))
-                    takenLayerValues[(size_t) count++] = { index, value };
+                    takeLayerValue (count, index, value);
             });
         });
 
-        packTakenLayerValues (count);
         return count;
     }, nrpnDelayMs());
 
@@ -403,7 +407,7 @@ void KervexAudioProcessor::applyPendingLayerValues()
         // The send queue had no room: the edit buffer holds them, and their NRPN leave (with
         // whatever value the edit buffer then holds) when there is room. Announced when sent.
         for (int i = 0; i < count; ++i)
-            markUnsent (takenLayerValues[(size_t) i].first);
+            markUnsent (takenLayerIndices[(size_t) i]);
 
         count = 0;
     }
@@ -447,15 +451,14 @@ void KervexAudioProcessor::applyPendingHostValues (bool withSelections)
     }
 }
 
-void KervexAudioProcessor::packTakenLayerValues (int count)
+void KervexAudioProcessor::takeLayerValue (int& count, int index, int value) noexcept
 {
-    for (int i = 0; i < count; ++i)
-    {
-        const auto [index, value] = takenLayerValues[(size_t) i];
-        int layered = index;
-        takenLayerNrpns[(size_t) i] = layerNrpn (index, value, layered);
-        takenLayerEvents[(size_t) i] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
-    }
+    // Built as it is taken: on a core this instance has not run on lately, each further pass over
+    // the values would fetch their lines again.
+    const auto at = (size_t) count++;
+    takenLayerIndices[at] = (juce::uint16) index;
+    const int layered = layerNrpn (index, value, takenLayerNrpns[at]);
+    takenLayerEvents[at] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
 }
 
 void KervexAudioProcessor::chooseHostProgram (int program)

@@ -125,9 +125,15 @@ bool MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delay
     int cache[4] = { nrpnCache[0], nrpnCache[1], nrpnCache[2], nrpnCache[3] };
     int size = 0;
 
-    const auto add = [this, &size] (int channel, int controller, int value)
+    // Read once: a byte written through `out` may alias any member, which would have them all
+    // read again after every byte.
+    auto* const out = nrpnBatch.get();
+    const bool multi = multiMode;
+    const int firstChannel = baseChannel;
+
+    const auto add = [out, &size] (int channel, int controller, int value)
     {
-        putController (nrpnBatch.get(), size, channel, controller, value);
+        putController (out, size, channel, controller, value);
     };
 
     for (int i = 0; i < count && i < nrpnBatchCapacity; ++i)
@@ -136,10 +142,10 @@ bool MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delay
         const int layer = sends[i].layer;
         const int value = sends[i].value;
 
-        if (multiMode && number >= model::voiceOffsets[0] && juce::isPositiveAndBelow (layer, numLayers))
+        if (multi && number >= model::voiceOffsets[0] && juce::isPositiveAndBelow (layer, numLayers))
             number -= model::voiceOffsets[layer];
 
-        const int channel = clampedChannel (layer + baseChannel);
+        const int channel = clampedChannel (layer + firstChannel);
         const int msb = value / nrpnHalfRange;
         const int lsb = value % nrpnHalfRange;
 
