@@ -233,13 +233,12 @@ private:
     std::atomic<juce::uint32> restoreGeneration { 0 };
     /** Under `applyLock`: layer indices whose value the edit buffer took from `pendingLayerValues`
         and whose NRPN has yet to leave (`unsentLayerValuesWait` says whether any does, for a look
-        without the lock), and the values that leave as their indices, NRPN and events. */
+        without the lock), and the values that leave as their indices and events. */
     juce::CriticalSection applyLock;
     std::array<juce::uint64, (kervex::link::numLayerHostParameters + 63) / 64> unsentLayerIndices {};
     std::atomic<bool> unsentLayerValuesWait { false };
     std::array<juce::uint16, kervex::link::numLayerHostParameters> takenLayerIndices;
     std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
-    std::array<MidiCntrState::NrpnSend, kervex::link::numLayerHostParameters> takenLayerNrpns;
 
     /** The calling thread is inside an audio-thread scope (see the class notes). */
     bool onAudioThread() const noexcept;
@@ -266,9 +265,9 @@ private:
     /** The caller holds `applyLock`: the layer values, then the host values from 800 on. */
     void applyPendingLayerValues();
     void applyPendingHostValues (bool withSelections);
-    /** Adds a layer value that leaves to `takenLayerIndices`, `takenLayerNrpns` and
+    /** Adds a layer value that leaves to the NRPN being written, and to `takenLayerIndices` and
         `takenLayerEvents` at `count`, and counts it. */
-    void takeLayerValue (int& count, int index, int value) noexcept;
+    void takeLayerValue (MidiCntrState::NrpnWriter& nrpns, int& count, int index, int value) noexcept;
     /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. The work writes
         the edit buffer only through `storeLayerValue`. */
     template <typename Work>

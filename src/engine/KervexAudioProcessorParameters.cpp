@@ -370,11 +370,11 @@ void KervexAudioProcessor::applyPendingLayerValues()
     // each leaves in order. One pass of the NRPN lock and the send queue, and one of the event
     // queue, for them all; held elsewhere (a state or a bank being copied), the edit buffer takes
     // them with a later callback and a read finds them waiting until then.
-    const bool sent = midiState.sendBuiltNrpns (takenLayerNrpns.data(), [this, &count, &built, onlyTry]
+    const bool sent = midiState.sendBuiltNrpns ([this, &count, &built, onlyTry] (MidiCntrState::NrpnWriter& nrpns)
     {
         built = true;
 
-        withEditBuffer (onlyTry, [this, &count]
+        withEditBuffer (onlyTry, [this, &count, &nrpns]
         {
             const auto& buffer = midiState.presetBank.editBuffer;
 
@@ -383,18 +383,16 @@ void KervexAudioProcessor::applyPendingLayerValues()
                 for (auto bits = std::exchange (unsentLayerIndices[word], 0); bits != 0; bits &= bits - 1)
                 {
                     const int index = (int) word * 64 + __builtin_ctzll (bits);
-                    takeLayerValue (count, index, index < buffer.size() ? buffer.getUnchecked (index) : 0);
+                    takeLayerValue (nrpns, count, index, index < buffer.size() ? buffer.getUnchecked (index) : 0);
                 }
             }
 
-            pendingLayerValues.takeAll ([this, &count] (int index, int value)
+            pendingLayerValues.takeAll ([this, &count, &nrpns] (int index, int value)
             {
                 if (storeLayerValue (index, value))
-                    takeLayerValue (count, index, value);
+                    takeLayerValue (nrpns, count, index, value);
             });
         });
-
-        return count;
     }, nrpnDelayMs());
 
     const auto markUnsent = [this] (int index)
@@ -451,13 +449,15 @@ void KervexAudioProcessor::applyPendingHostValues (bool withSelections)
     }
 }
 
-void KervexAudioProcessor::takeLayerValue (int& count, int index, int value) noexcept
+void KervexAudioProcessor::takeLayerValue (MidiCntrState::NrpnWriter& nrpns, int& count, int index, int value) noexcept
 {
-    // Built as it is taken: on a core this instance has not run on lately, each further pass over
-    // the values would fetch their lines again.
+    // Its NRPN and event are built as it is taken: on a core this instance has not run on lately,
+    // each further pass over the values would fetch their lines again.
     const auto at = (size_t) count++;
+    MidiCntrState::NrpnSend nrpn;
+    const int layered = layerNrpn (index, value, nrpn);
+    nrpns.add (nrpn);
     takenLayerIndices[at] = (juce::uint16) index;
-    const int layered = layerNrpn (index, value, takenLayerNrpns[at]);
     takenLayerEvents[at] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
 }
 

@@ -240,19 +240,40 @@ public:
     bool sendNrpns (const NrpnSend* sends, int count, int delayMs);
     static constexpr int nrpnBatchCapacity = kervex::link::numLayerHostParameters;
 
-    /** Sends, as `sendNrpns` does, the NRPN that `build()` writes into `sends` (it returns their
-        number) and calls it under the NRPN lock, so what it reads and the send are one step: no
-        other thread's NRPN comes between. It is called while the output is closed too (nothing
-        is sent then). On the audio thread, which never waits for another, returns false, calling
-        nothing, when another thread is sending an NRPN this moment, and returns false after
-        calling it when the send queue had no room for them (nothing of them is sent). */
+    /** Turns the NRPN of one send into its controllers as they are added, the cache running on
+        from one to the next (see `sendBuiltNrpns`). */
+    class NrpnWriter
+    {
+    public:
+        /** Adds one; past `nrpnBatchCapacity` of them the rest are left out. */
+        void add (const NrpnSend& send) noexcept;
+
+    private:
+        friend class MidiCntrState;
+        NrpnWriter (juce::uint8* batch, const int (&nrpnCache)[4], bool whole, bool multiMode, int baseChannel) noexcept;
+
+        juce::uint8* const out;
+        int size = 0, added = 0;
+        int cache[4];
+        const bool alwaysWhole, multi;
+        const int firstChannel;
+    };
+
+    /** Sends, as `sendNrpns` does, the NRPN that `build (writer)` adds to the writer, and calls it
+        under the NRPN lock, so what it reads and the send are one step: no other thread's NRPN
+        comes between. It is called while the output is closed too (nothing is sent then). On the
+        audio thread, which never waits for another, returns false, calling nothing, when another
+        thread is sending an NRPN this moment, and returns false after calling it when the send
+        queue had no room for them (nothing of them is sent). */
     template <typename Build>
-    bool sendBuiltNrpns (const NrpnSend* sends, Build&& build, int delayMs)
+    bool sendBuiltNrpns (Build&& build, int delayMs)
     {
         const auto buildAndSend = [&]
         {
-            const int count = build();
-            return count <= 0 || ! outputIsOpen() || sendNrpnsLocked (sends, count, delayMs);
+            const auto departsAt = nrpnDeparture (delayMs);
+            auto writer = startNrpns (departsAt);
+            build (writer);
+            return finishNrpns (writer, departsAt);
         };
 
         if (! MIDI_PORTS_Control::isAudioThread())
@@ -531,8 +552,18 @@ private:
     void tellListenersLocked();
 
     // Sending.
-    /** False only when the open output's queue refused them (an audio thread's send, queue full). */
-    bool sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs);
+    /** Under the NRPN lock: when NRPN sent now with this delay depart, and whether they then
+        overtake one already queued. */
+    struct NrpnDeparture
+    {
+        double ms = 0.0;
+        bool delayed = false, overtakes = false;
+    };
+    NrpnDeparture nrpnDeparture (int delayMs) const;
+    NrpnWriter startNrpns (const NrpnDeparture& departure) const noexcept;
+    /** Sends what the writer holds. False only when the open output's queue refused it (an audio
+        thread's send, queue full). */
+    bool finishNrpns (const NrpnWriter& writer, const NrpnDeparture& departure);
     bool isComboMode() const noexcept { return mode == tetraComboMode; }
     /** Posts a host value limited to 0 to 1. */
     void postHostValue (int index, float value);

@@ -104,88 +104,103 @@ bool MidiCntrState::sendNrpns (const NrpnSend* sends, int count, int delayMs)
 
     // The comparison with what the Tetra last received and the send belong together: another
     // thread's NRPN between them would take these ones' value controllers.
-    return sendBuiltNrpns (sends, [count] { return count; }, delayMs);
+    return sendBuiltNrpns ([sends, count] (NrpnWriter& writer)
+    {
+        for (int i = 0; i < count; ++i)
+            writer.add (sends[i]);
+    }, delayMs);
 }
 
-bool MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delayMs)
+// The output sends in departure order, and a delayed NRPN departs later than it is sent. A value
+// controller may only be left out when the NRPN number it belongs to is certain to reach the Tetra
+// just before it, and for a delayed NRPN nothing is certain: any send at once (a name byte, a
+// global NRPN, another thread's parameter) made while it waits departs before it and changes the
+// number the Tetra holds. So a delayed NRPN always goes whole. An NRPN sent at once uses the cache
+// only when nothing queued departs after it; one that departs before an NRPN already queued
+// (overtakes it) also goes whole and leaves the cache empty. The NRPNs of one send leave together,
+// one after the other, as separate sends in their order would.
+MidiCntrState::NrpnDeparture MidiCntrState::nrpnDeparture (int delayMs) const
 {
-    // The output sends in departure order, and a delayed NRPN departs later than it is sent. A value
-    // controller may only be left out when the NRPN number it belongs to is certain to reach the
-    // Tetra just before it, and for a delayed NRPN nothing is certain: any send at once (a name
-    // byte, a global NRPN, another thread's parameter) made while it waits departs before it and
-    // changes the number the Tetra holds. So a delayed NRPN always goes whole. An NRPN sent at once
-    // uses the cache only when nothing queued departs after it; one that departs before an NRPN
-    // already queued (overtakes it) also goes whole and leaves the cache empty. The NRPNs of one
-    // call leave together, one after the other, as separate calls in their order would.
-    const bool delayed = delayMs > 0;
-    const double departsAt = delayed ? platform.clock.getMillisecondCounterHiRes() + delayMs
+    NrpnDeparture departure;
+    departure.delayed = delayMs > 0;
+    departure.ms = departure.delayed ? platform.clock.getMillisecondCounterHiRes() + delayMs
                                      : (double) platform.clock.getMillisecondCounter();
-    const bool overtakes = departsAt < latestNrpnDepartureMs;
+    departure.overtakes = departure.ms < latestNrpnDepartureMs;
+    return departure;
+}
 
-    int cache[4] = { nrpnCache[0], nrpnCache[1], nrpnCache[2], nrpnCache[3] };
-    int size = 0;
+MidiCntrState::NrpnWriter MidiCntrState::startNrpns (const NrpnDeparture& departure) const noexcept
+{
+    return { nrpnBatch.get(), nrpnCache, departure.delayed || departure.overtakes, multiMode, baseChannel };
+}
 
-    // Read once: a byte written through `out` may alias any member, which would have them all
-    // read again after every byte.
-    auto* const out = nrpnBatch.get();
-    const bool multi = multiMode;
-    const int firstChannel = baseChannel;
+MidiCntrState::NrpnWriter::NrpnWriter (juce::uint8* batch, const int (&nrpnCache)[4], bool whole, bool multiMode, int baseChannel) noexcept
+    : out (batch), cache { nrpnCache[0], nrpnCache[1], nrpnCache[2], nrpnCache[3] },
+      alwaysWhole (whole), multi (multiMode), firstChannel (baseChannel)
+{
+}
 
-    const auto add = [out, &size] (int channel, int controller, int value)
+void MidiCntrState::NrpnWriter::add (const NrpnSend& send) noexcept
+{
+    if (added == nrpnBatchCapacity)
+        return;
+
+    ++added;
+    int number = send.number;
+    const int layer = send.layer;
+    const int value = send.value;
+
+    if (multi && number >= model::voiceOffsets[0] && juce::isPositiveAndBelow (layer, numLayers))
+        number -= model::voiceOffsets[layer];
+
+    const int channel = clampedChannel (layer + firstChannel);
+    const int msb = value / nrpnHalfRange;
+    const int lsb = value % nrpnHalfRange;
+
+    // The members live in locals while bytes are written: a byte written through `out` may alias
+    // any of them, which would have them read again after every byte.
+    int length = size;
+
+    if (! alwaysWhole && number == cache[0] && channel == cache[1])
     {
-        putController (out, size, channel, controller, value);
-    };
+        if (msb == cache[2] && lsb == cache[3])
+            return;
 
-    for (int i = 0; i < count && i < nrpnBatchCapacity; ++i)
+        if (msb != cache[2])
+            putController (out, length, channel, dataEntryMsbController, msb);
+
+        putController (out, length, channel, dataEntryLsbController, lsb);
+    }
+    else
     {
-        int number = sends[i].number;
-        const int layer = sends[i].layer;
-        const int value = sends[i].value;
-
-        if (multi && number >= model::voiceOffsets[0] && juce::isPositiveAndBelow (layer, numLayers))
-            number -= model::voiceOffsets[layer];
-
-        const int channel = clampedChannel (layer + firstChannel);
-        const int msb = value / nrpnHalfRange;
-        const int lsb = value % nrpnHalfRange;
-
-        if (! delayed && ! overtakes && number == cache[0] && channel == cache[1])
-        {
-            if (msb == cache[2] && lsb == cache[3])
-                continue;
-
-            if (msb != cache[2])
-                add (channel, dataEntryMsbController, msb);
-
-            add (channel, dataEntryLsbController, lsb);
-        }
-        else
-        {
-            add (channel, nrpnMsbController, number / nrpnHalfRange);
-            add (channel, nrpnLsbController, number);
-            add (channel, dataEntryMsbController, msb);
-            add (channel, dataEntryLsbController, lsb);
-        }
-
-        cache[0] = number;
-        cache[1] = channel;
-        cache[2] = msb;
-        cache[3] = lsb;
+        putController (out, length, channel, nrpnMsbController, number / nrpnHalfRange);
+        putController (out, length, channel, nrpnLsbController, number);
+        putController (out, length, channel, dataEntryMsbController, msb);
+        putController (out, length, channel, dataEntryLsbController, lsb);
     }
 
-    if (size == 0)
+    size = length;
+    cache[0] = number;
+    cache[1] = channel;
+    cache[2] = msb;
+    cache[3] = lsb;
+}
+
+bool MidiCntrState::finishNrpns (const NrpnWriter& writer, const NrpnDeparture& departure)
+{
+    if (writer.size == 0 || ! outputIsOpen())
         return true;
 
     // An immediate send is stamped with the millisecond counter, as every send at once is. The port
     // holder's queue keeps the order in which NRPNs pass this lock.
-    const bool sent = ports->sendBytesOrKeep (nrpnBatch.get(), size, departsAt);
+    const bool sent = ports->sendBytesOrKeep (writer.out, writer.size, departure.ms);
 
     // The cache says what the Tetra has: a send the closed output or the full queue refused
     // changes nothing.
     if (! sent)
         return ! outputIsOpen();
 
-    if (overtakes)
+    if (departure.overtakes)
     {
         for (auto& entry : nrpnCache)
             entry = -1;
@@ -193,8 +208,8 @@ bool MidiCntrState::sendNrpnsLocked (const NrpnSend* sends, int count, int delay
         return true;
     }
 
-    std::copy (std::begin (cache), std::end (cache), std::begin (nrpnCache));
-    latestNrpnDepartureMs = departsAt;
+    std::copy (std::begin (writer.cache), std::end (writer.cache), std::begin (nrpnCache));
+    latestNrpnDepartureMs = departure.ms;
     return true;
 }
 
