@@ -270,10 +270,10 @@ public:
     {
         const auto buildAndSend = [&]
         {
-            const auto departsAt = nrpnDeparture (delayMs);
-            auto writer = startNrpns (departsAt);
+            const auto departure = nrpnDeparture (delayMs);
+            auto writer = startNrpns (departure);
             build (writer);
-            return finishNrpns (writer, departsAt);
+            return finishNrpns (writer, departure);
         };
 
         if (! MIDI_PORTS_Control::isAudioThread())
