@@ -25,8 +25,7 @@ bool isHostIndex (int index) noexcept
     even neighbour, the default rounding mode). */
 int scaledValue (float scale, float normalised) noexcept
 {
-    // Nearest, halves to even, as the library's rounding does in its default mode; inline, as a
-    // host may set a few hundred values on the audio thread before each block.
+    // Inline rather than a library call: a host may set hundreds of values before each block.
     return juce::roundToInt (scale * normalised);
 }
 
