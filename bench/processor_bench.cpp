@@ -388,6 +388,7 @@ int main()
     static_assert (proctest::poolThreads == 16, "the pool rows name their threads");
     struct Case { const char* label; bool automated, underLoad, onPool; };
     double automatedBusyMedian = 0.0;
+    CallbackTimes automatedAlone, poolAlone, poolBusy;
     for (const auto& c : { Case { "a forwarded note, alone", false, false, false },
                            Case { "a forwarded note, state and MIDI input busy", false, true, false },
                            Case { "a note and 64 automated parameters, alone", true, false, false },
@@ -399,6 +400,11 @@ int main()
         onAudioThread ([&] { times = callbackTimes (services, c.automated, c.underLoad, c.onPool); });
         printRow (c.label, times);
         automatedBusyMedian = times.at (0.5);
+
+        if (c.automated && ! c.underLoad)
+            (c.onPool ? poolAlone : automatedAlone) = times;
+        else if (c.automated && c.onPool)
+            poolBusy = times;
     }
 
     // The same timing around code of ours that waits for nothing: whatever reaches its tail comes
@@ -420,7 +426,14 @@ int main()
     printRow ("plain arithmetic as long as the last case's median, a pool of 16 host threads", arithmeticOnPoolTimes);
     std::cout << "\na thread that only reads the clock lost its core " << std::fixed << std::setprecision (0)
               << lost.fiveMicrosecondsOrMore << " times a second for 5 \u00b5s or more, "
-              << lost.twentyMicrosecondsOrMore << " for 20 \u00b5s or more\n\n" << std::defaultfloat;
+              << lost.twentyMicrosecondsOrMore << " for 20 \u00b5s or more\n" << std::defaultfloat;
+
+    // The pool rows read against this run's own rows: a block on a core that did not play the last
+    // one first fetches what it touches, which the pool's 99th percentile shows.
+    std::cout << "the pool against this run: alone, a mean " << std::fixed << std::setprecision (2)
+              << (poolAlone.mean() - automatedAlone.mean()) / 1000.0 << " \u00b5s over the one-thread row's; busy, a 99.9th percentile "
+              << poolBusy.at (0.999) / juce::jmax (1.0, arithmeticOnPoolTimes.at (0.999)) << " times the plain arithmetic pool row's\n\n"
+              << std::defaultfloat;
 
     // The first instance writes the Tetra Data file when it ends; the timed ones find it.
     { KervexAudioProcessor first (services); }

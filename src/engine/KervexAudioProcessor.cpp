@@ -346,14 +346,16 @@ void KervexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
                            juce::jmin (midiState.presetBank.slots.getSize(), (size_t) model::presetSlotsBytes));
         copyEditBufferAsSlot (midiState.presetBank, editBytes);
         origin = EditOrigin::of (midiState);
-    }
 
-    // Layer values the audio thread set that the edit buffer has not taken yet belong to the sound.
-    pendingLayerValues.forEach ([&editBytes] (int index, int value)
-    {
-        if (index < model::presetSlotSize)
-            editBytes[index] = (juce::uint8) value;
-    });
+        // Layer values the audio thread set that the edit buffer has not taken yet belong to the
+        // sound. Read under the lock, which every taker holds: a value is then either in the copy
+        // or still waiting, never on its way between the two.
+        pendingLayerValues.forEach ([&editBytes] (int index, int value)
+        {
+            if (index < model::presetSlotSize)
+                editBytes[index] = (juce::uint8) value;
+        });
+    }
 
     LiveValues live {};
     for (size_t i = 0; i < live.size(); ++i)

@@ -231,14 +231,18 @@ private:
     PendingFlush pendingFlush { *this };
     /** Counts restored states; a deferred choice made before the latest restore is dropped. */
     std::atomic<juce::uint32> restoreGeneration { 0 };
-    /** Under `applyLock`: layer indices whose value the edit buffer took from `pendingLayerValues`
-        and whose NRPN has yet to leave (`unsentLayerValuesWait` says whether any does, for a look
-        without the lock), and the values that leave as their indices and events. */
+    /** Under `applyLock`: layer indices whose value the edit buffer holds and whose NRPN has yet
+        to leave (`unsentLayerValuesWait` says whether any does, for a look without the lock), and
+        the events of the values that leave. A set holds each index once, so one callback sends
+        and announces at most one value per index: the room of `takenLayerEvents` and of an NRPN
+        batch. */
     juce::CriticalSection applyLock;
-    std::array<juce::uint64, (kervex::link::numLayerHostParameters + 63) / 64> unsentLayerIndices {};
+    using LayerIndexSet = std::array<juce::uint64, (kervex::link::numLayerHostParameters + 63) / 64>;
+    LayerIndexSet unsentLayerIndices {};
     std::atomic<bool> unsentLayerValuesWait { false };
-    std::array<juce::uint16, kervex::link::numLayerHostParameters> takenLayerIndices;
     std::array<StateEvent, kervex::link::numLayerHostParameters> takenLayerEvents;
+    static_assert (MidiCntrState::nrpnBatchCapacity <= kervex::link::numLayerHostParameters,
+                   "every NRPN a batch holds has room for its event");
 
     /** The calling thread is inside an audio-thread scope (see the class notes). */
     bool onAudioThread() const noexcept;
@@ -265,9 +269,16 @@ private:
     /** The caller holds `applyLock`: the layer values, then the host values from 800 on. */
     void applyPendingLayerValues();
     void applyPendingHostValues (bool withSelections);
-    /** Adds a layer value that leaves to the NRPN being written, and to `takenLayerIndices` and
-        `takenLayerEvents` at `count`, and counts it. */
-    void takeLayerValue (MidiCntrState::NrpnWriter& nrpns, int& count, int index, int value) noexcept;
+    /** The caller holds `applyLock` and `dataLock`: stores the values host threads left in the
+        edit buffer and adds each that changed to `unsentLayerIndices`. */
+    void takePendingLayerValues();
+    /** The caller holds `applyLock`, `dataLock` and the NRPN lock: adds each index of
+        `unsentLayerIndices`, once, with the edit buffer's value, to the NRPN being written and its
+        event to `takenLayerEvents`, and marks it in `taken`; stops where the batch is full. */
+    void takeUnsentLayerValues (MidiCntrState::NrpnWriter& nrpns, int& count, LayerIndexSet& taken) noexcept;
+    /** Adds a layer value to the NRPN being written and its event to `takenLayerEvents` at `count`,
+        and counts it; false, adding nothing, when the batch is full. */
+    bool takeLayerValue (MidiCntrState::NrpnWriter& nrpns, int& count, int index, int value) noexcept;
     /** Runs `work` under `dataLock`; when `onlyTry`, only if it is free this moment. The work writes
         the edit buffer only through `storeLayerValue`. */
     template <typename Work>
@@ -293,7 +304,20 @@ private:
         bank goes to `deferredSelections`); false when its MIDI found no room in the send queue. */
     bool actOnHostValue (int index, int value);
     float hostScale (int index) const noexcept;
+    /** The program parameter's text: its slot label and the program's name. Never waits: the name
+        is read under `dataLock` when it is free this moment, else the one last read for that slot
+        answers (none until one was read). */
     juce::String programText() const;
+
+    /** The program name `programText` last read under `dataLock`, and its slot. Guarded by its own
+        spin lock, only ever tried: a text reader that finds it busy goes without it. */
+    struct LastProgramName
+    {
+        juce::SpinLock lock;
+        int bank = -1, program = -1;
+        juce::String name;
+    };
+    mutable LastProgramName lastProgramName;
 
     /** Takes the queued host values and gives them to the host, under `drainLock` (the message
         thread, or a host's thread that chose a program). */

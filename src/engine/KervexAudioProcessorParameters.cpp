@@ -120,11 +120,35 @@ juce::String KervexAudioProcessor::programText() const
     auto text = LCD_Comp::slotLabel (false, bank, program);
 
     // Only banks A to D exist; any other bank value names no program.
-    if (juce::isPositiveAndBelow (bank, model::numProgramBanks) && midiState.programBanks[bank] != nullptr)
+    if (! juce::isPositiveAndBelow (bank, model::numProgramBanks) || midiState.programBanks[bank] == nullptr)
+        return text;
+
+    // Hosts ask for texts on any thread, as they read values: none of them waits for another
+    // thread's hold of the sound data (a state compared, a bank received).
+    juce::String name;
+    bool named = false;
+
+    if (const EditDataLock::ScopedTryLockType guard (midiState.dataLock); guard.isLocked())
     {
-        const EditDataLock::ScopedLockType guard (midiState.dataLock);
-        text << " " << programNameInBank (*midiState.programBanks[bank], program);
+        name = programNameInBank (*midiState.programBanks[bank], program);
+        named = true;
+
+        if (const juce::SpinLock::ScopedTryLockType remember (lastProgramName.lock); remember.isLocked())
+        {
+            lastProgramName.bank = bank;
+            lastProgramName.program = program;
+            lastProgramName.name = name;
+        }
     }
+    else if (const juce::SpinLock::ScopedTryLockType recall (lastProgramName.lock);
+             recall.isLocked() && lastProgramName.bank == bank && lastProgramName.program == program)
+    {
+        name = lastProgramName.name;
+        named = true;
+    }
+
+    if (named)
+        text << " " << name;
 
     return text;
 }
@@ -136,15 +160,13 @@ const juce::String KervexAudioProcessor::getParameterText (int index)
 
     if (isLayerIndex (index))
     {
+        // The value `getParameter` answers, read as it reads it: without waiting.
         const auto kind = midiState.displayKinds[index % model::numParameters];
         int value = pendingLayerValues.get (index);
 
         if (value < 0)
-        {
-            const EditDataLock::ScopedLockType guard (midiState.dataLock);
-            const auto& buffer = midiState.presetBank.editBuffer;
-            value = index < buffer.size() ? buffer.getUnchecked (index) : 0;
-        }
+            value = midiState.dataLock.published (index);
+
         return parameterValueText ((int) kind, value);
     }
 
@@ -361,70 +383,67 @@ void KervexAudioProcessor::applyPendingLayerValues()
 
     const bool onlyTry = onAudioThread();
     int count = 0;
-    bool built = false;
+    LayerIndexSet sending {};
 
     // Under the NRPN lock, values leave as the edit buffer holds them then: a value another thread
     // stored meanwhile leaves after this lock from that thread, so the Tetra never gets an older
-    // value after a newer one. Those that waited for their NRPN go first, then the new ones, so
-    // each leaves in order. One pass of the NRPN lock and the send queue, and one of the event
+    // value after a newer one. One pass of the NRPN lock and the send queue, and one of the event
     // queue, for them all; held elsewhere (a state or a bank being copied), the edit buffer takes
     // them with a later callback and a read finds them waiting until then.
-    const bool sent = midiState.sendBuiltNrpns ([this, &count, &built, onlyTry] (MidiCntrState::NrpnWriter& nrpns)
+    const bool sent = midiState.sendBuiltNrpns ([this, &count, &sending, onlyTry] (MidiCntrState::NrpnWriter& nrpns)
     {
-        built = true;
-
-        withEditBuffer (onlyTry, [this, &count, &nrpns]
+        withEditBuffer (onlyTry, [this, &count, &sending, &nrpns]
         {
-            const auto& buffer = midiState.presetBank.editBuffer;
-
-            for (size_t word = 0; word < unsentLayerIndices.size(); ++word)
-            {
-                for (auto bits = std::exchange (unsentLayerIndices[word], 0); bits != 0; bits &= bits - 1)
-                {
-                    const int index = (int) word * 64 + __builtin_ctzll (bits);
-                    takeLayerValue (nrpns, count, index, index < buffer.size() ? buffer.getUnchecked (index) : 0);
-                }
-            }
-
-            pendingLayerValues.takeAll ([this, &count, &nrpns] (int index, int value)
-            {
-                if (storeLayerValue (index, value))
-                    takeLayerValue (nrpns, count, index, value);
-            });
+            takePendingLayerValues();
+            takeUnsentLayerValues (nrpns, count, sending);
         });
     }, nrpnDelayMs());
 
-    const auto markUnsent = [this] (int index)
+    if (sent)
     {
-        unsentLayerIndices[(size_t) index / 64] |= (juce::uint64) 1 << (index % 64);
-    };
-
-    if (! sent && built)
-    {
-        // The send queue had no room: the edit buffer holds them, and their NRPN leave (with
-        // whatever value the edit buffer then holds) when there is room. Announced when sent.
-        for (int i = 0; i < count; ++i)
-            markUnsent (takenLayerIndices[(size_t) i]);
-
-        count = 0;
+        for (size_t word = 0; word < unsentLayerIndices.size(); ++word)
+            unsentLayerIndices[word] &= ~sending[word];
     }
-    else if (! sent && ! unsentLayerValuesWait.load())
+    else
     {
-        // Another thread is sending an NRPN this moment: the edit buffer takes the new values now
-        // and their NRPN wait for a later callback. While some wait already, newer ones stay in
-        // their slots.
-        withEditBuffer (onlyTry, [this, &markUnsent]
-        {
-            pendingLayerValues.takeAll ([this, &markUnsent] (int index, int value)
-            {
-                if (storeLayerValue (index, value))
-                    markUnsent (index);
-            });
-        });
+        // The send queue had no room, or another thread is sending an NRPN this moment: the edit
+        // buffer takes the new values now, and every NRPN waits for a later callback (with the
+        // value the edit buffer then holds). Announced when sent.
+        count = 0;
+        withEditBuffer (onlyTry, [this] { takePendingLayerValues(); });
     }
 
     unsentLayerValuesWait = std::any_of (unsentLayerIndices.begin(), unsentLayerIndices.end(), [] (auto word) { return word != 0; });
     midiState.postEvents (takenLayerEvents.data(), count);
+}
+
+void KervexAudioProcessor::takePendingLayerValues()
+{
+    pendingLayerValues.takeAll ([this] (int index, int value)
+    {
+        if (storeLayerValue (index, value))
+            unsentLayerIndices[(size_t) index / 64] |= (juce::uint64) 1 << (index % 64);
+    });
+}
+
+void KervexAudioProcessor::takeUnsentLayerValues (MidiCntrState::NrpnWriter& nrpns, int& count, LayerIndexSet& taken) noexcept
+{
+    const auto& buffer = midiState.presetBank.editBuffer;
+
+    for (size_t word = 0; word < unsentLayerIndices.size(); ++word)
+    {
+        for (auto bits = unsentLayerIndices[word]; bits != 0; bits &= bits - 1)
+        {
+            const int bit = __builtin_ctzll (bits);
+            const int index = (int) word * 64 + bit;
+
+            // A full batch leaves the rest waiting, neither announced nor counted as sent.
+            if (! takeLayerValue (nrpns, count, index, index < buffer.size() ? buffer.getUnchecked (index) : 0))
+                return;
+
+            taken[word] |= (juce::uint64) 1 << bit;
+        }
+    }
 }
 
 void KervexAudioProcessor::applyPendingHostValues (bool withSelections)
@@ -448,16 +467,18 @@ void KervexAudioProcessor::applyPendingHostValues (bool withSelections)
     }
 }
 
-void KervexAudioProcessor::takeLayerValue (MidiCntrState::NrpnWriter& nrpns, int& count, int index, int value) noexcept
+bool KervexAudioProcessor::takeLayerValue (MidiCntrState::NrpnWriter& nrpns, int& count, int index, int value) noexcept
 {
     // Its NRPN and event are built as it is taken: on a core this instance has not run on lately,
     // each further pass over the values would fetch their lines again.
-    const auto at = (size_t) count++;
     MidiCntrState::NrpnSend nrpn;
     const int layered = layerNrpn (index, value, nrpn);
-    nrpns.add (nrpn);
-    takenLayerIndices[at] = (juce::uint16) index;
-    takenLayerEvents[at] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
+
+    if (! nrpns.add (nrpn))
+        return false;
+
+    takenLayerEvents[(size_t) count++] = stateEvent::pack ((juce::uint64) StateEventType::parameterValue, 0, layered, value);
+    return true;
 }
 
 void KervexAudioProcessor::chooseHostProgram (int program)

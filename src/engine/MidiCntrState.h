@@ -245,8 +245,8 @@ public:
     class NrpnWriter
     {
     public:
-        /** Adds one; past `nrpnBatchCapacity` of them the rest are left out. */
-        void add (const NrpnSend& send) noexcept;
+        /** Adds one; false, leaving it out, once `nrpnBatchCapacity` of them are in. */
+        bool add (const NrpnSend& send) noexcept;
 
     private:
         friend class MidiCntrState;

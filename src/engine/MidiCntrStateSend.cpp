@@ -140,10 +140,10 @@ MidiCntrState::NrpnWriter::NrpnWriter (juce::uint8* batch, const int (&nrpnCache
 {
 }
 
-void MidiCntrState::NrpnWriter::add (const NrpnSend& send) noexcept
+bool MidiCntrState::NrpnWriter::add (const NrpnSend& send) noexcept
 {
     if (added == nrpnBatchCapacity)
-        return;
+        return false;
 
     ++added;
     int number = send.number;
@@ -164,7 +164,7 @@ void MidiCntrState::NrpnWriter::add (const NrpnSend& send) noexcept
     if (! alwaysWhole && number == cache[0] && channel == cache[1])
     {
         if (msb == cache[2] && lsb == cache[3])
-            return;
+            return true;
 
         if (msb != cache[2])
             putController (out, length, channel, dataEntryMsbController, msb);
@@ -184,6 +184,7 @@ void MidiCntrState::NrpnWriter::add (const NrpnSend& send) noexcept
     cache[1] = channel;
     cache[2] = msb;
     cache[3] = lsb;
+    return true;
 }
 
 bool MidiCntrState::finishNrpns (const NrpnWriter& writer, const NrpnDeparture& departure)

@@ -21,8 +21,9 @@ void PendingLayerValues::set (int index, int value) noexcept
 
 int PendingLayerValues::get (int index) const noexcept
 {
-    if (! juce::isPositiveAndBelow (index, count)
-        || (marks[(size_t) index / 64].load (std::memory_order_acquire) & bitOf (index)) == 0)
+    // The slot, not the mark: a taker clears the mark before it stores the value, and empties the
+    // slot only once the value is published.
+    if (! juce::isPositiveAndBelow (index, count))
         return none;
 
     return values[(size_t) index].load (std::memory_order_acquire);
@@ -39,12 +40,18 @@ bool PendingLayerValues::any() const noexcept
 
 void PendingLayerValues::forget (int index) noexcept
 {
-    if (juce::isPositiveAndBelow (index, count))
-        marks[(size_t) index / 64].fetch_and (~bitOf (index), std::memory_order_acq_rel);
+    if (! juce::isPositiveAndBelow (index, count))
+        return;
+
+    values[(size_t) index].store (none, std::memory_order_release);
+    marks[(size_t) index / 64].fetch_and (~bitOf (index), std::memory_order_acq_rel);
 }
 
 void PendingLayerValues::forgetAll() noexcept
 {
+    for (auto& value : values)
+        value.store (none, std::memory_order_release);
+
     for (auto& mark : marks)
         mark.store (0, std::memory_order_release);
 }

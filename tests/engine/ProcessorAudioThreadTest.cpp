@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace proctest;
 using namespace kervex;
 
@@ -228,10 +230,6 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
 
     ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
 
-    std::vector<int> initialBytes;
-    for (int i = 0; i < automatedParameters; ++i)
-        initialBytes.push_back (editByte (p, i));
-
     // The job keeps its own bounds: after a callback that did not return, it runs on after this.
     const auto runBlocks = [&] (int from, int to)
     {
@@ -286,13 +284,18 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     }
     EXPECT_EQ (notes, expectedNotes);
 
-    // Block 16's values reached the Tetra whole: the NRPN of the first one that changed is there.
-    int changed = 0;
-    while (changed < automatedParameters && initialBytes[(size_t) changed] == ((16 + changed) % 2 == 0 ? 0 : link.maxValues[changed]))
-        ++changed;
-    ASSERT_LT (changed, automatedParameters);
-    const auto first = traffic::nrpn (1, link.parameterIndexToNrpn (changed), (16 + changed) % 2 == 0 ? 0 : link.maxValues[changed]);
-    EXPECT_NE (std::search (sent.begin(), sent.end(), first.begin(), first.end()), sent.end()) << changed;
+    // Block 17's values replaced block 16's, which waited: each parameter's NRPN leaves once, with
+    // block 17's value, the first one whole (the port thread's NRPN came between).
+    const auto lastValue = [&link] (int i) { return (17 + i) % 2 == 0 ? 0 : link.maxValues[i]; };
+    int firstChanged = 0;
+    while (firstChanged < automatedParameters && link.maxValues[firstChanged] < 1)
+        ++firstChanged;
+    ASSERT_LT (firstChanged, automatedParameters);
+    const auto first = traffic::nrpn (1, link.parameterIndexToNrpn (firstChanged), lastValue (firstChanged));
+    EXPECT_NE (std::search (sent.begin(), sent.end(), first.begin(), first.end()), sent.end()) << firstChanged;
+
+    for (int i = 0; i < automatedParameters; ++i)
+        EXPECT_TRUE (link.maxValues[i] < 1 || lastNrpnValue (sent, link.parameterIndexToNrpn (i)) == lastValue (i)) << i;
 
     // The events the audio thread posted while the queue was held arrive, in order.
     std::vector<int> notesAnnounced;
@@ -433,6 +436,105 @@ TEST (ProcessorAudioThread, AValueSetElsewhereWhileTheAutomatedOnesNrpnWaitsIsTh
     EXPECT_EQ (lastNrpnValue (traffic::takeSent (rig.platform.midi), link.parameterIndexToNrpn (index)), windowValue);
 }
 
+TEST (ProcessorAudioThread, EveryLayerAutomatedInTwoBlocksWhileAnNrpnIsSentLeavesOnceWithItsLastValue)
+{
+    // Combo mode, every layer parameter automated in two blocks in a row, the first while another
+    // thread sends an NRPN: the edit buffer takes the first block's values and their NRPN wait;
+    // the second block's values replace them. Each parameter leaves once, with its last value,
+    // and is announced once.
+    StallingRig rig;
+    auto& p = *rig.processor;
+    auto& link = p.midiState;
+    rig.prepare();
+    link.mode = tetraComboMode;
+
+    AudioThread audio;
+    const auto playBlock = [&rig] { rig.playBlock(); };
+    ASSERT_TRUE (audio.run (playBlock));   // the host's first block
+    link.ports->handOverQueued();
+    ASSERT_TRUE (rig.platform.midi.waitUntilIdle());
+    traffic::takeSent (rig.platform.midi);
+    traffic::takeEvents (link);
+
+    // Two values for each parameter that has three, each a change from the one before. Some
+    // layers' parameters share an NRPN; the Tetra's value is checked for those that have their own.
+    struct Automated { int index, maximum, first, last, nrpn; };
+    std::vector<Automated> automated;
+    std::map<int, int> sharing;
+
+    for (int index = 0; index < link::numLayerHostParameters; ++index)
+    {
+        const int position = index % model::numParameters;
+        const int maximum = link.maxValues[position];
+
+        if (maximum < 2)
+            continue;
+
+        const int now = editByte (p, index);
+        const int nrpn = link.parameterIndexToNrpn (model::voiceOffsets[index / model::numParameters] + position);
+        automated.push_back ({ index, maximum, (now + 1) % (maximum + 1), (now + 2) % (maximum + 1), nrpn });
+        ++sharing[nrpn];
+    }
+    ASSERT_GT ((int) automated.size(), link::numLayerHostParameters / 2);
+
+    const auto setAll = [&p, &automated] (int Automated::* which)
+    {
+        for (const auto& a : automated)
+            legacyHost::set (p, a.index, (float) (a.*which) / (float) a.maximum);
+    };
+
+    rig.devices.stallNextSend();
+    std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
+    const juce::ScopeGuard releaseOnEveryPath { [&]
+    {
+        rig.devices.letGo();
+        if (portThread.joinable())
+            portThread.join();
+    } };
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
+
+    ASSERT_TRUE (audio.run ([&] { setAll (&Automated::first); playBlock(); }));
+    rig.devices.letGo();
+    portThread.join();
+    ASSERT_TRUE (audio.run ([&] { setAll (&Automated::last); playBlock(); }));
+    link.ports->handOverQueued();
+    ASSERT_TRUE (rig.platform.midi.waitUntilIdle());
+
+    const auto sent = traffic::takeSent (rig.platform.midi);
+    int checked = 0, missed = 0;
+
+    for (const auto& a : automated)
+    {
+        EXPECT_EQ (editByte (p, a.index), a.last) << a.index;
+
+        if (sharing[a.nrpn] == 1)
+        {
+            ++checked;
+            missed += lastNrpnValue (sent, a.nrpn) != a.last ? 1 : 0;
+        }
+    }
+    ASSERT_GT (checked, link::numLayerHostParameters / 2);
+    EXPECT_EQ (missed, 0) << "of " << checked << " last values, these did not reach the Tetra";
+
+    // Announced under its layered number, once, with its last value.
+    std::map<int, int> lastAnnounced;
+    int announced = 0;
+
+    for (const auto& event : traffic::takeEvents (link))
+    {
+        if (event.type == StateEventType::parameterValue)
+        {
+            lastAnnounced[event.data1] = event.data2;
+            ++announced;
+        }
+    }
+
+    EXPECT_EQ (announced, (int) automated.size());
+
+    for (const auto& a : automated)
+        EXPECT_EQ (lastAnnounced[model::voiceOffsets[a.index / model::numParameters] + a.index % model::numParameters], a.last) << a.index;
+}
+
 TEST (ProcessorAudioThread, ARestoreForgetsTheValuesWhoseNrpnStillWaits)
 {
     // The host automates a parameter while another thread sends an NRPN, so the edit buffer takes
@@ -571,6 +673,87 @@ TEST (ProcessorAudioThread, AutomationOnEveryThreadThatPlayedNeverWaitsForTheEdi
 
     ASSERT_TRUE (otherAudio.run ([&] { rig.playBlock(); }));
     EXPECT_EQ (editByte (p, 5), chosen);
+}
+
+TEST (ProcessorAudioThread, TextsAreReadWithoutWaitingWhileAnotherThreadHoldsTheSoundData)
+{
+    // A host asks for a parameter's text on any thread, as it reads its value: while another
+    // thread holds the sound data (a state compared, a bank received), the texts answer at once,
+    // a layer value left waiting included, and the program's text keeps its name.
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    const int maximum = rig.link().maxValues[5];
+    ASSERT_GE (maximum, 1);
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+
+    const int chosen = editByte (p, 5) == maximum ? 0 : maximum;
+    const auto programText = legacyHost::text (p, link::hostProgramIndex);
+    ASSERT_GT (programText.length(), 6) << "the slot label and the program's name";
+
+    juce::String layerText, programTextRead;
+    bool completed = false;
+    {
+        const EditDataLock::ScopedLockType stateGuard (rig.link().dataLock);
+        // The limit only ends a test that would otherwise wait for ever.
+        completed = rig.audio.run ([&]
+        {
+            legacyHost::set (p, 5, (float) chosen / (float) maximum);
+            layerText = legacyHost::text (p, 5);
+            programTextRead = legacyHost::text (p, link::hostProgramIndex);
+        }, std::chrono::seconds (20));
+    }
+    ASSERT_TRUE (completed) << "a text waited for the sound data";
+
+    EXPECT_EQ (programTextRead, programText);
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+    ASSERT_EQ (editByte (p, 5), chosen);
+    EXPECT_EQ (layerText, legacyHost::text (p, 5)) << "the text of the value set, read while it waited";
+}
+
+TEST (ProcessorAudioThread, AValueAHostThreadSetsReadsBackAsSetWhileBlocksTakeItIn)
+{
+    // JUCE's VST3 wrapper reads a parameter before it sets it and skips a set that reads equal, so
+    // a read that answers the value before the one just set loses the host's next change. A host
+    // thread sets one parameter to its two ends in turn and reads each back at once, while the
+    // audio thread plays blocks that take the values into the edit buffer.
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    const int maximum = rig.link().maxValues[5];
+    ASSERT_GE (maximum, 1);
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+
+    constexpr int rounds = 2000000;
+    std::atomic<bool> setting { true };
+    int staleReads = 0, blocks = 0;
+
+    std::thread host ([&]
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            const float value = (float) (round % 2);
+            legacyHost::set (p, 5, value);
+
+            if (legacyHost::value (p, 5) != value)
+                ++staleReads;
+        }
+
+        setting = false;
+    });
+    const juce::ScopeGuard joinOnEveryPath { [&host] { if (host.joinable()) host.join(); } };
+
+    ASSERT_TRUE (rig.audio.run ([&]
+    {
+        while (setting.load())
+        {
+            rig.playBlock();
+            ++blocks;
+        }
+    }, std::chrono::minutes (10)));
+
+    host.join();
+    EXPECT_EQ (staleReads, 0) << "over " << rounds << " values set, " << blocks << " blocks played";
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+    EXPECT_EQ (editByte (p, 5), (rounds - 1) % 2 == 0 ? 0 : maximum);
 }
 
 TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterIt)
