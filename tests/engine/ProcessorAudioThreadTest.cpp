@@ -756,6 +756,70 @@ TEST (ProcessorAudioThread, AValueAHostThreadSetsReadsBackAsSetWhileBlocksTakeIt
     EXPECT_EQ (editByte (p, 5), (rounds - 1) % 2 == 0 ? 0 : maximum);
 }
 
+TEST (ProcessorAudioThread, AStateSavedWhileBlocksTakeInTheValuesAHostThreadSetsHoldsTheLastOneSet)
+{
+    // A host thread sets one parameter to value after value while the audio thread plays blocks
+    // that take them into the edit buffer, and the message thread saves the state: each state
+    // holds the value last set before the save began, or one set during it, never an older one.
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    int index = 0;
+    while (index < model::numParameters && rig.link().maxValues[index] < 100)
+        ++index;
+    ASSERT_LT (index, model::numParameters);
+    const int cycle = rig.link().maxValues[index] + 1;
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+
+    std::atomic<int> lastSet { -1 };
+    std::atomic<bool> setting { true };
+    constexpr int saves = 20000;
+    int olderValues = 0;
+
+    std::thread host ([&]
+    {
+        for (int n = 0; setting.load(); ++n)
+        {
+            legacyHost::set (p, index, (float) (n % cycle) / (float) (cycle - 1));
+            lastSet.store (n, std::memory_order_release);
+        }
+    });
+    std::thread blocks ([&]
+    {
+        rig.audio.run ([&]
+        {
+            while (setting.load())
+                rig.playBlock();
+        }, std::chrono::minutes (10));
+    });
+    const juce::ScopeGuard joinOnEveryPath { [&]
+    {
+        setting = false;
+        for (auto* thread : { &host, &blocks })
+            if (thread->joinable())
+                thread->join();
+    } };
+
+    const auto offset = (size_t) (chunk::bankSize + chunk::editTrailerEditBufferOffset + index);
+    juce::MemoryBlock state;
+
+    for (int save = 0; save < saves; ++save)
+    {
+        const int before = lastSet.load (std::memory_order_acquire);
+        state.reset();
+        p.getStateInformation (state);
+        const int after = lastSet.load (std::memory_order_acquire);
+
+        // The value set as `before` or any set after it, up to one under way as the save ended.
+        const int saved = (juce::uint8) state[offset];
+        const int since = (saved - (before < 0 ? 0 : before % cycle) + cycle) % cycle;
+
+        if (before >= 0 && after + 1 - before < cycle && since > after + 1 - before)
+            ++olderValues;
+    }
+
+    EXPECT_EQ (olderValues, 0) << "of " << saves << " states saved";
+}
+
 TEST (ProcessorAudioThread, WhatTheAudioThreadLeftBeforeARestoreNeverLandsAfterIt)
 {
     PlayedRig rig;
