@@ -30,14 +30,15 @@ class ArialSubstitute;
     nothing, from the first block on, whatever thread the host uses:
     - each opens a `MIDI_PORTS_Control::AudioThreadScope` (none on the message thread, where a
       host that renders may wait); sends inside it only queue, and a full queue refuses them;
-    - a layer value is read on any thread without a lock: the pending value, else the edit
-      buffer's as `dataLock` last published it (a host reads on its audio thread, and on threads
-      of its own while JUCE's message thread holds the sound data);
+    - a layer value, and a parameter's text, is read on any thread without a lock: the pending
+      value, else the edit buffer's as `dataLock` last published it (a host reads on its audio
+      thread, and on threads of its own while JUCE's message thread holds the sound data); a
+      pending value leaves its slot only once the edit buffer has published it;
     - a host parameter set inside one only leaves its value: a layer value in `pendingLayerValues`,
       a value from 800 on in `hostValues` with its mark in `pendingHostMarks` (atomics a read finds
       at once). The next audio callback (or bypassed block) acts on them: it takes the layer values
-      into the edit buffer if it gets `dataLock` without waiting, sends and announces the changed
-      ones, sends the controllers and chooses the programs. What it cannot do now (a lock held
+      into the edit buffer if it gets `dataLock` without waiting, sends and announces each
+      changed one once (with the newest value, whatever waited before), sends the controllers and chooses the programs. What it cannot do now (a lock held
       elsewhere, no room in the send queue) waits for a later callback; the newest value of each
       parameter always arrives. When no callback comes (a parameter flush, playback stopped), the
       setter's request has the sender thread trigger `pendingFlush`, and the message thread acts on

@@ -279,7 +279,7 @@ bool KervexAudioProcessor::storeLayerValue (int index, int value)
         buffer.insertMultiple (buffer.size(), 0, index + 1 - buffer.size());
 
     buffer.set (index, (juce::uint8) value);
-    // Readers find it at once: the caller drops the pending value next, before the lock is left.
+    // Readers find it at once: a value that waited is dropped from its slot only after this.
     midiState.dataLock.publish (index);
 
     // Layers 3 and 4 of a program outside multi mode are stored only.
