@@ -772,7 +772,13 @@ TEST (ProcessorAudioThread, AStateSavedWhileBlocksTakeInTheValuesAHostThreadSets
 
     std::atomic<int> lastSet { -1 };
     std::atomic<bool> setting { true };
+    // A save copies the whole state, which the sanitizers' checked copies make slow; their pass
+    // looks for what the threads touch, which fewer saves show.
+   #if KERVEX_SANITIZED_ALLOCATIONS
+    constexpr int saves = 1000;
+   #else
     constexpr int saves = 20000;
+   #endif
     int olderValues = 0;
 
     std::thread host ([&]
