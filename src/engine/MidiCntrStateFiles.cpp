@@ -55,27 +55,29 @@ bool MidiCntrState::loadOrSaveSettings (bool save)
     if (save && settingsUnreadable)
         return false;
 
-    if (! file.existsAsFile())
+    if (save || ! file.existsAsFile())
     {
         // Saving keeps what is in memory; only a read, or a block never filled, takes the defaults.
-        if (! save || ! settingsBlock.isUsable())
+        if (! file.existsAsFile() && (! save || ! settingsBlock.isUsable()))
             settingsBlock = PluginSettingsBlock::makeDefault();
 
-        return saveDataToFile (settingsBlock.getData(), file);
-    }
-
-    if (save)
-    {
-        // The other build's instance may re-read, merge and write the file this moment.
-        const SharedFileLock shared (file);
+        // Every write, the first one that makes the file too: the other build's instance may
+        // re-read, merge and write the file this moment.
+        const SharedFileLock shared (file, platform.appDataFolder);
 
         if (! shared.isHeld())
             return false;
 
-       #if KERVEX_CONTROL_BUILD
-        takeInstrumentOnlyBytesFromFile (file);
-       #endif
-        return saveDataToFile (settingsBlock.getData(), file);
+        if (save || ! file.existsAsFile())
+        {
+           #if KERVEX_CONTROL_BUILD
+            if (file.existsAsFile())
+                takeInstrumentOnlyBytesFromFile (file);
+           #endif
+            return saveDataToFile (settingsBlock.getData(), file);
+        }
+
+        // Another process made the file while this read waited for the lock: it is read as it is.
     }
 
     juce::MemoryBlock content;
@@ -164,7 +166,7 @@ bool MidiCntrState::saveTetraDataFile()
     // Read again now: another instance may have written it since this one read it. Another
     // process's instance does the same under the lock, so neither drops the other's records; a
     // lock that cannot be had leaves the file as it is.
-    const SharedFileLock shared (file);
+    const SharedFileLock shared (file, platform.appDataFolder);
 
     if (! shared.isHeld())
         return false;

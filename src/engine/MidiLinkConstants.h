@@ -13,6 +13,8 @@ inline constexpr const char* settingsFolderName = "Tralvendir";
 inline constexpr const char* settingsFileName = "T4_plugsts.dat";
 inline constexpr const char* portFileName = "t4plports.dat";
 inline constexpr const char* tetraDataFileName = "data.tt4";
+/** The hidden folder in the settings folder that holds the lock files between processes. */
+inline constexpr const char* lockFolderName = ".locks";
 inline constexpr int fileWriteBufferSize = 8192;
 
 // Port file: three names, each followed by its marker byte; no header, no terminator.

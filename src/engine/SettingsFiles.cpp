@@ -28,6 +28,11 @@ juce::File getTetraDataFile (const AppDataFolder& appData)
     return getSettingsFolder (appData).getChildFile (tetraDataFileName);
 }
 
+juce::File getLockFolder (const AppDataFolder& appData)
+{
+    return getSettingsFolder (appData).getChildFile (lockFolderName);
+}
+
 juce::MemoryBlock readWholeFile (const juce::File& path)
 {
     juce::MemoryBlock block;

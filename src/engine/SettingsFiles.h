@@ -14,6 +14,9 @@ juce::File getSettingsFile (const AppDataFolder& appData);
 juce::File getPortSettingsFile (const AppDataFolder& appData);
 /** "data.tt4": the four program banks and the combo bank. */
 juce::File getTetraDataFile (const AppDataFolder& appData);
+/** ".locks": the hidden folder in the settings folder that holds the locks between processes of
+    the shared files (see SharedFileLock). */
+juce::File getLockFolder (const AppDataFolder& appData);
 
 /** The whole content of the file when the path names an existing file that is not a folder,
     else an empty block. */

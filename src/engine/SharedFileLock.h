@@ -1,33 +1,47 @@
 #pragma once
 
+#include "PlatformServices.h"
+
 #include <juce_core/juce_core.h>
+
+#include <memory>
 
 /** A lock between processes for one shared file, held while this object lives: instances in
     other processes (a host that runs each plug-in in a process of its own) re-read, merge and
     write the same file, and one that re-read before the other wrote would drop the other's
-    records. Named from the file's full path ("<file>.lock", a file beside it), so every process
-    finds the same lock for the same file. The wait for it is bounded; when it cannot be had,
-    `isHeld` is false, the caller leaves the file as it is, and JUCE's log says so (a save made
-    while an instance closes has no window to say it in).
+    records. Its lock file lies in the settings folder's hidden lock folder (`getLockFolder`),
+    named from the guarded file's full path, so every process finds the same lock for the same
+    file and the folder that holds the file gains nothing. The lock is held only when it was
+    taken: when no lock file can be opened there, or another process keeps the lock past the
+    bounded wait, `isHeld` is false, the caller leaves the file as it is, and JUCE's log says which
+    of the two it was (a save made while an instance closes has no window to say it in).
 
-    Threads: used on the thread that writes the file (the message thread); the lock keeps other
-    processes out, not other threads of this one. */
+    Threads: used on the thread that writes the file (the message thread). The lock keeps other
+    processes out, and another instance of this process too, whichever thread it writes on. */
 class SharedFileLock final
 {
 public:
     /** The longest wait for another process's step to end: far more than a step takes. */
     static constexpr int defaultWaitMs = 2000;
 
-    explicit SharedFileLock (const juce::File& file, int waitMs = defaultWaitMs);
+    /** Takes the lock of `file` among the locks of the settings folder under `appData`. */
+    SharedFileLock (const juce::File& file, const AppDataFolder& appData, int waitMs = defaultWaitMs);
     ~SharedFileLock();
 
     bool isHeld() const noexcept { return held; }
 
-    /** The name of the lock of `file`. */
-    static juce::String lockNameOf (const juce::File& file);
+    /** The lock file of `file`: in the lock folder, named from a hash of the file's full path. */
+    static juce::File lockFileOf (const juce::File& file, const AppDataFolder& appData);
 
 private:
-    juce::InterProcessLock lock;
+    /** Takes the lock in `lockFile`; returns why it could not, or an empty text once held. */
+    juce::String take (const juce::File& lockFile, int waitMs);
+
+   #if JUCE_WINDOWS
+    std::unique_ptr<juce::InterProcessLock> windowsLock;
+   #else
+    int descriptor = -1;
+   #endif
     bool held = false;
 
     JUCE_DECLARE_NON_COPYABLE (SharedFileLock)

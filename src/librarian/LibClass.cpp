@@ -177,8 +177,9 @@ bool LibClass::writeDefaultLibrary (juce::String& refusal)
     // Read again now: another instance may have written it since this page read it. Another
     // process's page does the same under the lock, so neither drops the other's records; a lock
     // that cannot be had leaves the file as it is.
-    const auto file = getDefaultLibraryFile (processor.midiState.getPlatform().appDataFolder);
-    const SharedFileLock shared (file);
+    const auto& appData = processor.midiState.getPlatform().appDataFolder;
+    const auto file = getDefaultLibraryFile (appData);
+    const SharedFileLock shared (file, appData);
 
     if (! shared.isHeld())
     {

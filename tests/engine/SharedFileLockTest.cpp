@@ -1,6 +1,8 @@
 // Two processes that close at once both keep their records in the shared files: the default
-// library and the Tetra Data file are re-read, merged and written under a lock between processes.
-// The test program starts a second copy of itself, which runs the other side.
+// library and the Tetra Data file are re-read, merged and written under a lock between processes,
+// and the settings file is written under one. The test program starts a second copy of itself,
+// which runs the other side. A lock that cannot be taken is not held, and the locks leave nothing
+// beside the files they guard.
 
 #include "engine/KervexAudioProcessor.h"
 #include "engine/SettingsFiles.h"
@@ -8,12 +10,14 @@
 #include "librarian/FileManTestSupport.h"
 #include "librarian/LibClass.h"
 #include "librarian/QorFile.h"
+#include "support/TestFolders.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -24,7 +28,8 @@ namespace
 /** Where the second process finds the shared folder. */
 constexpr const char* sharedFolderVariable = "KERVEX_SHARED_FILES_FOLDER";
 constexpr const char* otherSideTest = "SharedFileLock.DISABLED_OtherProcessSide";
-/** The file whose lock the second process holds until told to let it go. */
+/** The file whose lock the second process holds until told to let it go (among the locks of the
+    shared folder). */
 constexpr const char* heldFileVariable = "KERVEX_HELD_LOCK_FILE";
 constexpr const char* holderTest = "SharedFileLock.DISABLED_OtherProcessHoldsTheLock";
 constexpr int rounds = 40;
@@ -111,9 +116,12 @@ void playRounds (const juce::File& folder, int side, const juce::ChildProcess* o
         processor.reset();
     }
 }
-/** A second copy of this program running `test`, with `variable` set to `value` in its
-    environment. */
-bool startOtherProcess (juce::ChildProcess& other, const char* test, const char* variable, const juce::String& value)
+
+using EnvironmentSettings = std::vector<std::pair<const char*, juce::String>>;
+
+/** A second copy of this program running `test`, with each variable of `environment` set to its
+    value in its environment. */
+bool startOtherProcess (juce::ChildProcess& other, const char* test, const EnvironmentSettings& environment)
 {
     // A run split into shards would give the copy a share without its one test: the copy runs
     // whole, and this process's share is set back after the start.
@@ -134,17 +142,27 @@ bool startOtherProcess (juce::ChildProcess& other, const char* test, const char*
             ::setenv (shardVariable, setting.toRawUTF8(), 1);
     };
 
-    if (::setenv (variable, value.toRawUTF8(), 1) != 0)
+    const auto unsetEnvironment = [&environment]
     {
-        restoreShards();
-        return false;
+        for (const auto& [variable, value] : environment)
+            ::unsetenv (variable);
+    };
+
+    for (const auto& [variable, value] : environment)
+    {
+        if (::setenv (variable, value.toRawUTF8(), 1) != 0)
+        {
+            unsetEnvironment();
+            restoreShards();
+            return false;
+        }
     }
 
     const bool started = other.start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
                                                           juce::String ("--gtest_filter=") + test,
                                                           "--gtest_also_run_disabled_tests" },
                                       juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
-    ::unsetenv (variable);
+    unsetEnvironment();
     restoreShards();
     return started;
 }
@@ -155,6 +173,83 @@ juce::MemoryBlock contentsOf (const juce::File& file)
     file.loadFileAsData (block);
     return block;
 }
+
+/** What JUCE's log is told: a save refused while an instance closes has nowhere else to say it. */
+class CapturedLog final : public juce::Logger
+{
+public:
+    CapturedLog() { juce::Logger::setCurrentLogger (this); }
+    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        lines.add (message);
+    }
+
+    /** The lines that say `f` was left as it was, and why, when `reason` is given. */
+    int linesNaming (const juce::File& f, const juce::String& reason = {})
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        int count = 0;
+        for (const auto& line : lines)
+            count += line.contains ("\"" + f.getFileName() + "\" was left as it was: " + reason) ? 1 : 0;
+        return count;
+    }
+
+    void clear()
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        lines.clear();
+    }
+
+private:
+    std::mutex mutex;
+    juce::StringArray lines;
+};
+
+/** The reasons the log gives. */
+juce::String busyReason() { return "another process kept it busy for " + juce::String (SharedFileLock::defaultWaitMs) + " ms"; }
+constexpr const char* noLockFileReason = "no lock file could be made at";
+
+/** The three shared files of a settings folder. */
+std::vector<juce::File> sharedFilesOf (const AppDataFolder& shared)
+{
+    return { getDefaultLibraryFile (shared), getTetraDataFile (shared), getSettingsFile (shared) };
+}
+
+/** Changes what `file` (one of the shared files) holds in the instance and its page, in a way of
+    `round`'s own, and saves it; returns what the save answers. */
+bool changeAndSave (const juce::File& file, const AppDataFolder& shared, KervexAudioProcessor& instance, LibClass& page, int round)
+{
+    const auto record = recordOf (1, round);
+
+    if (file == getDefaultLibraryFile (shared))
+    {
+        page.list->records.append (record.getData(), record.getSize());
+        return page.storeDefaultLibrary();
+    }
+
+    if (file == getTetraDataFile (shared))
+    {
+        storeInBanks (instance, round, record);
+        return instance.midiState.saveTetraDataFile();
+    }
+
+    instance.midiState.settingsBlock.writeInt32 (PluginSettingsBlock::windowWidthPosition, 1000 + round);
+    return instance.midiState.loadOrSaveSettings (true);
+}
+
+/** Every shared file as a first instance left them, each holding something of its own. */
+void makeSharedFiles (const PlatformServices& services)
+{
+    KervexAudioProcessor first (services);
+    LibClass page (first);
+    const auto record = recordOf (0, 0);
+    page.list->records.append (record.getData(), record.getSize());
+    storeInBanks (first, 0, record);
+    first.midiState.settingsBlock.writeInt32 (PluginSettingsBlock::windowWidthPosition, 900);
+}
 } // namespace
 
 TEST (SharedFileLock, TwoProcessesClosingAtOnceKeepEveryRecordOfBothInBothFiles)
@@ -164,7 +259,7 @@ TEST (SharedFileLock, TwoProcessesClosingAtOnceKeepEveryRecordOfBothInBothFiles)
 
     // The second copy inherits the folder's name through its environment.
     juce::ChildProcess other;
-    ASSERT_TRUE (startOtherProcess (other, otherSideTest, sharedFolderVariable, folder.getFullPathName()));
+    ASSERT_TRUE (startOtherProcess (other, otherSideTest, { { sharedFolderVariable, folder.getFullPathName() } }));
 
     playRounds (folder, 0, &other);
 
@@ -217,85 +312,197 @@ TEST (SharedFileLock, WhileAnotherProcessHoldsTheLockTheFilesAreLeftAsTheyAre)
     TestPlatform platform;
     filetest::ScriptedChooser chooser;
     const auto services = PlatformServices { shared, platform.midi, platform.clock, platform.display };
-
-    // Both files as a first instance left them.
-    {
-        KervexAudioProcessor first (services);
-        LibClass page (first);
-        const auto record = recordOf (0, 0);
-        page.list->records.append (record.getData(), record.getSize());
-        storeInBanks (first, 0, record);
-    }
-
-    // What JUCE's log is told: a save refused while an instance closes has nowhere else to say it.
-    struct CapturedLog final : juce::Logger
-    {
-        CapturedLog() { juce::Logger::setCurrentLogger (this); }
-        ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
-        void logMessage (const juce::String& message) override
-        {
-            const std::lock_guard<std::mutex> guard (mutex);
-            lines.add (message);
-        }
-        int linesNaming (const juce::File& f)
-        {
-            const std::lock_guard<std::mutex> guard (mutex);
-            int count = 0;
-            for (const auto& line : lines)
-                count += line.contains ("\"" + f.getFileName() + "\" was left as it was") ? 1 : 0;
-            return count;
-        }
-
-        std::mutex mutex;
-        juce::StringArray lines;
-    } log;
-
+    makeSharedFiles (services);
+    CapturedLog log;
     int round = 0;
 
-    for (const auto& file : { getDefaultLibraryFile (shared), getTetraDataFile (shared) })
+    for (const auto& file : sharedFilesOf (shared))
     {
-        // Closing writes the file whose lock is free: each round adds records of its own.
+        // Closing writes the files whose locks are free: each round changes things of its own.
         ++round;
         SCOPED_TRACE (file.getFileName());
         const auto before = contentsOf (file);
         ASSERT_FALSE (before.isEmpty());
 
         juce::ChildProcess holder;
-        ASSERT_TRUE (startOtherProcess (holder, holderTest, heldFileVariable, file.getFullPathName()));
+        ASSERT_TRUE (startOtherProcess (holder, holderTest, { { heldFileVariable, file.getFullPathName() },
+                                                              { sharedFolderVariable, shared.getFolder().getFullPathName() } }));
         ASSERT_TRUE (waitForFile (file.getSiblingFile (file.getFileName() + ".held"), &holder));
 
         {
             KervexAudioProcessor second (services);
             LibClass page (second);
-            const auto record = recordOf (1, round);
-            page.list->records.append (record.getData(), record.getSize());
-            storeInBanks (second, round, record);
 
             // Refused as a failed save is; closing tries again and leaves the file too.
-            if (file == getDefaultLibraryFile (shared))
-                EXPECT_FALSE (page.storeDefaultLibrary());
-            else
-                EXPECT_FALSE (second.midiState.saveTetraDataFile());
+            EXPECT_FALSE (changeAndSave (file, shared, second, page, round));
         }
 
         EXPECT_EQ (contentsOf (file), before) << "byte for byte as it was";
-        EXPECT_GE (log.linesNaming (file), 2) << "the refused save and the close's each say so";
+        EXPECT_GE (log.linesNaming (file, busyReason()), 2) << "the refused save and the close's each say so";
         ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".release").create());
         ASSERT_TRUE (holder.waitForProcessToFinish ((int) std::chrono::milliseconds (failureBound).count()));
         EXPECT_EQ (holder.getExitCode(), 0u) << holder.readAllProcessOutput();
     }
 }
 
-// The second process of the test above: holds the lock of a file until told to let it go.
+TEST (SharedFileLock, TheFirstSettingsFileIsMadeUnderTheLock)
+{
+    TemporaryAppDataFolder temporary;
+    SharedFolder shared (temporary.getFolder());
+    TestPlatform platform;
+    const auto services = PlatformServices { shared, platform.midi, platform.clock, platform.display };
+    const auto file = getSettingsFile (shared);
+    CapturedLog log;
+
+    juce::ChildProcess holder;
+    ASSERT_TRUE (startOtherProcess (holder, holderTest, { { heldFileVariable, file.getFullPathName() },
+                                                          { sharedFolderVariable, shared.getFolder().getFullPathName() } }));
+    ASSERT_TRUE (waitForFile (file.getSiblingFile (file.getFileName() + ".held"), &holder));
+
+    {
+        // The start reads the settings, finds none and makes the file: not while another process
+        // holds its lock. The instance works on the defaults.
+        KervexAudioProcessor instance (services);
+        EXPECT_FALSE (file.exists()) << "not made at the start";
+        EXPECT_TRUE (instance.midiState.settingsBlock.isUsable());
+        EXPECT_FALSE (instance.midiState.loadOrSaveSettings (false)) << "a read that would make it says it did not";
+        EXPECT_FALSE (file.exists()) << "not made by a read";
+    }
+
+    EXPECT_FALSE (file.exists()) << "not made by the close's save either";
+    EXPECT_GE (log.linesNaming (file, busyReason()), 3) << "the start, the read and the close each say so";
+
+    ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".release").create());
+    ASSERT_TRUE (holder.waitForProcessToFinish ((int) std::chrono::milliseconds (failureBound).count()));
+    EXPECT_EQ (holder.getExitCode(), 0u) << holder.readAllProcessOutput();
+
+    // Once the lock is free, the next start makes it.
+    KervexAudioProcessor instance (services);
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_GE (file.getSize(), PluginSettingsBlock::minimumSize);
+}
+
+TEST (SharedFileLock, WhereNoLockFileCanBeMadeTheLockIsNotHeldAndTheFilesAreLeftAsTheyAre)
+{
+    TemporaryAppDataFolder temporary;
+    SharedFolder shared (temporary.getFolder());
+    TestPlatform platform;
+    filetest::ScriptedChooser chooser;
+    const auto services = PlatformServices { shared, platform.midi, platform.clock, platform.display };
+    makeSharedFiles (services);
+    CapturedLog log;
+
+    // Each puts something in the way of the lock file of `guarded` and returns it. A file or a
+    // folder in the way stops every process, the superuser's too (a read-only folder would not).
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File (const juce::File& guarded)> block;
+    };
+    const Case cases[] {
+        { "the lock folder's name is taken by a file",
+          [&shared] (const juce::File&)
+          {
+              const auto inTheWay = getLockFolder (shared);
+              EXPECT_TRUE (inTheWay.deleteRecursively());
+              EXPECT_TRUE (inTheWay.create());
+              return inTheWay;
+          } },
+        { "the lock file's name is taken by a folder",
+          [&shared] (const juce::File& guarded)
+          {
+              const auto inTheWay = SharedFileLock::lockFileOf (guarded, shared);
+              EXPECT_TRUE (inTheWay.deleteFile());
+              EXPECT_TRUE (inTheWay.createDirectory());
+              return inTheWay;
+          } },
+    };
+
+    int round = 0;
+
+    for (const auto& c : cases)
+    {
+        for (const auto& file : sharedFilesOf (shared))
+        {
+            ++round;
+            SCOPED_TRACE (c.what);
+            SCOPED_TRACE (file.getFileName());
+            const auto before = contentsOf (file);
+            ASSERT_FALSE (before.isEmpty());
+            const auto inTheWay = c.block (file);
+            log.clear();
+
+            EXPECT_FALSE (SharedFileLock (file, shared).isHeld());
+
+            {
+                KervexAudioProcessor second (services);
+                LibClass page (second);
+
+                // Refused as a failed save is; closing tries again and leaves the file too.
+                EXPECT_FALSE (changeAndSave (file, shared, second, page, round));
+            }
+
+            EXPECT_EQ (contentsOf (file), before) << "byte for byte as it was";
+            EXPECT_GE (log.linesNaming (file, noLockFileReason), 3) << "the lock, the refused save and the close's each say why";
+            EXPECT_EQ (log.linesNaming (file, busyReason()), 0) << "no process kept it busy";
+            ASSERT_TRUE (inTheWay.deleteRecursively());
+        }
+    }
+
+    // With the way clear, the save is made.
+    KervexAudioProcessor third (services);
+    LibClass page (third);
+
+    for (const auto& file : sharedFilesOf (shared))
+        EXPECT_TRUE (changeAndSave (file, shared, third, page, ++round)) << file.getFileName();
+}
+
+TEST (SharedFileLock, ASaveAndACloseLeaveNoFileBesideTheSharedFiles)
+{
+    TemporaryAppDataFolder temporary;
+    SharedFolder shared (temporary.getFolder());
+    TestPlatform platform;
+    filetest::ScriptedChooser chooser;
+    const auto services = PlatformServices { shared, platform.midi, platform.clock, platform.display };
+
+    {
+        KervexAudioProcessor instance (services);
+        LibClass page (instance);
+        int round = 0;
+
+        for (const auto& file : sharedFilesOf (shared))
+            EXPECT_TRUE (changeAndSave (file, shared, instance, page, ++round)) << file.getFileName();
+
+        // A second save of each replaces the file the first one made; closing saves what it must.
+        for (const auto& file : sharedFilesOf (shared))
+            EXPECT_TRUE (changeAndSave (file, shared, instance, page, ++round)) << file.getFileName();
+    }
+
+    // The instance's own files, and the program's hidden folder of locks.
+    auto expected = juce::StringArray { ".locks", "T4_plugsts.dat", "data.tt4", "default_Lib.t4l", "t4plports.dat" };
+    expected.sort (false);
+    EXPECT_EQ (fileNamesIn (getSettingsFolder (shared)).joinIntoString (", ").toStdString(), expected.joinIntoString (", ").toStdString());
+
+    const auto locks = getLockFolder (shared);
+    EXPECT_TRUE (locks.isDirectory());
+    EXPECT_TRUE (locks.isHidden());
+
+    for (const auto& file : sharedFilesOf (shared))
+        EXPECT_TRUE (SharedFileLock::lockFileOf (file, shared).isAChildOf (locks)) << file.getFileName();
+}
+
+// The second process of the tests above: holds the lock of a file until told to let it go.
 TEST (SharedFileLock, DISABLED_OtherProcessHoldsTheLock)
 {
     const auto path = juce::SystemStats::getEnvironmentVariable (heldFileVariable, {});
+    const auto folder = juce::SystemStats::getEnvironmentVariable (sharedFolderVariable, {});
 
-    if (path.isEmpty())
+    if (path.isEmpty() || folder.isEmpty())
         GTEST_SKIP() << "run by the test of a held lock";
 
     const juce::File file (path);
-    const SharedFileLock held (file);
+    const SharedFolder shared { juce::File (folder) };
+    const SharedFileLock held (file, shared);
     ASSERT_TRUE (held.isHeld());
     ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".held").create());
     EXPECT_TRUE (waitForFile (file.getSiblingFile (file.getFileName() + ".release"), nullptr));

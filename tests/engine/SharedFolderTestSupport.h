@@ -6,6 +6,7 @@
 #include "model/Bank_Combo.h"
 #include "model/Bank_Program.h"
 #include "model/ModelConstants.h"
+#include "support/TestFolders.h"
 #include "support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,11 @@ inline void twoInstancesWriteInTurn()
     const auto settingsFile = getSettingsFile (platform.folder);
     EXPECT_GE (settingsFile.getSize(), PluginSettingsBlock::minimumSize);
     EXPECT_EQ (getTetraDataFile (platform.folder).getSize(), (juce::int64) kervex::model::tetraDataSize);
+    auto expectedNames = juce::StringArray { ".locks", "T4_plugsts.dat", "data.tt4", "t4plports.dat" };
+    expectedNames.sort (false);
+    EXPECT_EQ (fileNamesIn (getSettingsFolder (platform.folder)).joinIntoString (", ").toStdString(),
+               expectedNames.joinIntoString (", ").toStdString())
+        << "the locks between processes leave no file beside the files they guard";
 
     KervexAudioProcessor third (platform.services());
     auto& c = third.midiState;
