@@ -293,8 +293,22 @@ void KervexAudioProcessor::setCurrentProgram (int index)
 
 const juce::String KervexAudioProcessor::getProgramName (int index)
 {
-    const EditDataLock::ScopedLockType guard (midiState.dataLock);
-    return presetNameInBank (midiState.presetBank, index);
+    if (! juce::isPositiveAndBelow (index, host::numPrograms))
+        return {};
+
+    // Never waits (see `LastReadNames`).
+    if (const EditDataLock::ScopedTryLockType guard (midiState.dataLock); guard.isLocked())
+    {
+        auto name = presetNameInBank (midiState.presetBank, index);
+
+        if (const juce::SpinLock::ScopedTryLockType remember (lastReadNames.lock); remember.isLocked())
+            lastReadNames.presets[(size_t) index] = name;
+
+        return name;
+    }
+
+    const juce::SpinLock::ScopedTryLockType recall (lastReadNames.lock);
+    return recall.isLocked() ? lastReadNames.presets[(size_t) index] : juce::String();
 }
 
 void KervexAudioProcessor::changeProgramName (int index, const juce::String& newName)

@@ -305,20 +305,23 @@ private:
         bank goes to `deferredSelections`); false when its MIDI found no room in the send queue. */
     bool actOnHostValue (int index, int value);
     float hostScale (int index) const noexcept;
-    /** The program parameter's text: its slot label and the program's name. Never waits: the name
-        is read under `dataLock` when it is free this moment, else the one last read for that slot
-        answers (none until one was read). */
+    /** The program parameter's text: its slot label and the program's name. Never waits (see
+        `LastReadNames`). */
     juce::String programText() const;
 
-    /** The program name `programText` last read under `dataLock`, and its slot. Guarded by its own
-        spin lock, only ever tried: a text reader that finds it busy goes without it. */
-    struct LastProgramName
+    /** The names `programText` and `getProgramName` last read under `dataLock`. Hosts ask for
+        texts on any thread, as they read values, and none waits for another thread's hold of the
+        sound data (a state compared, a bank received): a name is read under the lock when it is
+        free this moment, else the one last read for that slot answers (none before the first).
+        Guarded by its own spin lock, only ever tried: a reader that finds it busy goes without. */
+    struct LastReadNames
     {
         juce::SpinLock lock;
-        int bank = -1, program = -1;
-        juce::String name;
+        int programKey = -1;
+        juce::String program;
+        std::array<juce::String, kervex::host::numPrograms> presets;
     };
-    mutable LastProgramName lastProgramName;
+    mutable LastReadNames lastReadNames;
 
     /** Takes the queued host values and gives them to the host, under `drainLock` (the message
         thread, or a host's thread that chose a program). */

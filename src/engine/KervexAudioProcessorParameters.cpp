@@ -123,27 +123,24 @@ juce::String KervexAudioProcessor::programText() const
     if (! juce::isPositiveAndBelow (bank, model::numProgramBanks) || midiState.programBanks[bank] == nullptr)
         return text;
 
-    // Hosts ask for texts on any thread, as they read values: none of them waits for another
-    // thread's hold of the sound data (a state compared, a bank received).
     juce::String name;
     bool named = false;
+    const int key = bank * model::slotsPerBank + program;
 
     if (const EditDataLock::ScopedTryLockType guard (midiState.dataLock); guard.isLocked())
     {
         name = programNameInBank (*midiState.programBanks[bank], program);
         named = true;
 
-        if (const juce::SpinLock::ScopedTryLockType remember (lastProgramName.lock); remember.isLocked())
+        if (const juce::SpinLock::ScopedTryLockType remember (lastReadNames.lock); remember.isLocked())
         {
-            lastProgramName.bank = bank;
-            lastProgramName.program = program;
-            lastProgramName.name = name;
+            lastReadNames.programKey = key;
+            lastReadNames.program = name;
         }
     }
-    else if (const juce::SpinLock::ScopedTryLockType recall (lastProgramName.lock);
-             recall.isLocked() && lastProgramName.bank == bank && lastProgramName.program == program)
+    else if (const juce::SpinLock::ScopedTryLockType recall (lastReadNames.lock); recall.isLocked() && lastReadNames.programKey == key)
     {
-        name = lastProgramName.name;
+        name = lastReadNames.program;
         named = true;
     }
 

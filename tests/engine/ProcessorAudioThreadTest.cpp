@@ -677,9 +677,9 @@ TEST (ProcessorAudioThread, AutomationOnEveryThreadThatPlayedNeverWaitsForTheEdi
 
 TEST (ProcessorAudioThread, TextsAreReadWithoutWaitingWhileAnotherThreadHoldsTheSoundData)
 {
-    // A host asks for a parameter's text on any thread, as it reads its value: while another
-    // thread holds the sound data (a state compared, a bank received), the texts answer at once,
-    // a layer value left waiting included, and the program's text keeps its name.
+    // A host asks for a parameter's or a program's text on any thread, as it reads its value:
+    // while another thread holds the sound data (a state compared, a bank received), the texts
+    // answer at once, a layer value left waiting included, and the names read before stand.
     PlayedRig rig;
     auto& p = *rig.processor;
     const int maximum = rig.link().maxValues[5];
@@ -689,8 +689,11 @@ TEST (ProcessorAudioThread, TextsAreReadWithoutWaitingWhileAnotherThreadHoldsThe
     const int chosen = editByte (p, 5) == maximum ? 0 : maximum;
     const auto programText = legacyHost::text (p, link::hostProgramIndex);
     ASSERT_GT (programText.length(), 6) << "the slot label and the program's name";
+    p.changeProgramName (7, "Held Slot");
+    const auto presetNameBefore = p.getProgramName (7);
+    ASSERT_EQ (presetNameBefore.trimEnd(), "Held Slot");
 
-    juce::String layerText, programTextRead;
+    juce::String layerText, programTextRead, presetName;
     bool completed = false;
     {
         const EditDataLock::ScopedLockType stateGuard (rig.link().dataLock);
@@ -700,11 +703,13 @@ TEST (ProcessorAudioThread, TextsAreReadWithoutWaitingWhileAnotherThreadHoldsThe
             legacyHost::set (p, 5, (float) chosen / (float) maximum);
             layerText = legacyHost::text (p, 5);
             programTextRead = legacyHost::text (p, link::hostProgramIndex);
+            presetName = p.getProgramName (7);
         }, std::chrono::seconds (20));
     }
     ASSERT_TRUE (completed) << "a text waited for the sound data";
 
     EXPECT_EQ (programTextRead, programText);
+    EXPECT_EQ (presetName, presetNameBefore);
     ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
     ASSERT_EQ (editByte (p, 5), chosen);
     EXPECT_EQ (layerText, legacyHost::text (p, 5)) << "the text of the value set, read while it waited";
