@@ -250,6 +250,35 @@ void makeSharedFiles (const PlatformServices& services)
     storeInBanks (first, 0, record);
     first.midiState.settingsBlock.writeInt32 (PluginSettingsBlock::windowWidthPosition, 900);
 }
+/** Another process of this test program, holding the lock of `file` (in the lock folder of
+    `shared`) until it is let go. */
+::testing::AssertionResult holdInOtherProcess (juce::ChildProcess& holder, const juce::File& file, const AppDataFolder& shared)
+{
+    if (! startOtherProcess (holder, holderTest, { { heldFileVariable, file.getFullPathName() },
+                                                   { sharedFolderVariable, shared.getFolder().getFullPathName() } }))
+        return ::testing::AssertionFailure() << "the other process did not start";
+
+    if (! waitForFile (file.getSiblingFile (file.getFileName() + ".held"), &holder))
+        return ::testing::AssertionFailure() << "the other process never held the lock";
+
+    return ::testing::AssertionSuccess();
+}
+
+/** Lets the process of `holdInOtherProcess` go and waits for it to end well. */
+::testing::AssertionResult letOtherProcessGo (juce::ChildProcess& holder, const juce::File& file)
+{
+    if (! file.getSiblingFile (file.getFileName() + ".release").create())
+        return ::testing::AssertionFailure() << "no release file";
+
+    if (! holder.waitForProcessToFinish ((int) std::chrono::milliseconds (failureBound).count()))
+        return ::testing::AssertionFailure() << "the other process did not end";
+
+    if (holder.getExitCode() != 0u)
+        return ::testing::AssertionFailure() << holder.readAllProcessOutput();
+
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST (SharedFileLock, TwoProcessesClosingAtOnceKeepEveryRecordOfBothInBothFiles)
@@ -325,9 +354,7 @@ TEST (SharedFileLock, WhileAnotherProcessHoldsTheLockTheFilesAreLeftAsTheyAre)
         ASSERT_FALSE (before.isEmpty());
 
         juce::ChildProcess holder;
-        ASSERT_TRUE (startOtherProcess (holder, holderTest, { { heldFileVariable, file.getFullPathName() },
-                                                              { sharedFolderVariable, shared.getFolder().getFullPathName() } }));
-        ASSERT_TRUE (waitForFile (file.getSiblingFile (file.getFileName() + ".held"), &holder));
+        ASSERT_TRUE (holdInOtherProcess (holder, file, shared));
 
         {
             KervexAudioProcessor second (services);
@@ -339,9 +366,7 @@ TEST (SharedFileLock, WhileAnotherProcessHoldsTheLockTheFilesAreLeftAsTheyAre)
 
         EXPECT_EQ (contentsOf (file), before) << "byte for byte as it was";
         EXPECT_GE (log.linesNaming (file, busyReason()), 2) << "the refused save and the close's each say so";
-        ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".release").create());
-        ASSERT_TRUE (holder.waitForProcessToFinish ((int) std::chrono::milliseconds (failureBound).count()));
-        EXPECT_EQ (holder.getExitCode(), 0u) << holder.readAllProcessOutput();
+        ASSERT_TRUE (letOtherProcessGo (holder, file));
     }
 }
 
@@ -355,9 +380,7 @@ TEST (SharedFileLock, TheFirstSettingsFileIsMadeUnderTheLock)
     CapturedLog log;
 
     juce::ChildProcess holder;
-    ASSERT_TRUE (startOtherProcess (holder, holderTest, { { heldFileVariable, file.getFullPathName() },
-                                                          { sharedFolderVariable, shared.getFolder().getFullPathName() } }));
-    ASSERT_TRUE (waitForFile (file.getSiblingFile (file.getFileName() + ".held"), &holder));
+    ASSERT_TRUE (holdInOtherProcess (holder, file, shared));
 
     {
         // The start reads the settings, finds none and makes the file: not while another process
@@ -372,9 +395,7 @@ TEST (SharedFileLock, TheFirstSettingsFileIsMadeUnderTheLock)
     EXPECT_FALSE (file.exists()) << "not made by the close's save either";
     EXPECT_GE (log.linesNaming (file, busyReason()), 3) << "the start, the read and the close each say so";
 
-    ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".release").create());
-    ASSERT_TRUE (holder.waitForProcessToFinish ((int) std::chrono::milliseconds (failureBound).count()));
-    EXPECT_EQ (holder.getExitCode(), 0u) << holder.readAllProcessOutput();
+    ASSERT_TRUE (letOtherProcessGo (holder, file));
 
     // Once the lock is free, the next start makes it.
     KervexAudioProcessor instance (services);
