@@ -78,7 +78,9 @@ public:
             // Announced before the last look, so a send queued after it finds the flag and wakes.
             asleep = true;
 
-            if (owner.sendQueue.isEmpty() && ! owner.anyUpdaterWaiting() && ! threadShouldExit())
+            // A run of drops still going on is ended by a round, not left for the next wake.
+            if (owner.sendQueue.isEmpty() && ! owner.anyUpdaterWaiting()
+                && owner.droppedRecordsLog.isWritten (owner.getDroppedRecords()) && ! threadShouldExit())
                 wait (-1);
 
             asleep = false;
@@ -106,8 +108,10 @@ MIDI_PORTS_Control::MIDI_PORTS_Control (MidiDevices& d, MillisecondClock& c)
 
 MIDI_PORTS_Control::~MIDI_PORTS_Control()
 {
-    // The sender thread stops first: nothing hands over while the devices go.
+    // The sender thread stops first: nothing hands over while the devices go. A run of drops
+    // it had not ended is written now.
     sender.reset();
+    droppedRecordsLog.close (getDroppedRecords());
 
     closeInput();
     closeOutput();
@@ -495,14 +499,34 @@ bool MIDI_PORTS_Control::anyUpdaterWaiting() const noexcept
 
 void MIDI_PORTS_Control::logDroppedRecords()
 {
-    const auto dropped = droppedRecords.load (std::memory_order_relaxed);
+    droppedRecordsLog.round (getDroppedRecords());
+}
 
-    if (dropped == droppedRecordsLogged)
+void MIDI_PORTS_Control::DroppedRecordsLog::round (juce::uint64 dropped)
+{
+    // While drops go on, each round finds more: a stalled port writes one line, not one a round.
+    if (dropped != seen)
+    {
+        seen = dropped;
+        return;
+    }
+
+    write (dropped);
+}
+
+void MIDI_PORTS_Control::DroppedRecordsLog::close (juce::uint64 dropped)
+{
+    write (dropped);
+}
+
+void MIDI_PORTS_Control::DroppedRecordsLog::write (juce::uint64 dropped)
+{
+    if (dropped == written)
         return;
 
-    juce::Logger::writeToLog ("Kervex: " + juce::String (dropped - droppedRecordsLogged)
+    juce::Logger::writeToLog ("Kervex: " + juce::String (dropped - written)
                               + " MIDI messages to the Tetra were dropped: the output queue was full");
-    droppedRecordsLogged = dropped;
+    seen = written = dropped;
 }
 
 int MIDI_PORTS_Control::handOverQueued()

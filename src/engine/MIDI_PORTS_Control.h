@@ -132,6 +132,28 @@ public:
         and not sent again (forwarded MIDI, clock); values that wait for room are not among them. */
     juce::uint64 getDroppedRecords() const noexcept { return droppedRecords.load (std::memory_order_relaxed); }
 
+    /** What JUCE's log is told of the dropped records: one line for each run of drops, written
+        when the run ends, with the run's count. A run goes on while each sender round finds more
+        dropped than the round before; the first round that finds no more ends it, and so does
+        the port holder closing. Used by the sender thread alone, and by the destructor once that
+        thread has stopped. */
+    class DroppedRecordsLog
+    {
+    public:
+        /** One sender round: `dropped` counts every record dropped since the port holder began. */
+        void round (juce::uint64 dropped);
+        /** The port holder closes: a run still going on is written. */
+        void close (juce::uint64 dropped);
+        /** Every record dropped up to `dropped` has been written: no run is going on. */
+        bool isWritten (juce::uint64 dropped) const noexcept { return dropped == written; }
+
+    private:
+        void write (juce::uint64 dropped);
+
+        /** The count the last round found, and the count the lines so far have told. */
+        juce::uint64 seen = 0, written = 0;
+    };
+
     /** Hands every queued message to the open output (or drops them while it is closed); returns
         the number of records handed over. Any thread but the audio thread; the sender thread
         calls it, and so does every other sender after queueing. */
@@ -184,10 +206,11 @@ private:
     juce::SpinLock triggerLock;
     void triggerWaitingUpdaters();
     bool anyUpdaterWaiting() const noexcept;
-    /** Sends refused on an audio thread for want of room, and how many of them the sender thread
-        has logged. */
+    /** Sends refused on an audio thread for want of room, and what the sender thread has told
+        JUCE's log of them. */
     std::atomic<juce::uint64> droppedRecords { 0 };
-    juce::uint64 droppedRecordsLogged = 0;
+    DroppedRecordsLog droppedRecordsLog;
+    /** One sender round's look at the dropped records (see `DroppedRecordsLog`). */
     void logDroppedRecords();
     /** Read-only once built; on a line apart from the audio thread's words above. */
     alignas (kervex::link::cacheLineBytes) std::unique_ptr<SenderThread> sender;

@@ -1,4 +1,5 @@
 #include "TrafficTestSupport.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -404,12 +405,13 @@ TEST (MidiPorts, AQueueFilledFasterThanItIsHandedOverLosesNothingOffTheAudioThre
     // Far more SysEx than the send queue holds. Another thread hands over itself until there is
     // room: every message reaches the device whole and in the order sent. An audio thread never
     // waits for room: what finds none is refused and counted, and what was queued leaves whole
-    // and in order.
+    // and in order; JUCE's log is told the count once.
     constexpr int messages = 3 * kervex::link::sendQueueBytes / kervex::link::largestTetraMessage;
 
     for (const bool audioThread : { true, false })
     {
         SCOPED_TRACE (audioThread ? "audio thread" : "other thread");
+        CapturedLog log;
         TestPlatform platform;
         auto link = traffic::makeSendingLink (platform);
 
@@ -451,6 +453,73 @@ TEST (MidiPorts, AQueueFilledFasterThanItIsHandedOverLosesNothingOffTheAudioThre
             ASSERT_GT (data[1] | data[2] << 7, previous) << i;
             previous = data[1] | data[2] << 7;
         }
+
+        // The sender thread writes the run of drops when a round finds no more, or the port
+        // holder closing does: once either way.
+        link.reset();
+        const auto lines = log.take ("MIDI messages to the Tetra were dropped");
+
+        if (audioThread)
+        {
+            ASSERT_GT (dropped, 0);
+            EXPECT_EQ (lines, juce::StringArray ("Kervex: " + juce::String (dropped)
+                                                 + " MIDI messages to the Tetra were dropped: the output queue was full"));
+        }
+        else
+        {
+            EXPECT_TRUE (lines.isEmpty());
+        }
+    }
+}
+
+TEST (MidiPorts, ARunOfDropsIsWrittenOnceWhenItEndsWithTheRunsCount)
+{
+    // The sender thread's rounds, each with the count of records dropped so far. While each round
+    // finds more, JUCE's log is told nothing (a stalled port does not flood it); the first round
+    // that finds no more writes the run's count in one line, and a run still going on when the
+    // port holder closes is written then.
+    struct Step
+    {
+        const char* what;
+        bool closing;
+        juce::uint64 dropped;
+        int written;   ///< the count the step's line tells, 0 for no line
+        bool runGoesOn;
+    };
+
+    const Step steps[] {
+        { "a round with nothing dropped", false, 0, 0, false },
+        { "a run begins", false, 3, 0, true },
+        { "the run goes on", false, 40, 0, true },
+        { "the run goes on by one", false, 41, 0, true },
+        { "a round with no more ends the run", false, 41, 41, false },
+        { "the next round with no more", false, 41, 0, false },
+        { "another run begins", false, 50, 0, true },
+        { "and ends", false, 50, 9, false },
+        { "a third run begins", false, 60, 0, true },
+        { "the port holder closes with more dropped since the last round", true, 62, 12, false },
+        { "and closes again", true, 62, 0, false },
+    };
+
+    CapturedLog log;
+    MIDI_PORTS_Control::DroppedRecordsLog dropLog;
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+
+        if (step.closing)
+            dropLog.close (step.dropped);
+        else
+            dropLog.round (step.dropped);
+
+        juce::StringArray expected;
+        if (step.written > 0)
+            expected.add ("Kervex: " + juce::String (step.written)
+                          + " MIDI messages to the Tetra were dropped: the output queue was full");
+
+        EXPECT_EQ (log.take(), expected);
+        EXPECT_EQ (dropLog.isWritten (step.dropped), ! step.runGoesOn);
     }
 }
 

@@ -1,6 +1,7 @@
 // The audio callback and the host's parameter calls on a thread of their own, as a host runs them:
 // nothing there allocates or waits for another thread, and what it leaves for later arrives.
 #include "ProcessorClockTestSupport.h"
+#include "PortNotesTestSupport.h"
 #include "StallingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,25 @@ TEST (ProcessorAudioThread, AHostTracksSysexReachesTheTetraWholeWithoutAllocatin
     ASSERT_EQ (sent.size(), 80u) << "each block's SysEx and note";
     EXPECT_EQ (sent[78], traffic::Bytes (sysex.begin(), sysex.end()));
     EXPECT_EQ (sent[79], traffic::bytesOf (juce::MidiMessage::noteOn (1, 60 + 39 % 12, (juce::uint8) 90)));
+}
+
+TEST (ProcessorAudioThread, MoreNotesFromTheInputPortThanTheHostsBufferHoldsLeaveOverTheNextBlocksWithoutAllocating)
+{
+    // 700 notes arrive from the input port for one block: more than the 2,048 bytes the host's
+    // buffer is sure to hold take (9 bytes a note), and more than the room JUCE's array makes
+    // when asked for them (half as much again: 342 notes). They leave over the next blocks, as
+    // many as 2,048 bytes take in each, all of them and in the order they came, and the host's
+    // buffer never grows on the audio thread.
+    Rig rig (true);
+    rig.link().portToHostThru = true;
+    rig.processor->prepareToPlay (48000.0, 64);
+    rig.link().delayMode = 250;   // no latency
+
+    AudioThread audio;
+    const auto merged = mergePortNotes (rig, audio, 700);
+    ASSERT_TRUE (merged.completed) << "a block did not return";
+
+    expectLeftOverBlocksWithinTheHostsBuffer (merged);
 }
 
 TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShareAndWhatWaitedLeavesInOrder)
@@ -1024,39 +1044,88 @@ TEST (ProcessorAudioThread, WhatAHostThreadSetsWhileNoCallbackRunsLeavesThroughT
     EXPECT_EQ (rig.takeSent(), (std::vector<traffic::Bytes> { traffic::cc (1, 38, 0) }));
 }
 
-TEST (ProcessorAudioThread, AProgramAHostChoosesOffTheMessageThreadReadsAtOnceAndNeverLandsAfterARestore)
+TEST (ProcessorAudioThread, AProgramOrBankAHostChoosesOffTheMessageThreadReadsAtOnceAndNeverLandsAfterARestore)
 {
-    // A host thread's program choice reads back at once and is loaded from the next block on; a
-    // state the host restores before that block holds.
-    Rig rig;
-    auto& p = *rig.processor;
-    p.prepareToPlay (48000.0, 64);
-    juce::MemoryBlock state;
-    p.getStateInformation (state);
-    const int restoredByte = editByte (p, 0);
-
-    AudioThread host;
-    juce::MidiBuffer midi;
-    const auto playBlock = [&] { runBlock (p, midi, 64); };
-    ASSERT_TRUE (host.run ([&] { legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f); }));
-    EXPECT_FLOAT_EQ (legacyHost::value (p, kervex::link::hostProgramIndex), 9.0f / 127.0f);
-
-    ASSERT_TRUE (host.run ([&]
+    // A host thread's choice of a program or a bank through its host parameter reads back at once;
+    // the next block hands it to the message thread, which loads it. A state the host restores
+    // before the message thread has loaded it holds, on the host's thread or the message thread,
+    // whether the restore comes before that block (the choice still waits for the block) or after
+    // it (the choice waits for the message thread).
+    struct Choice
     {
-        p.setStateInformation (state.getData(), (int) state.getSize());
-        playBlock();
-    }));
-    deliverPostedMessages();
-    p.loadDeferredSelections();
-    rig.drainQueues();
-    EXPECT_EQ (rig.link().layerProgram[0], 0);
-    EXPECT_EQ (editByte (p, 0), restoredByte);
+        const char* what;
+        int index;
+        float value;
+        int chosen;
+        std::function<int (MidiCntrState&)> layerEntry;   ///< what the choice sets, of layer A
+    };
 
-    ASSERT_TRUE (host.run ([&]
+    struct Restore
     {
-        legacyHost::set (p, kervex::link::hostProgramIndex, 9.0f / 127.0f);
-        playBlock();
-    }));
-    p.loadDeferredSelections();
-    EXPECT_EQ (rig.link().layerProgram[0], 9);
+        const char* what;
+        bool afterTheBlock, onTheMessageThread;
+    };
+
+    const Choice choices[] {
+        { "a program", kervex::link::hostProgramIndex, 9.0f / 127.0f, 9, [] (MidiCntrState& link) { return link.layerProgram[0]; } },
+        { "a bank", kervex::link::hostBankIndex, 2.0f / kervex::link::bankScaleProgramMode, 2, [] (MidiCntrState& link) { return link.layerBank[0]; } },
+    };
+
+    const Restore restores[] {
+        { "restored on the host's thread before the block", false, false },
+        { "restored on the host's thread after the block", true, false },
+        { "restored on the message thread before the block", false, true },
+        { "restored on the message thread after the block", true, true },
+    };
+
+    for (const auto& choice : choices)
+        for (const auto& restore : restores)
+        {
+            SCOPED_TRACE (juce::String (choice.what) + ", " + restore.what);
+            Rig rig;
+            auto& p = *rig.processor;
+            rig.link().editorOpened = true;   // once a window opened, a chosen program loads into the edit buffer
+            p.prepareToPlay (48000.0, 64);
+            const auto state = stateOf (p);
+            ASSERT_NE (choice.layerEntry (rig.link()), choice.chosen);
+            rig.takeSent();
+
+            AudioThread host;
+            juce::MidiBuffer midi;
+            const auto playBlock = [&] { runBlock (p, midi, 64); };
+            const auto restoreState = [&] { p.setStateInformation (state.getData(), (int) state.getSize()); };
+
+            ASSERT_TRUE (host.run ([&]
+            {
+                legacyHost::set (p, choice.index, choice.value);
+
+                if (restore.afterTheBlock)
+                    playBlock();
+            }));
+            EXPECT_FLOAT_EQ (legacyHost::value (p, choice.index), choice.value);
+
+            if (restore.onTheMessageThread)
+                restoreState();
+            else
+                ASSERT_TRUE (host.run (restoreState));
+
+            ASSERT_TRUE (host.run (playBlock));
+            deliverPostedMessages();
+            p.loadDeferredSelections();
+            rig.drainQueues();
+
+            EXPECT_EQ (choice.layerEntry (rig.link()), 0);
+            EXPECT_EQ (stateOf (p), state);
+            EXPECT_TRUE (rig.takeSent().empty());
+
+            // With no restore between, the choice is loaded.
+            ASSERT_TRUE (host.run ([&]
+            {
+                legacyHost::set (p, choice.index, choice.value);
+                playBlock();
+            }));
+            p.loadDeferredSelections();
+            EXPECT_EQ (choice.layerEntry (rig.link()), choice.chosen);
+            EXPECT_NE (stateOf (p), state);
+        }
 }

@@ -4,6 +4,7 @@
 // the last value of every automated parameter reaches the Tetra.
 #include "ProcessorClockTestSupport.h"
 #include "StallingTestSupport.h"
+#include "support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
 {
     FakePlayHead head;
     head.playing = true;
+    CapturedLog log;   // outlives the rig, whose sender thread writes to it
     StallingRig rig;
     SimulatedTetra tetra (rig.platform.midi, rig.platform.clock);
     auto& p = *rig.processor;
@@ -171,4 +173,20 @@ TEST (ProcessorHeldSender, CallbacksReturnWhileTheQueueOverflowsAndWhatLeavesAft
 
     automation.expectLastValuesOf (lastHeld, tetra, sent);
     EXPECT_EQ (p.getHostValue (kervex::link::hostPitchBendIndex), HeldSenderAutomation::pitchBend (lastHeld));
+
+    // The drops ended with the stall: the sender thread's next round tells JUCE's log their count,
+    // in one line, and nothing more is told, closing the instance included. The limit only ends a
+    // test whose line never comes.
+    const juce::String dropLine = "MIDI messages to the Tetra were dropped";
+    juce::StringArray lines;
+    for (int i = 0; i < 20000 && lines.isEmpty(); ++i)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        lines.addArray (log.take (dropLine));
+    }
+    EXPECT_EQ (lines, juce::StringArray ("Kervex: " + juce::String (dropped)
+                                         + " MIDI messages to the Tetra were dropped: the output queue was full"));
+
+    rig.processor.reset();
+    EXPECT_TRUE (log.take (dropLine).isEmpty());
 }

@@ -1,6 +1,7 @@
 // The control build's audio callback and host parameter calls on a thread of their own, as a host
 // runs them: nothing there allocates or waits for another thread.
 #include "engine/ProcessorTestSupport.h"
+#include "engine/PortNotesTestSupport.h"
 #include "engine/StallingTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,24 @@ TEST (ControlAudioThread, APoolOfHostThreadsAllocatesNothingFromTheFirstBlock)
     EXPECT_EQ (rig.link().ports->getDroppedRecords(), 0u);
     for (int i = 0; i < automatedParameters; ++i)
         EXPECT_EQ (editByte (p, i), (399 + i) % 2 == 0 ? 0 : rig.link().maxValues[i]) << i;
+}
+
+TEST (ControlAudioThread, MoreNotesFromTheInputPortThanTheHostsBufferHoldsLeaveOverTheNextBlocksWithoutAllocating)
+{
+    // 700 notes arrive from the input port for one block: more than the 2,048 bytes the host's
+    // buffer is sure to hold take (9 bytes a note), and more than the room JUCE's array makes
+    // when asked for them (half as much again: 342 notes). They leave over the next blocks, as
+    // many as 2,048 bytes take in each, all of them and in the order they came, and the host's
+    // buffer never grows on the audio thread.
+    Rig rig (true);
+    rig.link().portToHostThru = true;
+    rig.processor->prepareToPlay (48000.0, 64);
+
+    AudioThread audio;
+    const auto merged = mergePortNotes (rig, audio, 700);
+    ASSERT_TRUE (merged.completed) << "a block did not return";
+
+    expectLeftOverBlocksWithinTheHostsBuffer (merged);
 }
 
 TEST (ControlAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShareAndTheNrpnReachesTheTetraAfter)
