@@ -10,6 +10,7 @@
 #include "librarian/FileManTestSupport.h"
 #include "librarian/LibClass.h"
 #include "librarian/QorFile.h"
+#include "support/CapturedLog.h"
 #include "support/TestFolders.h"
 #include "support/TestPlatform.h"
 
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -174,39 +174,15 @@ juce::MemoryBlock contentsOf (const juce::File& file)
     return block;
 }
 
-/** What JUCE's log is told: a save refused while an instance closes has nowhere else to say it. */
-class CapturedLog final : public juce::Logger
+/** How many of the log's lines say `f` was left as it was, and why, when `reason` is given. JUCE's
+    log is where a save refused while an instance closes says so: it has nowhere else. */
+int linesNaming (const juce::StringArray& lines, const juce::File& f, const juce::String& reason = {})
 {
-public:
-    CapturedLog() { juce::Logger::setCurrentLogger (this); }
-    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
-
-    void logMessage (const juce::String& message) override
-    {
-        const std::lock_guard<std::mutex> guard (mutex);
-        lines.add (message);
-    }
-
-    /** The lines that say `f` was left as it was, and why, when `reason` is given. */
-    int linesNaming (const juce::File& f, const juce::String& reason = {})
-    {
-        const std::lock_guard<std::mutex> guard (mutex);
-        int count = 0;
-        for (const auto& line : lines)
-            count += line.contains ("\"" + f.getFileName() + "\" was left as it was: " + reason) ? 1 : 0;
-        return count;
-    }
-
-    void clear()
-    {
-        const std::lock_guard<std::mutex> guard (mutex);
-        lines.clear();
-    }
-
-private:
-    std::mutex mutex;
-    juce::StringArray lines;
-};
+    int count = 0;
+    for (const auto& line : lines)
+        count += line.contains ("\"" + f.getFileName() + "\" was left as it was: " + reason) ? 1 : 0;
+    return count;
+}
 
 /** The reasons the log gives. */
 juce::String busyReason() { return "another process kept it busy for " + juce::String (SharedFileLock::defaultWaitMs) + " ms"; }
@@ -365,7 +341,7 @@ TEST (SharedFileLock, WhileAnotherProcessHoldsTheLockTheFilesAreLeftAsTheyAre)
         }
 
         EXPECT_EQ (contentsOf (file), before) << "byte for byte as it was";
-        EXPECT_GE (log.linesNaming (file, busyReason()), 2) << "the refused save and the close's each say so";
+        EXPECT_GE (linesNaming (log.take(), file, busyReason()), 2) << "the refused save and the close's each say so";
         ASSERT_TRUE (letOtherProcessGo (holder, file));
     }
 }
@@ -393,7 +369,7 @@ TEST (SharedFileLock, TheFirstSettingsFileIsMadeUnderTheLock)
     }
 
     EXPECT_FALSE (file.exists()) << "not made by the close's save either";
-    EXPECT_GE (log.linesNaming (file, busyReason()), 3) << "the start, the read and the close each say so";
+    EXPECT_GE (linesNaming (log.take(), file, busyReason()), 3) << "the start, the read and the close each say so";
 
     ASSERT_TRUE (letOtherProcessGo (holder, file));
 
@@ -451,7 +427,7 @@ TEST (SharedFileLock, WhereNoLockFileCanBeMadeTheLockIsNotHeldAndTheFilesAreLeft
             const auto before = contentsOf (file);
             ASSERT_FALSE (before.isEmpty());
             const auto inTheWay = c.block (file);
-            log.clear();
+            log.take();
 
             EXPECT_FALSE (SharedFileLock (file, shared).isHeld());
 
@@ -464,8 +440,9 @@ TEST (SharedFileLock, WhereNoLockFileCanBeMadeTheLockIsNotHeldAndTheFilesAreLeft
             }
 
             EXPECT_EQ (contentsOf (file), before) << "byte for byte as it was";
-            EXPECT_GE (log.linesNaming (file, noLockFileReason), 3) << "the lock, the refused save and the close's each say why";
-            EXPECT_EQ (log.linesNaming (file, busyReason()), 0) << "no process kept it busy";
+            const auto lines = log.take();
+            EXPECT_GE (linesNaming (lines, file, noLockFileReason), 3) << "the lock, the refused save and the close's each say why";
+            EXPECT_EQ (linesNaming (lines, file, busyReason()), 0) << "no process kept it busy";
             ASSERT_TRUE (inTheWay.deleteRecursively());
         }
     }
