@@ -296,19 +296,10 @@ const juce::String KervexAudioProcessor::getProgramName (int index)
     if (! juce::isPositiveAndBelow (index, host::numPrograms))
         return {};
 
-    // Never waits (see `LastReadNames`).
-    if (const EditDataLock::ScopedTryLockType guard (midiState.dataLock); guard.isLocked())
+    return nameWithoutWaiting (lastReadNames.presets[(size_t) index], [this, index]
     {
-        auto name = presetNameInBank (midiState.presetBank, index);
-
-        if (const juce::SpinLock::ScopedTryLockType remember (lastReadNames.lock); remember.isLocked())
-            lastReadNames.presets[(size_t) index] = name;
-
-        return name;
-    }
-
-    const juce::SpinLock::ScopedTryLockType recall (lastReadNames.lock);
-    return recall.isLocked() ? lastReadNames.presets[(size_t) index] : juce::String();
+        return presetNameInBank (midiState.presetBank, index);
+    });
 }
 
 void KervexAudioProcessor::changeProgramName (int index, const juce::String& newName)

@@ -305,23 +305,25 @@ private:
         bank goes to `deferredSelections`); false when its MIDI found no room in the send queue. */
     bool actOnHostValue (int index, int value);
     float hostScale (int index) const noexcept;
-    /** The program parameter's text: its slot label and the program's name. Never waits (see
-        `LastReadNames`). */
+    /** The program parameter's text: its slot label and the program's name (see
+        `nameWithoutWaiting`). */
     juce::String programText() const;
 
-    /** The names `programText` and `getProgramName` last read under `dataLock`. Hosts ask for
-        texts on any thread, as they read values, and none waits for another thread's hold of the
-        sound data (a state compared, a bank received): a name is read under the lock when it is
-        free this moment, else the one last read for that slot answers (none before the first).
-        Guarded by its own spin lock, only ever tried: a reader that finds it busy goes without. */
+    /** The names of the four banks' programs and of the preset slots as `nameWithoutWaiting` last
+        read them under `dataLock` (empty before the first). Guarded by their own spin lock, only
+        ever tried: a reader that finds it busy goes without. */
     struct LastReadNames
     {
         juce::SpinLock lock;
-        int programKey = -1;
-        juce::String program;
+        std::array<juce::String, (size_t) (kervex::model::numProgramBanks * kervex::model::slotsPerBank)> programs;
         std::array<juce::String, kervex::host::numPrograms> presets;
     };
     mutable LastReadNames lastReadNames;
+
+    /** A name as `read()` reads it under `dataLock`, kept in `last`. Hosts ask for texts on any
+        thread, as they read values, and none waits for another thread's hold of the sound data (a
+        state compared, a bank received): with the lock held elsewhere, the name last read answers. */
+    juce::String nameWithoutWaiting (juce::String& last, const std::function<juce::String()>& read) const;
 
     /** Takes the queued host values and gives them to the host, under `drainLock` (the message
         thread, or a host's thread that chose a program). */

@@ -123,31 +123,29 @@ juce::String KervexAudioProcessor::programText() const
     if (! juce::isPositiveAndBelow (bank, model::numProgramBanks) || midiState.programBanks[bank] == nullptr)
         return text;
 
-    juce::String name;
-    bool named = false;
-    const int key = bank * model::slotsPerBank + program;
-
-    if (const EditDataLock::ScopedTryLockType guard (midiState.dataLock); guard.isLocked())
+    const auto slot = (size_t) (bank * model::slotsPerBank + juce::jlimit (0, model::slotsPerBank - 1, program));
+    text << " " << nameWithoutWaiting (lastReadNames.programs[slot], [this, bank, program]
     {
-        name = programNameInBank (*midiState.programBanks[bank], program);
-        named = true;
-
-        if (const juce::SpinLock::ScopedTryLockType remember (lastReadNames.lock); remember.isLocked())
-        {
-            lastReadNames.programKey = key;
-            lastReadNames.program = name;
-        }
-    }
-    else if (const juce::SpinLock::ScopedTryLockType recall (lastReadNames.lock); recall.isLocked() && lastReadNames.programKey == key)
-    {
-        name = lastReadNames.program;
-        named = true;
-    }
-
-    if (named)
-        text << " " << name;
+        return programNameInBank (*midiState.programBanks[bank], program);
+    });
 
     return text;
+}
+
+juce::String KervexAudioProcessor::nameWithoutWaiting (juce::String& last, const std::function<juce::String()>& read) const
+{
+    if (const EditDataLock::ScopedTryLockType guard (midiState.dataLock); guard.isLocked())
+    {
+        auto name = read();
+
+        if (const juce::SpinLock::ScopedTryLockType remember (lastReadNames.lock); remember.isLocked())
+            last = name;
+
+        return name;
+    }
+
+    const juce::SpinLock::ScopedTryLockType recall (lastReadNames.lock);
+    return recall.isLocked() ? last : juce::String();
 }
 
 const juce::String KervexAudioProcessor::getParameterText (int index)

@@ -44,17 +44,11 @@ public:
                 continue;
 
             // The marks go first: a value set after this keeps (or sets again) its mark.
-            for (auto bits = marks[word].exchange (0, std::memory_order_acq_rel); bits != 0; bits &= bits - 1)
+            handOver (word, marks[word].exchange (0, std::memory_order_acq_rel), [this, &take] (size_t index, int value)
             {
-                const auto index = word * 64 + (size_t) __builtin_ctzll (bits);
-                int value = values[index].load (std::memory_order_acquire);
-
-                if (value == none)
-                    continue;
-
                 take ((int) index, value);
                 values[index].compare_exchange_strong (value, none, std::memory_order_acq_rel, std::memory_order_relaxed);
-            }
+            });
         }
     }
 
@@ -65,15 +59,7 @@ public:
     void forEach (See&& see) const
     {
         for (size_t word = 0; word < marks.size(); ++word)
-        {
-            for (auto bits = marks[word].load (std::memory_order_acquire); bits != 0; bits &= bits - 1)
-            {
-                const auto index = word * 64 + (size_t) __builtin_ctzll (bits);
-
-                if (const int value = values[index].load (std::memory_order_acquire); value != none)
-                    see ((int) index, value);
-            }
-        }
+            handOver (word, marks[word].load (std::memory_order_acquire), [&see] (size_t index, int value) { see ((int) index, value); });
     }
 
 private:
@@ -85,4 +71,18 @@ private:
     std::array<std::atomic<juce::uint64>, (count + 63) / 64> marks;
 
     static constexpr juce::uint64 bitOf (int index) noexcept { return (juce::uint64) 1 << (index % 64); }
+
+    /** Hands the value waiting in each slot marked in `bits`, one word of marks, to
+        `to (index, value)`; an empty slot is passed over. */
+    template <typename To>
+    void handOver (size_t word, juce::uint64 bits, To&& to) const
+    {
+        for (; bits != 0; bits &= bits - 1)
+        {
+            const auto index = word * 64 + (size_t) __builtin_ctzll (bits);
+
+            if (const int value = values[index].load (std::memory_order_acquire); value != none)
+                to (index, value);
+        }
+    }
 };
