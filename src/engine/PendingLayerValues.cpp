@@ -43,15 +43,20 @@ void PendingLayerValues::forget (int index) noexcept
     if (! juce::isPositiveAndBelow (index, count))
         return;
 
-    values[(size_t) index].store (none, std::memory_order_release);
+    // The mark first, then the value, as `set` writes them the other way round: a value set
+    // meanwhile is either emptied here or lands after the mark was cleared and marks itself again.
+    // Emptied first, a value set between the two would keep its slot with no mark: read back,
+    // yet taken by no block.
     marks[(size_t) index / 64].fetch_and (~bitOf (index), std::memory_order_acq_rel);
+    values[(size_t) index].store (none, std::memory_order_release);
 }
 
 void PendingLayerValues::forgetAll() noexcept
 {
-    for (auto& value : values)
-        value.store (none, std::memory_order_release);
-
+    // The marks first, as `forget` does.
     for (auto& mark : marks)
         mark.store (0, std::memory_order_release);
+
+    for (auto& value : values)
+        value.store (none, std::memory_order_release);
 }

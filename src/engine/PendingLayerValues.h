@@ -28,7 +28,9 @@ public:
     /** A value may be waiting for some index. */
     bool any() const noexcept;
 
-    /** Forgets the value waiting for one index, or for all. */
+    /** Forgets the value waiting for one index, or for all. A value another thread sets meanwhile
+        is forgotten too, or stays waiting, marked for the next take: never left in its slot
+        unmarked, where a read finds it and no take does. */
     void forget (int index) noexcept;
     void forgetAll() noexcept;
 

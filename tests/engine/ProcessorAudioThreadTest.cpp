@@ -555,6 +555,59 @@ TEST (ProcessorAudioThread, EveryLayerAutomatedInTwoBlocksWhileAnNrpnIsSentLeave
         EXPECT_EQ (lastAnnounced[model::voiceOffsets[a.index / model::numParameters] + a.index % model::numParameters], a.last) << a.index;
 }
 
+TEST (ProcessorAudioThread, AValueWhoseNrpnWaitedLeavesAfterABlockThatFoundTheSoundDataHeld)
+{
+    // The host automates a parameter while another thread sends an NRPN: the edit buffer takes the
+    // value and its NRPN waits. The next block finds the sound data held by another thread (a
+    // state being saved), so it builds no NRPN, though its send of none goes out; the value's
+    // NRPN still waits, and leaves with the block after.
+    StallingRig rig;
+    auto& p = *rig.processor;
+    auto& link = p.midiState;
+    rig.prepare();
+
+    AudioThread audio;
+    const auto playBlock = [&rig] { rig.playBlock(); };
+    ASSERT_TRUE (audio.run (playBlock));   // the host's first block
+    link.ports->handOverQueued();
+    ASSERT_TRUE (rig.platform.midi.waitUntilIdle());
+    traffic::takeSent (rig.platform.midi);
+
+    constexpr int index = 5;
+    const int maximum = link.maxValues[index];
+    ASSERT_GE (maximum, 1);
+    const int automated = editByte (p, index) == maximum ? 0 : maximum;
+
+    rig.devices.stallNextSend();
+    std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
+    const juce::ScopeGuard releaseOnEveryPath { [&]
+    {
+        rig.devices.letGo();
+        if (portThread.joinable())
+            portThread.join();
+    } };
+    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
+
+    ASSERT_TRUE (audio.run ([&]
+    {
+        legacyHost::set (p, index, (float) automated / (float) maximum);
+        playBlock();
+    }));
+    ASSERT_EQ (editByte (p, index), automated) << "the edit buffer takes the value while its NRPN waits";
+    rig.devices.letGo();
+    portThread.join();
+
+    {
+        const EditDataLock::ScopedLockType stateGuard (link.dataLock);
+        ASSERT_TRUE (audio.run (playBlock));
+    }
+
+    ASSERT_TRUE (audio.run (playBlock));
+    link.ports->handOverQueued();
+    ASSERT_TRUE (rig.platform.midi.waitUntilIdle());
+    EXPECT_EQ (lastNrpnValue (traffic::takeSent (rig.platform.midi), link.parameterIndexToNrpn (index)), automated);
+}
+
 TEST (ProcessorAudioThread, ARestoreForgetsTheValuesWhoseNrpnStillWaits)
 {
     // The host automates a parameter while another thread sends an NRPN, so the edit buffer takes
@@ -779,6 +832,133 @@ TEST (ProcessorAudioThread, AValueAHostThreadSetsReadsBackAsSetWhileBlocksTakeIt
     EXPECT_EQ (staleReads, 0) << "over " << rounds << " values set, " << blocks << " blocks played";
     ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
     EXPECT_EQ (editByte (p, 5), (rounds - 1) % 2 == 0 ? 0 : maximum);
+}
+
+namespace
+{
+/** Rounds of a host thread setting one layer value while the message thread does `forgetting`,
+    which forgets the values left waiting (a restore, the message thread's own set of the same
+    parameter). The host thread leaves its value waiting first; then, as JUCE's VST3 wrapper does
+    before each set, it reads the parameter and sets its value again the moment it reads another:
+    that is, just after the forgetting emptied its slot. After each round a block plays and the
+    parameter must read back what the edit buffer then holds: the value landed, or it is gone.
+    Returns the rounds after which it read back a value no block stored. */
+int roundsWhoseValueNoBlockStores (PlayedRig& rig, int index, int baseValue, int hostValue, int rounds,
+                                   const std::function<void()>& forgetting)
+{
+    auto& p = *rig.processor;
+    const auto maximum = (float) rig.link().maxValues[index];
+    std::atomic<int> go { -1 }, armed { -1 }, forgotten { -1 }, stopped { -1 };
+    std::atomic<bool> quitting { false };
+
+    std::thread host ([&]
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            while (go.load() != round)
+            {
+                if (quitting.load())
+                    return;
+
+                std::this_thread::yield();
+            }
+
+            legacyHost::set (p, index, (float) hostValue / maximum);
+            armed.store (round);
+
+            while (forgotten.load() != round)
+                if (legacyHost::value (p, index) != (float) hostValue / maximum)
+                    legacyHost::set (p, index, (float) hostValue / maximum);
+
+            stopped.store (round);
+        }
+    });
+    const juce::ScopeGuard joinOnEveryPath { [&] { quitting = true; host.join(); } };
+
+    int stranded = 0;
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        // The host thread reads another value than its own only where the edit buffer holds one.
+        if (editByte (p, index) != baseValue)
+            legacyHost::set (p, index, (float) baseValue / maximum);
+
+        go.store (round);
+
+        while (armed.load() != round)
+            std::this_thread::yield();
+
+        forgetting();
+        forgotten.store (round);
+
+        while (stopped.load() != round)
+            std::this_thread::yield();
+
+        if (! rig.audio.run ([&rig] { rig.playBlock(); }))
+            return -1;
+
+        if (legacyHost::value (p, index) != (float) editByte (p, index) / maximum)
+            ++stranded;
+    }
+
+    return stranded;
+}
+
+/** A layer parameter with three values at least. */
+int parameterWithThreeValues (MidiCntrState& link)
+{
+    int index = 0;
+    while (index < model::numParameters && link.maxValues[index] < 2)
+        ++index;
+    return index;
+}
+
+// A restore is slow beside a set, and the sanitizers make it slower still: fewer rounds there.
+#if KERVEX_SANITIZED_ALLOCATIONS
+constexpr int restoreRounds = 2000, setRounds = 20000;
+#else
+constexpr int restoreRounds = 20000, setRounds = 200000;
+#endif
+} // namespace
+
+TEST (ProcessorAudioThread, AValueAHostThreadSetsAsAStateIsRestoredLandsWithTheNextBlockOrIsGone)
+{
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    const int index = parameterWithThreeValues (rig.link());
+    ASSERT_LT (index, model::numParameters);
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+
+    const int restored = editByte (p, index);
+    const int hostValue = (restored + 1) % (rig.link().maxValues[index] + 1);
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+
+    const int stranded = roundsWhoseValueNoBlockStores (rig, index, restored, hostValue, restoreRounds, [&]
+    {
+        p.setStateInformation (state.getData(), (int) state.getSize());
+    });
+    EXPECT_EQ (stranded, 0) << "of " << restoreRounds << " restores";
+}
+
+TEST (ProcessorAudioThread, AValueAHostThreadSetsAsTheMessageThreadSetsTheSameParameterLandsWithTheNextBlockOrIsGone)
+{
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    const int index = parameterWithThreeValues (rig.link());
+    ASSERT_LT (index, model::numParameters);
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+
+    const int cycle = rig.link().maxValues[index] + 1;
+    const int baseValue = editByte (p, index);
+    const int hostValue = (baseValue + 1) % cycle;
+    const int windowValue = (baseValue + 2) % cycle;
+
+    const int stranded = roundsWhoseValueNoBlockStores (rig, index, baseValue, hostValue, setRounds, [&]
+    {
+        legacyHost::set (p, index, (float) windowValue / (float) (cycle - 1));
+    });
+    EXPECT_EQ (stranded, 0) << "of " << setRounds << " sets";
 }
 
 TEST (ProcessorAudioThread, AStateSavedWhileBlocksTakeInTheValuesAHostThreadSetsHoldsTheLastOneSet)
