@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-EditDataLock::EditDataLock (const juce::Array<juce::uint8>& editBufferToPublish) noexcept
-    : editBuffer (editBufferToPublish)
+EditDataLock::EditDataLock (const VirBank& presetBank, Bank_Program* const (&programBanks)[kervex::model::numProgramBanks]) noexcept
+    : editBuffer (presetBank.editBuffer), publishedNames (presetBank, programBanks)
 {
 }
 
@@ -30,6 +30,7 @@ void EditDataLock::exit() const noexcept
     for (size_t i = available; i < publishedBytes; ++i)
         publishByte (i, 0);
 
+    publishedNames.publish();
     lock.exit();
 }
 

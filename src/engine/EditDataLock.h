@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiLinkConstants.h"
+#include "PublishedNames.h"
 
 #include <juce_core/juce_core.h>
 
@@ -17,13 +18,16 @@
     treats as its own message thread while JUCE's is another; none of them waits for the lock, and
     none is answered with anything but a value the parameter has.
 
-    Threads: `enter`, `tryEnter` and `exit` as a CriticalSection's (re-entrant); `published` on any
-    thread. `seen` is used under the lock alone. The release compares the first
-    `link::numLayerHostParameters` bytes of the edit buffer: a few hundred nanoseconds. */
+    It publishes the names of the banks' programs and of the preset slots the same way
+    (`names`), which a host asks for on any thread too.
+
+    Threads: `enter`, `tryEnter` and `exit` as a CriticalSection's (re-entrant); `published` and
+    `names` on any thread. `seen` is used under the lock alone. The release compares the first
+    `link::numLayerHostParameters` bytes of the edit buffer and the 640 names: a few microseconds. */
 class EditDataLock final
 {
 public:
-    explicit EditDataLock (const juce::Array<juce::uint8>& editBufferToPublish) noexcept;
+    EditDataLock (const VirBank& presetBank, Bank_Program* const (&programBanks)[kervex::model::numProgramBanks]) noexcept;
 
     void enter() const noexcept { lock.enter(); }
     bool tryEnter() const noexcept { return lock.tryEnter(); }
@@ -32,8 +36,12 @@ public:
     using ScopedLockType = juce::GenericScopedLock<EditDataLock>;
     using ScopedTryLockType = juce::GenericScopedTryLock<EditDataLock>;
 
-    /** Leaves the lock without comparing the edit buffer: for a holder that wrote it only through
-        `publish`. */
+    /** Takes the lock to publish what was written without it (the banks loaded as the link is
+        set up). */
+    void publishAll() const noexcept { enter(); exit(); }
+
+    /** Leaves the lock without comparing the edit buffer or the names: for a holder that wrote
+        only the edit buffer, through `publish`. */
     void exitPublished() const noexcept { lock.exit(); }
 
     /** Holds the lock (or only tries it) for a holder that writes the edit buffer only through
@@ -63,6 +71,9 @@ public:
         edit buffer is shorter. Lock-free. */
     int published (int index) const noexcept;
 
+    /** The names of the banks' programs and of the preset slots as of the last release. */
+    const PublishedNames& names() const noexcept { return publishedNames; }
+
 private:
     void publishByte (size_t index, juce::uint8 value) const noexcept;
 
@@ -72,6 +83,7 @@ private:
     const juce::Array<juce::uint8>& editBuffer;
     mutable std::array<juce::uint8, publishedBytes> seen {};
     mutable std::array<std::atomic<juce::uint8>, publishedBytes> values {};
+    const PublishedNames publishedNames;
 
     JUCE_DECLARE_NON_COPYABLE (EditDataLock)
 };

@@ -296,10 +296,9 @@ const juce::String KervexAudioProcessor::getProgramName (int index)
     if (! juce::isPositiveAndBelow (index, host::numPrograms))
         return {};
 
-    return nameWithoutWaiting (lastReadNames.presets[(size_t) index], [this, index]
-    {
-        return presetNameInBank (midiState.presetBank, index);
-    });
+    // Hosts ask on any thread, as they read values, and none waits for another thread's hold of
+    // the sound data (a state compared, a bank received): the name as the lock last published it.
+    return midiState.dataLock.names().presetName (index);
 }
 
 void KervexAudioProcessor::changeProgramName (int index, const juce::String& newName)

@@ -33,7 +33,8 @@ class ArialSubstitute;
     - a layer value, and a parameter's text, is read on any thread without a lock: the pending
       value, else the edit buffer's as `dataLock` last published it (a host reads on its audio
       thread, and on threads of its own while JUCE's message thread holds the sound data); a
-      pending value leaves its slot only once the edit buffer has published it;
+      pending value leaves its slot only once the edit buffer has published it; a program's or
+      slot's name as the lock's last release published it (`PublishedNames`);
     - a host parameter set inside one only leaves its value: a layer value in `pendingLayerValues`,
       a value from 800 on in `hostValues` with its mark in `pendingHostMarks` (atomics a read finds
       at once). The next audio callback (or bypassed block) acts on them: it takes the layer values
@@ -305,25 +306,9 @@ private:
         bank goes to `deferredSelections`); false when its MIDI found no room in the send queue. */
     bool actOnHostValue (int index, int value);
     float hostScale (int index) const noexcept;
-    /** The program parameter's text: its slot label and the program's name (see
-        `nameWithoutWaiting`). */
+    /** The program parameter's text: its slot label and the program's name, read without waiting
+        as `getProgramName` reads it. */
     juce::String programText() const;
-
-    /** The names of the four banks' programs and of the preset slots as `nameWithoutWaiting` last
-        read them under `dataLock` (empty before the first). Guarded by their own spin lock, only
-        ever tried: a reader that finds it busy goes without. */
-    struct LastReadNames
-    {
-        juce::SpinLock lock;
-        std::array<juce::String, (size_t) (kervex::model::numProgramBanks * kervex::model::slotsPerBank)> programs;
-        std::array<juce::String, kervex::host::numPrograms> presets;
-    };
-    mutable LastReadNames lastReadNames;
-
-    /** A name as `read()` reads it under `dataLock`, kept in `last`. Hosts ask for texts on any
-        thread, as they read values, and none waits for another thread's hold of the sound data (a
-        state compared, a bank received): with the lock held elsewhere, the name last read answers. */
-    juce::String nameWithoutWaiting (juce::String& last, const std::function<juce::String()>& read) const;
 
     /** Takes the queued host values and gives them to the host, under `drainLock` (the message
         thread, or a host's thread that chose a program). */

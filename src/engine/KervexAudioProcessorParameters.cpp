@@ -123,29 +123,8 @@ juce::String KervexAudioProcessor::programText() const
     if (! juce::isPositiveAndBelow (bank, model::numProgramBanks) || midiState.programBanks[bank] == nullptr)
         return text;
 
-    const auto slot = (size_t) (bank * model::slotsPerBank + juce::jlimit (0, model::slotsPerBank - 1, program));
-    text << " " << nameWithoutWaiting (lastReadNames.programs[slot], [this, bank, program]
-    {
-        return programNameInBank (*midiState.programBanks[bank], program);
-    });
-
+    text << " " << midiState.dataLock.names().programName (bank, juce::jlimit (0, model::slotsPerBank - 1, program));
     return text;
-}
-
-juce::String KervexAudioProcessor::nameWithoutWaiting (juce::String& last, const std::function<juce::String()>& read) const
-{
-    if (const EditDataLock::ScopedTryLockType guard (midiState.dataLock); guard.isLocked())
-    {
-        auto name = read();
-
-        if (const juce::SpinLock::ScopedTryLockType remember (lastReadNames.lock); remember.isLocked())
-            last = name;
-
-        return name;
-    }
-
-    const juce::SpinLock::ScopedTryLockType recall (lastReadNames.lock);
-    return recall.isLocked() ? last : juce::String();
 }
 
 const juce::String KervexAudioProcessor::getParameterText (int index)

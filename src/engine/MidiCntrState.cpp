@@ -93,6 +93,8 @@ void MidiCntrState::initialise()
     }
 
     loadBanks();
+    // Loaded without the lock: their names are published for the host's lock-free reads.
+    dataLock.publishAll();
 
     valueQueue = std::make_unique<HandlerComp>();
     gestureEndQueue = std::make_unique<HandlerComp>();

@@ -497,8 +497,9 @@ public:
 
     /** Guards the sound data: bank bytes, preset slots and edit buffer, `globalParameters`,
         `layerBank` and `layerProgram`. Held for copies only; see the class notes. Its release
-        publishes the edit buffer's layer values, which host parameter reads take without it. */
-    EditDataLock dataLock { presetBank.editBuffer };
+        publishes the edit buffer's layer values and the programs' and slots' names, which host
+        reads take without it. */
+    EditDataLock dataLock { presetBank, programBanks };
 
     /** Re-entrant; guards `thruQueue` and the listener list. */
     juce::CriticalSection lock;

@@ -2,6 +2,7 @@
 
 #include "MainComp.h"
 
+#include "editor/EditorPanel.h"
 #include "engine/KervexAudioProcessor.h"
 #include "librarian/BankComp.h"
 #include "mainwindow/CategoryRequest.h"

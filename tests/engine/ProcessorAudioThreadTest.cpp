@@ -3,6 +3,8 @@
 #include "ProcessorClockTestSupport.h"
 #include "PortNotesTestSupport.h"
 #include "StallingTestSupport.h"
+#include "model/NameCoding.h"
+#include "widgets/LCD_Comp.h"
 
 #include <gtest/gtest.h>
 
@@ -786,6 +788,59 @@ TEST (ProcessorAudioThread, TextsAreReadWithoutWaitingWhileAnotherThreadHoldsThe
     ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
     ASSERT_EQ (editByte (p, 5), chosen);
     EXPECT_EQ (layerText, legacyHost::text (p, 5)) << "the text of the value set, read while it waited";
+}
+
+TEST (ProcessorAudioThread, NamesReadWhileAnotherThreadHoldsTheSoundDataAreTheSlotsCurrentOnes)
+{
+    // A host lists the programs while another thread holds the sound data: each name answers at
+    // once and is the slot's own, whether the host never read it before or read it before it
+    // changed (a slot renamed, a bank's program replaced as a bank received replaces it).
+    PlayedRig rig;
+    auto& p = *rig.processor;
+    auto& link = rig.link();
+    ASSERT_TRUE (rig.audio.run ([&] { rig.playBlock(); }));
+
+    const auto readWhileHeld = [&] (const std::function<juce::String()>& read)
+    {
+        juce::String text;
+        const EditDataLock::ScopedLockType stateGuard (link.dataLock);
+        // The limit only ends a test that would otherwise wait for ever.
+        EXPECT_TRUE (rig.audio.run ([&] { text = read(); }, std::chrono::seconds (20))) << "a name waited for the sound data";
+        return text;
+    };
+    const auto programTextOf = [&] (int bank, int program)
+    {
+        legacyHost::set (p, link::hostBankIndex, (float) bank / link::bankScaleProgramMode);
+        legacyHost::set (p, link::hostProgramIndex, (float) program / 127.0f);
+        const EditDataLock::ScopedLockType guard (link.dataLock);
+        return LCD_Comp::slotLabel (false, bank, program) + " " + programNameInBank (*link.programBanks[bank], program);
+    };
+
+    // Preset slots: one named and never read, one read and then renamed.
+    p.changeProgramName (12, "Never Listed");
+    (void) p.getProgramName (7);
+    p.changeProgramName (7, "Renamed Since");
+    EXPECT_EQ (readWhileHeld ([&] { return p.getProgramName (12); }).trimEnd(), "Never Listed");
+    EXPECT_EQ (readWhileHeld ([&] { return p.getProgramName (7); }).trimEnd(), "Renamed Since");
+
+    // A factory program never read.
+    const auto factoryText = programTextOf (2, 9);
+    ASSERT_GT (factoryText.trimEnd().length(), 6) << "the slot label and the program's name";
+    EXPECT_EQ (readWhileHeld ([&] { return legacyHost::text (p, link::hostProgramIndex); }), factoryText);
+
+    // A program read, then replaced in its bank.
+    (void) programTextOf (1, 4);
+    (void) legacyHost::text (p, link::hostProgramIndex);
+    {
+        const EditDataLock::ScopedLockType guard (link.dataLock);
+        auto& bank = *link.programBanks[1];
+        juce::Array<juce::uint8> record (bank.data.begin() + 4 * model::programRecordSize, model::programRecordSize);
+        writeNameCodes (record.getRawDataPointer() + model::nameOffset, "Arrived Later");
+        storeProgramInBank (bank, 4, record);
+    }
+    const auto replacedText = programTextOf (1, 4);
+    ASSERT_TRUE (replacedText.contains ("Arrived Later"));
+    EXPECT_EQ (readWhileHeld ([&] { return legacyHost::text (p, link::hostProgramIndex); }), replacedText);
 }
 
 TEST (ProcessorAudioThread, AValueAHostThreadSetsReadsBackAsSetWhileBlocksTakeItIn)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/Bank_Program.h"
+#include "model/ModelConstants.h"
+#include "model/VirBank.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+
+/** The names of the four banks' programs and of the preset slots as the sound data's lock
+    (`EditDataLock`) was last released, for hosts that ask for a program's name on any thread and
+    never wait for another thread's hold of the sound data (a state compared, a bank received).
+
+    Whoever releases the lock publishes each name that changed while it was held, whatever wrote
+    it (a bank received or loaded, a slot written, a name changed), so a name read without the lock
+    is the slot's current one even when it was never read before.
+
+    Threads: `publish` under the lock alone (one writer at a time); the reads on any thread. Each
+    name's 16 bytes are two atomic words behind a sequence number that is odd while they change: a
+    read that saw it change reads again, so it never mixes two names. */
+class PublishedNames final
+{
+public:
+    PublishedNames (const VirBank& presetBankToPublish, Bank_Program* const (&programBanksToPublish)[kervex::model::numProgramBanks]) noexcept;
+
+    /** The caller holds the lock: publishes each name that differs from the one last published
+        (a few thousand bytes compared). */
+    void publish() const noexcept;
+
+    /** Lock-free: the name of program `program` of bank `bank` (0 to 3), or of preset slot `slot`;
+        empty outside their ranges. */
+    juce::String programName (int bank, int program) const;
+    juce::String presetName (int slot) const;
+
+private:
+    static constexpr int nameLength = kervex::model::nameLength;
+    static constexpr size_t programNames = (size_t) (kervex::model::numProgramBanks * kervex::model::slotsPerBank);
+    static constexpr size_t count = programNames + (size_t) kervex::model::slotsPerBank;
+    static_assert (nameLength == 2 * sizeof (juce::uint64));
+
+    using Bytes = std::array<juce::uint8, (size_t) nameLength>;
+
+    struct Name
+    {
+        std::atomic<juce::uint32> sequence { 0 };
+        std::array<std::atomic<juce::uint64>, 2> words {};
+    };
+
+    /** The bytes of name `n` as the sound data holds them now (zeros where there are none). */
+    Bytes current (size_t n) const noexcept;
+    juce::String read (size_t n) const;
+
+    const VirBank& presetBank;
+    Bank_Program* const (&programBanks)[kervex::model::numProgramBanks];
+    mutable std::array<Bytes, count> seen {};
+    mutable std::array<Name, count> names;
+
+    JUCE_DECLARE_NON_COPYABLE (PublishedNames)
+};
