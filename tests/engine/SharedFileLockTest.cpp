@@ -544,6 +544,42 @@ TEST (SharedFileLock, ASecondLockOfAFileInTheSameProcessIsRefusedAndItsEndLeaves
     EXPECT_TRUE (SharedFileLock (file, shared, refusedLockWaitMs).isHeld()) << "taken again once the first ends";
 }
 
+TEST (SharedFileLock, AFolderReachedThroughALinkAndThroughItsOwnPathHasOneLock)
+{
+    // One settings folder named through a link (a home folder that is one, or a configuration
+    // folder set for one host only) and through its own path.
+    TemporaryAppDataFolder temporary;
+    const auto realFolder = temporary.getFolder().getChildFile ("real");
+    const auto linkedFolder = temporary.getFolder().getChildFile ("linked");
+    ASSERT_TRUE (realFolder.createDirectory());
+    ASSERT_TRUE (realFolder.createSymbolicLink (linkedFolder, false));
+    const SharedFolder throughRealPath (realFolder);
+    const SharedFolder throughLink (linkedFolder);
+    const auto file = getSettingsFile (throughRealPath);
+    const auto fileThroughLink = getSettingsFile (throughLink);
+    const auto lockOf = [&throughRealPath] (const juce::File& f)
+    {
+        return SharedFileLock::lockFileOf (f, throughRealPath).getFullPathName().toStdString();
+    };
+
+    // Folders not made yet, the settings folder among them, give the same lock as once they are.
+    ASSERT_FALSE (getSettingsFolder (throughRealPath).exists());
+    const auto beforeMade = lockOf (file);
+    EXPECT_EQ (lockOf (fileThroughLink), beforeMade);
+    const auto deeper = juce::String ("not-made/yet/") + file.getFileName();
+    EXPECT_EQ (lockOf (linkedFolder.getChildFile (deeper)), lockOf (realFolder.getChildFile (deeper)));
+
+    ASSERT_TRUE (getSettingsFolder (throughRealPath).createDirectory());
+    EXPECT_EQ (lockOf (file), beforeMade);
+    EXPECT_EQ (lockOf (fileThroughLink), beforeMade);
+
+    CapturedLog log;
+    const SharedFileLock held (file, throughRealPath, refusedLockWaitMs);
+    ASSERT_TRUE (held.isHeld());
+    EXPECT_FALSE (SharedFileLock (fileThroughLink, throughLink, refusedLockWaitMs).isHeld());
+    EXPECT_EQ (linesNaming (log.take(), file), 1);
+}
+
 // The second process of the tests above: holds the lock of a file until told to let it go.
 TEST (SharedFileLock, DISABLED_OtherProcessHoldsTheLock)
 {
