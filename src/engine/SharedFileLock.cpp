@@ -7,6 +7,7 @@
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
+ #include <cstdlib>
  #include <fcntl.h>
  #include <sys/file.h>
  #include <unistd.h>
@@ -16,6 +17,38 @@ namespace
 {
 /** How often a lock kept by another process is tried again within the wait. */
 constexpr int sharedLockPollMs = 5;
+
+/** The path a lock is named from: the same for one file whichever way its folder is named. */
+juce::String lockedPathOf (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return file.getFullPathName();
+   #else
+    // The folder's symbolic links resolved, not the file's: the file may not be made yet, and each
+    // save replaces it. A folder not made yet is named from the nearest one that is, so that its
+    // lock stays the same once it is made.
+    auto folder = file.getParentDirectory();
+    auto rest = file.getFileName();
+
+    for (;;)
+    {
+        if (char* const resolved = ::realpath (folder.getFullPathName().toRawUTF8(), nullptr))
+        {
+            const auto path = juce::File (juce::CharPointer_UTF8 (resolved)).getChildFile (rest).getFullPathName();
+            std::free (resolved);
+            return path;
+        }
+
+        const auto parent = folder.getParentDirectory();
+
+        if (parent == folder)
+            return file.getFullPathName();
+
+        rest = folder.getFileName() + "/" + rest;
+        folder = parent;
+    }
+   #endif
+}
 } // namespace
 
 SharedFileLock::SharedFileLock (const juce::File& file, const AppDataFolder& appData, int waitMs)
@@ -34,7 +67,7 @@ juce::File SharedFileLock::lockFileOf (const juce::File& file, const AppDataFold
     // one for each file ever guarded, and are never removed: removing one while another process
     // waits on it would let a third take a new one alongside it. JUCE's 64-bit hash of the path is
     // the same in every process; two paths of one hash would only share a lock.
-    return getLockFolder (appData).getChildFile (juce::String::toHexString ((juce::int64) file.getFullPathName().hashCode64())
+    return getLockFolder (appData).getChildFile (juce::String::toHexString ((juce::int64) lockedPathOf (file).hashCode64())
                                                  + ".lock");
 }
 

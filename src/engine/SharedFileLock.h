@@ -10,8 +10,9 @@
     other processes (a host that runs each plug-in in a process of its own) re-read, merge and
     write the same file, and one that re-read before the other wrote would drop the other's
     records. Its lock file lies in the settings folder's hidden lock folder (`getLockFolder`),
-    named from the guarded file's full path, so every process finds the same lock for the same
-    file and the folder that holds the file gains nothing. The lock is held only when it was
+    named from the real path of the guarded file's folder (its symbolic links resolved) and the
+    file's name, so every process finds the same lock for the same file, however it names the
+    folder, and the folder that holds the file gains nothing. The lock is held only when it was
     taken: when no lock file can be opened there, or another process keeps the lock past the
     bounded wait, `isHeld` is false, the caller leaves the file as it is, and JUCE's log says which
     of the two it was (a save made while an instance closes has no window to say it in).
@@ -30,7 +31,9 @@ public:
 
     bool isHeld() const noexcept { return held; }
 
-    /** The lock file of `file`: in the lock folder, named from a hash of the file's full path. */
+    /** The lock file of `file`: in the lock folder, named from a hash of the real path of the
+        file's folder (of its nearest folder that exists, and the rest of the path as written)
+        and the file's name; on Windows, of the file's full path. */
     static juce::File lockFileOf (const juce::File& file, const AppDataFolder& appData);
 
 private:

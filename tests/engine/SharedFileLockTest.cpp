@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -32,6 +33,10 @@ constexpr const char* otherSideTest = "SharedFileLock.DISABLED_OtherProcessSide"
     shared folder). */
 constexpr const char* heldFileVariable = "KERVEX_HELD_LOCK_FILE";
 constexpr const char* holderTest = "SharedFileLock.DISABLED_OtherProcessHoldsTheLock";
+/** The longest the second process waits for that lock, in ms (SharedFileLock's default if unset). */
+constexpr const char* holderWaitVariable = "KERVEX_HELD_LOCK_WAIT_MS";
+/** The wait of a lock that must be refused: a refusal comes after the wait, whatever its length. */
+constexpr int refusedLockWaitMs = 50;
 constexpr int rounds = 40;
 /** Bounds the waits for the other process; only a failure reaches them. */
 constexpr auto failureBound = std::chrono::seconds (120);
@@ -227,11 +232,13 @@ void makeSharedFiles (const PlatformServices& services)
     first.midiState.settingsBlock.writeInt32 (PluginSettingsBlock::windowWidthPosition, 900);
 }
 /** Another process of this test program, holding the lock of `file` (in the lock folder of
-    `shared`) until it is let go. */
-::testing::AssertionResult holdInOtherProcess (juce::ChildProcess& holder, const juce::File& file, const AppDataFolder& shared)
+    `shared`, waiting at most `waitMs` for it) until it is let go. */
+::testing::AssertionResult holdInOtherProcess (juce::ChildProcess& holder, const juce::File& file, const AppDataFolder& shared,
+                                               int waitMs = SharedFileLock::defaultWaitMs)
 {
     if (! startOtherProcess (holder, holderTest, { { heldFileVariable, file.getFullPathName() },
-                                                   { sharedFolderVariable, shared.getFolder().getFullPathName() } }))
+                                                   { sharedFolderVariable, shared.getFolder().getFullPathName() },
+                                                   { holderWaitVariable, juce::String (waitMs) } }))
         return ::testing::AssertionFailure() << "the other process did not start";
 
     if (! waitForFile (file.getSiblingFile (file.getFileName() + ".held"), &holder))
@@ -252,6 +259,30 @@ void makeSharedFiles (const PlatformServices& services)
     if (holder.getExitCode() != 0u)
         return ::testing::AssertionFailure() << holder.readAllProcessOutput();
 
+    return ::testing::AssertionSuccess();
+}
+
+/** Succeeds when another process of this test program is refused the lock of `file` (in the lock
+    folder of `shared`) after a short wait. */
+::testing::AssertionResult refusedInOtherProcess (const juce::File& file, const AppDataFolder& shared)
+{
+    juce::ChildProcess other;
+
+    if (holdInOtherProcess (other, file, shared, refusedLockWaitMs))
+    {
+        letOtherProcessGo (other, file);
+        return ::testing::AssertionFailure() << "the other process took the lock";
+    }
+
+    if (! other.waitForProcessToFinish ((int) std::chrono::milliseconds (failureBound).count()))
+        return ::testing::AssertionFailure() << "the other process did not end";
+
+    const auto refused = file.getSiblingFile (file.getFileName() + ".refused");
+
+    if (other.getExitCode() != 0u || ! refused.existsAsFile())
+        return ::testing::AssertionFailure() << "the other process was not refused the lock: " << other.readAllProcessOutput();
+
+    refused.deleteFile();
     return ::testing::AssertionSuccess();
 }
 
@@ -489,6 +520,66 @@ TEST (SharedFileLock, ASaveAndACloseLeaveNoFileBesideTheSharedFiles)
         EXPECT_TRUE (SharedFileLock::lockFileOf (file, shared).isAChildOf (locks)) << file.getFileName();
 }
 
+TEST (SharedFileLock, ASecondLockOfAFileInTheSameProcessIsRefusedAndItsEndLeavesTheFirstHeld)
+{
+    TemporaryAppDataFolder temporary;
+    SharedFolder shared (temporary.getFolder());
+    const auto file = getSettingsFile (shared);
+    CapturedLog log;
+
+    auto first = std::make_unique<SharedFileLock> (file, shared, refusedLockWaitMs);
+    ASSERT_TRUE (first->isHeld());
+
+    {
+        // Two instances in one host process that write the same file keep each other out as two
+        // processes do.
+        const SharedFileLock second (file, shared, refusedLockWaitMs);
+        EXPECT_FALSE (second.isHeld());
+        EXPECT_EQ (linesNaming (log.take(), file), 1);
+    }
+
+    EXPECT_TRUE (refusedInOtherProcess (file, shared)) << "the second's end leaves the first's lock held";
+
+    first.reset();
+    EXPECT_TRUE (SharedFileLock (file, shared, refusedLockWaitMs).isHeld()) << "taken again once the first ends";
+}
+
+TEST (SharedFileLock, AFolderReachedThroughALinkAndThroughItsOwnPathHasOneLock)
+{
+    // One settings folder named through a link (a home folder that is one, or a configuration
+    // folder set for one host only) and through its own path.
+    TemporaryAppDataFolder temporary;
+    const auto realFolder = temporary.getFolder().getChildFile ("real");
+    const auto linkedFolder = temporary.getFolder().getChildFile ("linked");
+    ASSERT_TRUE (realFolder.createDirectory());
+    ASSERT_TRUE (realFolder.createSymbolicLink (linkedFolder, false));
+    const SharedFolder throughRealPath (realFolder);
+    const SharedFolder throughLink (linkedFolder);
+    const auto file = getSettingsFile (throughRealPath);
+    const auto fileThroughLink = getSettingsFile (throughLink);
+    const auto lockOf = [&throughRealPath] (const juce::File& f)
+    {
+        return SharedFileLock::lockFileOf (f, throughRealPath).getFullPathName().toStdString();
+    };
+
+    // Folders not made yet, the settings folder among them, give the same lock as once they are.
+    ASSERT_FALSE (getSettingsFolder (throughRealPath).exists());
+    const auto beforeMade = lockOf (file);
+    EXPECT_EQ (lockOf (fileThroughLink), beforeMade);
+    const auto deeper = juce::String ("not-made/yet/") + file.getFileName();
+    EXPECT_EQ (lockOf (linkedFolder.getChildFile (deeper)), lockOf (realFolder.getChildFile (deeper)));
+
+    ASSERT_TRUE (getSettingsFolder (throughRealPath).createDirectory());
+    EXPECT_EQ (lockOf (file), beforeMade);
+    EXPECT_EQ (lockOf (fileThroughLink), beforeMade);
+
+    CapturedLog log;
+    const SharedFileLock held (file, throughRealPath, refusedLockWaitMs);
+    ASSERT_TRUE (held.isHeld());
+    EXPECT_FALSE (SharedFileLock (fileThroughLink, throughLink, refusedLockWaitMs).isHeld());
+    EXPECT_EQ (linesNaming (log.take(), file), 1);
+}
+
 // The second process of the tests above: holds the lock of a file until told to let it go.
 TEST (SharedFileLock, DISABLED_OtherProcessHoldsTheLock)
 {
@@ -500,8 +591,14 @@ TEST (SharedFileLock, DISABLED_OtherProcessHoldsTheLock)
 
     const juce::File file (path);
     const SharedFolder shared { juce::File (folder) };
-    const SharedFileLock held (file, shared);
-    ASSERT_TRUE (held.isHeld());
-    ASSERT_TRUE (file.getSiblingFile (file.getFileName() + ".held").create());
+    const auto waitMs = juce::SystemStats::getEnvironmentVariable (holderWaitVariable, juce::String (SharedFileLock::defaultWaitMs));
+    const SharedFileLock held (file, shared, waitMs.getIntValue());
+
+    // A refusal is what some tests expect: it is said, and ends this side.
+    ASSERT_TRUE (file.getSiblingFile (file.getFileName() + (held.isHeld() ? ".held" : ".refused")).create());
+
+    if (! held.isHeld())
+        return;
+
     EXPECT_TRUE (waitForFile (file.getSiblingFile (file.getFileName() + ".release"), nullptr));
 }
