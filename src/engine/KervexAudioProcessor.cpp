@@ -426,6 +426,7 @@ void KervexAudioProcessor::restoreState (const void* data, int sizeInBytes)
             const EditDataLock::ScopedLockType guard (midiState.dataLock);
             midiState.presetBank.slots.copyFrom (static_cast<const char*> (data) + chunk::bankHeaderSize, 0,
                                                  (size_t) (slotsToCopy * model::presetSlotSize));
+            midiState.presetBank.slotsWritten();
 
             if (editBytes == nullptr)
                 return;

@@ -40,7 +40,31 @@ PublishedNames::Bytes PublishedNames::current (size_t n) const noexcept
 
 void PublishedNames::publish() const noexcept
 {
-    for (size_t n = 0; n < count; ++n)
+    for (size_t b = 0; b < seenBanks.size(); ++b)
+    {
+        const auto* bank = programBanks[b];
+        const auto revision = bank != nullptr ? bank->getRevision() : 0;
+
+        if (comparedOnce && bank == seenBanks[b] && revision == seenBankRevisions[b])
+            continue;
+
+        seenBanks[b] = bank;
+        seenBankRevisions[b] = revision;
+        publishChanged (b * (size_t) slotsPerBank, (size_t) slotsPerBank);
+    }
+
+    if (const auto revision = presetBank.getSlotsRevision(); ! comparedOnce || revision != seenSlotsRevision)
+    {
+        seenSlotsRevision = revision;
+        publishChanged (programNames, (size_t) slotsPerBank);
+    }
+
+    comparedOnce = true;
+}
+
+void PublishedNames::publishChanged (size_t first, size_t number) const noexcept
+{
+    for (size_t n = first; n < first + number; ++n)
     {
         const auto bytes = current (n);
 

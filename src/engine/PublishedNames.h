@@ -15,7 +15,9 @@
 
     Whoever releases the lock publishes each name that changed while it was held, whatever wrote
     it (a bank received or loaded, a slot written, a name changed), so a name read without the lock
-    is the slot's current one even when it was never read before.
+    is the slot's current one even when it was never read before. Only a bank whose bytes were
+    written since (its write count moved: `Bank_Program::written`, `VirBank::slotsWritten`) is
+    compared again: a release after a program change or an edit compares five numbers.
 
     Threads: `publish` under the lock alone (one writer at a time); the reads on any thread. Each
     name's 16 bytes are two atomic words behind a sequence number that is odd while they change: a
@@ -25,8 +27,8 @@ class PublishedNames final
 public:
     PublishedNames (const VirBank& presetBankToPublish, Bank_Program* const (&programBanksToPublish)[kervex::model::numProgramBanks]) noexcept;
 
-    /** The caller holds the lock: publishes each name that differs from the one last published
-        (a few thousand bytes compared). */
+    /** The caller holds the lock: publishes each name of a bank written since the last call that
+        differs from the one last published. */
     void publish() const noexcept;
 
     /** Lock-free: the name of program `program` of bank `bank` (0 to 3), or of preset slot `slot`;
@@ -50,11 +52,18 @@ private:
 
     /** The bytes of name `n` as the sound data holds them now (zeros where there are none). */
     Bytes current (size_t n) const noexcept;
+    /** Publishes each of the `number` names from `first` on that changed. */
+    void publishChanged (size_t first, size_t number) const noexcept;
     juce::String read (size_t n) const;
 
     const VirBank& presetBank;
     Bank_Program* const (&programBanks)[kervex::model::numProgramBanks];
     mutable std::array<Bytes, count> seen {};
+    /** Each program bank and its write count, then the preset slots' count, as last compared. */
+    mutable std::array<const Bank_Program*, (size_t) kervex::model::numProgramBanks> seenBanks {};
+    mutable std::array<juce::uint32, (size_t) kervex::model::numProgramBanks> seenBankRevisions {};
+    mutable juce::uint32 seenSlotsRevision = 0;
+    mutable bool comparedOnce = false;
     mutable std::array<Name, count> names;
 
     JUCE_DECLARE_NON_COPYABLE (PublishedNames)

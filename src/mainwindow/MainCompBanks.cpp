@@ -193,6 +193,7 @@ void MainComp::showProgramPresetsMenu()
             else
             {
                 const DSI_Program blank;
+                target.written();
                 target.data.clearQuick();
                 for (int slot = 0; slot < model::slotsPerBank; ++slot)
                     target.data.addArray (blank.data);

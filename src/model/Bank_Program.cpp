@@ -13,8 +13,11 @@ Bank_Program::~Bank_Program() = default;
 
 void Bank_Program::loadFromTetraData (int n, const juce::MemoryBlock& image)
 {
-    if (juce::isPositiveAndBelow (n, numProgramBanks))
-        readTetraDataRecords (image, programBankOffset (n), programRecordSize, slotsPerBank, data);
+    if (! juce::isPositiveAndBelow (n, numProgramBanks))
+        return;
+
+    written();
+    readTetraDataRecords (image, programBankOffset (n), programRecordSize, slotsPerBank, data);
 }
 
 void Bank_Program::decodeProgramDumps (const juce::uint8* bytes, int size)
@@ -24,7 +27,10 @@ void Bank_Program::decodeProgramDumps (const juce::uint8* bytes, int size)
 
     // A full bank file replaces the whole bank: the 128 dumps below rebuild it from nothing.
     if (size >= fullProgramBankFileSize && size <= fullProgramBankFileMaxSize)
+    {
+        written();
         data.clearQuick();
+    }
 
     DSI_Program program;
     const int dumps = juce::jmin (size / programDumpSize, slotsPerBank);
@@ -55,6 +61,7 @@ void storeProgramInBank (Bank_Program& bank, int p, const juce::uint8* record, i
         return;
 
     const int start = p * programRecordSize;
+    bank.written();
 
     if (bank.data.size() < start + programRecordSize)
         bank.data.insertMultiple (bank.data.size(), 0, start + programRecordSize - bank.data.size());
@@ -79,6 +86,7 @@ void setProgramCategoryInBank (Bank_Program& bank, int p, int category)
     if (bank.data.size() < end)
         bank.data.insertMultiple (bank.data.size(), 0, end - bank.data.size());
 
+    bank.written();
     bank.data.set (p * programRecordSize + categoryOffset, (juce::uint8) (category & 0xff));
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 /** A bank of 128 program records back to back, program p at p × 400 (51,200 bytes when full). The
     MIDI link's four banks A to D are always full; a bank read from a file may hold fewer programs.
     A component that is never shown. */
@@ -22,10 +24,17 @@ public:
     void decodeProgramDumps (const juce::uint8* bytes, int size);
     void decodeProgramDumps (const juce::MemoryBlock& fileBytes);
 
+    /** Counts a write to `data`; every function that writes it calls it. A copy of part of the
+        bank (the names published for hosts) looks again once the count moved. */
+    void written() noexcept { revision.fetch_add (1, std::memory_order_relaxed); }
+    juce::uint32 getRevision() const noexcept { return revision.load (std::memory_order_relaxed); }
+
     juce::String name;
     juce::Array<juce::uint8> data;
 
 private:
+    std::atomic<juce::uint32> revision { 0 };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Bank_Program)
 };
 

@@ -39,6 +39,8 @@ void VirBank::fillWithDefaults()
 {
     const auto slotBytes = defaultPresetSlot();
 
+    slotsWritten();
+
     for (int s = 0; s < slotsPerBank; ++s)
         slots.copyFrom (slotBytes.getData(), s * presetSlotSize, (size_t) presetSlotSize);
 
@@ -47,8 +49,11 @@ void VirBank::fillWithDefaults()
 
 juce::uint8* VirBank::slot (int s) noexcept
 {
-    return juce::isPositiveAndBelow (s, slotsPerBank) ? static_cast<juce::uint8*> (slots.getData()) + s * presetSlotSize
-                                                      : nullptr;
+    if (! juce::isPositiveAndBelow (s, slotsPerBank))
+        return nullptr;
+
+    slotsWritten();
+    return static_cast<juce::uint8*> (slots.getData()) + s * presetSlotSize;
 }
 
 const juce::uint8* VirBank::slot (int s) const noexcept

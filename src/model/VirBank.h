@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 /** The host preset bank: 128 preset slots that the host sees as its programs, the edit buffer that
     holds the program or combo being edited, and the copy-and-paste clipboard. A component that is
     never shown.
@@ -23,9 +25,15 @@ public:
         200 zero bytes. */
     static juce::MemoryBlock defaultPresetSlot();
 
-    /** The 1000 bytes of slot s, or nullptr for s outside 0 to 127. */
+    /** The 1000 bytes of slot s, or nullptr for s outside 0 to 127. A writable slot handed out
+        counts as a write (`slotsWritten`). */
     juce::uint8* slot (int s) noexcept;
     const juce::uint8* slot (int s) const noexcept;
+
+    /** Counts a write to the slots; whoever writes `slots` other than through `slot` calls it. A
+        copy of part of them (the names published for hosts) looks again once the count moved. */
+    void slotsWritten() noexcept { slotsRevision.fetch_add (1, std::memory_order_relaxed); }
+    juce::uint32 getSlotsRevision() const noexcept { return slotsRevision.load (std::memory_order_relaxed); }
 
     /** The 128 preset slots, slot s at s × 1000 (128,000 bytes). */
     juce::MemoryBlock slots;
@@ -37,6 +45,8 @@ public:
     juce::Array<juce::uint8> clipboard;
 
 private:
+    std::atomic<juce::uint32> slotsRevision { 0 };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VirBank)
 };
 

@@ -794,7 +794,8 @@ TEST (ProcessorAudioThread, NamesReadWhileAnotherThreadHoldsTheSoundDataAreTheSl
 {
     // A host lists the programs while another thread holds the sound data: each name answers at
     // once and is the slot's own, whether the host never read it before or read it before it
-    // changed (a slot renamed, a bank's program replaced as a bank received replaces it).
+    // changed (a slot renamed, a state restored, a bank's program replaced as a bank received
+    // replaces it).
     PlayedRig rig;
     auto& p = *rig.processor;
     auto& link = rig.link();
@@ -816,12 +817,21 @@ TEST (ProcessorAudioThread, NamesReadWhileAnotherThreadHoldsTheSoundDataAreTheSl
         return LCD_Comp::slotLabel (false, bank, program) + " " + programNameInBank (*link.programBanks[bank], program);
     };
 
-    // Preset slots: one named and never read, one read and then renamed.
+    // Preset slots: one named and never read, one read and then renamed, one read and then
+    // restored with the rest of a state.
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    const auto savedName = p.getProgramName (20);
+    p.changeProgramName (20, "Gone On Restore");
+    ASSERT_EQ (p.getProgramName (20).trimEnd(), "Gone On Restore");
+    p.setStateInformation (state.getData(), (int) state.getSize());
+
     p.changeProgramName (12, "Never Listed");
     (void) p.getProgramName (7);
     p.changeProgramName (7, "Renamed Since");
     EXPECT_EQ (readWhileHeld ([&] { return p.getProgramName (12); }).trimEnd(), "Never Listed");
     EXPECT_EQ (readWhileHeld ([&] { return p.getProgramName (7); }).trimEnd(), "Renamed Since");
+    EXPECT_EQ (readWhileHeld ([&] { return p.getProgramName (20); }), savedName);
 
     // A factory program never read.
     const auto factoryText = programTextOf (2, 9);
