@@ -19,9 +19,10 @@
     written since (its write count moved: `Bank_Program::written`, `VirBank::slotsWritten`) is
     compared again: a release after a program change or an edit compares five numbers.
 
-    Threads: `publish` under the lock alone (one writer at a time); the reads on any thread. Each
-    name's 16 bytes are two atomic words behind a sequence number that is odd while they change: a
-    read that saw it change reads again, so it never mixes two names. */
+    Threads: `publish` under the lock alone (one writer at a time); the reads on any thread, never
+    waiting. Each name's 16 bytes are two atomic words behind a sequence number that is odd while
+    they change: a read that saw it change reads again, so it does not mix two names (unless the
+    writer stalls halfway through one name for all of its tries). */
 class PublishedNames final
 {
 public:
