@@ -47,34 +47,63 @@ FileReadResult readExistingFile (const juce::File& path, juce::MemoryBlock& cont
     if (! path.existsAsFile())
         return FileReadResult::missing;
 
-    // Into a block of the file's size, allocated once; a file that gives fewer bytes than its size
-    // was not read whole.
+    // What the opened file holds, to its end. Another process saves a shared file by renaming a
+    // new one over it, and may do so between the open and the look at the size, which is the
+    // path's: the size is only where the reading starts (a block allocated once, as a rule), and
+    // the file opened, old or new, is read whole. Only a read error makes it unreadable.
     juce::FileInputStream in (path);
-    const auto size = in.openedOk() ? in.getTotalLength() : (juce::int64) -1;
 
-    if (size < 0 || size > std::numeric_limits<int>::max())
+    // Removed between the look and the open (another process emptied it): as if never there.
+    if (! in.openedOk())
+        return path.existsAsFile() ? FileReadResult::unreadable : FileReadResult::missing;
+
+    const auto size = in.getTotalLength();
+    constexpr auto largest = (size_t) std::numeric_limits<int>::max();
+
+    if (size < 0 || (juce::uint64) size > largest)
         return FileReadResult::unreadable;
 
     content.setSize ((size_t) size);
-    auto* bytes = static_cast<char*> (content.getData());
-    int done = 0;
+    size_t done = 0;
 
-    while (done < (int) size)
+    for (;;)
     {
-        const int got = in.read (bytes + done, (int) size - done);
+        if (done == content.getSize())
+        {
+            // The opened file may be longer than the path's size said: a small read tells.
+            char more[4096];
+            const int got = in.read (more, (int) sizeof (more));
+
+            if (got <= 0)
+                break;
+
+            if (done + (size_t) got > largest)
+            {
+                content.reset();
+                return FileReadResult::unreadable;
+            }
+
+            content.append (more, (size_t) got);
+            done += (size_t) got;
+            continue;
+        }
+
+        const int got = in.read (static_cast<char*> (content.getData()) + done, (int) (content.getSize() - done));
 
         if (got <= 0)
             break;
 
-        done += got;
+        done += (size_t) got;
     }
 
-    if (done != (int) size || in.getStatus().failed())
+    if (in.getStatus().failed())
     {
         content.reset();
         return FileReadResult::unreadable;
     }
 
+    // Shorter than the path's size said: the file opened was the shorter one.
+    content.setSize (done);
     return FileReadResult::read;
 }
 

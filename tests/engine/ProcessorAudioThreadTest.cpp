@@ -338,15 +338,8 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
     const int maximum = link.maxValues[5];
     ASSERT_EQ (editByte (p, 5), 0);
     ASSERT_TRUE (audio.run ([&] { legacyHost::set (p, 5, 1.0f); }));
-    rig.devices.stallNextSend();
-    std::thread stoppingThread ([&p] { p.releaseResources(); });
-    const juce::ScopeGuard releaseStoppingThreadOnEveryPath { [&]
-    {
-        rig.devices.letGo();
-        if (stoppingThread.joinable())
-            stoppingThread.join();
-    } };
-    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the stopping thread's send never reached the device";
+    HeldSend stoppingThread (rig.devices, [&p] { p.releaseResources(); });
+    ASSERT_TRUE (stoppingThread.reachedDevice()) << "the stopping thread's send never reached the device";
 
     // The blocks complete; their values wait, and a read finds them at once.
     ASSERT_TRUE (runBlocks (18, 34)) << "an audio callback waited for a lock another thread held";
@@ -356,8 +349,7 @@ TEST (ProcessorAudioThread, BlocksCompleteWhileOtherThreadsHoldTheLocksTheyShare
         EXPECT_EQ (editByte (p, i), i == 5 ? maximum : (17 + i) % 2 == 0 ? 0 : link.maxValues[i]) << i;
     }
 
-    rig.devices.letGo();
-    stoppingThread.join();
+    stoppingThread.letGo();
 
     // The next block takes them in and sends them, after the stopping thread's NRPN; the notes
     // and their announcements are in the order played.
@@ -505,19 +497,11 @@ TEST (ProcessorAudioThread, EveryLayerAutomatedInTwoBlocksWhileAnNrpnIsSentLeave
             legacyHost::set (p, a.index, (float) (a.*which) / (float) a.maximum);
     };
 
-    rig.devices.stallNextSend();
-    std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
-    const juce::ScopeGuard releaseOnEveryPath { [&]
-    {
-        rig.devices.letGo();
-        if (portThread.joinable())
-            portThread.join();
-    } };
-    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
+    HeldSend portThread (rig.devices, [&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
+    ASSERT_TRUE (portThread.reachedDevice()) << "the port thread's send never reached the device";
 
     ASSERT_TRUE (audio.run ([&] { setAll (&Automated::first); playBlock(); }));
-    rig.devices.letGo();
-    portThread.join();
+    portThread.letGo();
     ASSERT_TRUE (audio.run ([&] { setAll (&Automated::last); playBlock(); }));
     link.ports->handOverQueued();
     ASSERT_TRUE (rig.platform.midi.waitUntilIdle());
@@ -580,15 +564,8 @@ TEST (ProcessorAudioThread, AValueWhoseNrpnWaitedLeavesAfterABlockThatFoundTheSo
     ASSERT_GE (maximum, 1);
     const int automated = editByte (p, index) == maximum ? 0 : maximum;
 
-    rig.devices.stallNextSend();
-    std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
-    const juce::ScopeGuard releaseOnEveryPath { [&]
-    {
-        rig.devices.letGo();
-        if (portThread.joinable())
-            portThread.join();
-    } };
-    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
+    HeldSend portThread (rig.devices, [&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
+    ASSERT_TRUE (portThread.reachedDevice()) << "the port thread's send never reached the device";
 
     ASSERT_TRUE (audio.run ([&]
     {
@@ -596,8 +573,7 @@ TEST (ProcessorAudioThread, AValueWhoseNrpnWaitedLeavesAfterABlockThatFoundTheSo
         playBlock();
     }));
     ASSERT_EQ (editByte (p, index), automated) << "the edit buffer takes the value while its NRPN waits";
-    rig.devices.letGo();
-    portThread.join();
+    portThread.letGo();
 
     {
         const EditDataLock::ScopedLockType stateGuard (link.dataLock);
@@ -629,15 +605,8 @@ TEST (ProcessorAudioThread, ARestoreForgetsTheValuesWhoseNrpnStillWaits)
     const int maximum = link.maxValues[index];
     const int automated = editByte (p, index) == maximum ? 0 : maximum;
 
-    rig.devices.stallNextSend();
-    std::thread portThread ([&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
-    const juce::ScopeGuard releaseOnEveryPath { [&]
-    {
-        rig.devices.letGo();
-        if (portThread.joinable())
-            portThread.join();
-    } };
-    ASSERT_TRUE (rig.devices.waitUntilStalled()) << "the port thread's send never reached the device";
+    HeldSend portThread (rig.devices, [&link] { link.sendNrpn (0, 200, 5, 0, 0.0); });
+    ASSERT_TRUE (portThread.reachedDevice()) << "the port thread's send never reached the device";
 
     ASSERT_TRUE (audio.run ([&]
     {
@@ -647,8 +616,7 @@ TEST (ProcessorAudioThread, ARestoreForgetsTheValuesWhoseNrpnStillWaits)
     ASSERT_EQ (editByte (p, index), automated) << "the edit buffer takes the value while its NRPN waits";
 
     p.setStateInformation (state.getData(), (int) state.getSize());
-    rig.devices.letGo();
-    portThread.join();
+    portThread.letGo();
     ASSERT_TRUE (audio.run (playBlock));
     link.ports->handOverQueued();
     ASSERT_TRUE (rig.platform.midi.waitUntilIdle());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace linktest;
 
 TEST (SettingsFiles, PathsLieInTheSettingsFolder)
@@ -64,4 +67,39 @@ TEST (SettingsFiles, AFailedWriteKeepsTheOldFileAndReportsFailure)
     EXPECT_FALSE (saved);
     EXPECT_EQ (fileBytes (file), previous);
     EXPECT_EQ (fileNamesIn (file.getParentDirectory()), juce::StringArray { "data.tt4" }) << "no temporary file is left";
+}
+
+TEST (SettingsFiles, AFileAnotherProcessReplacesWhileItIsReadIsReadWholeAsOneOfItsVersions)
+{
+    // Another process saves the file (a new file renamed over it) while this one reads it without
+    // the lock, as a page or an instance does when it opens: each read is the file it opened,
+    // whole, whichever of the two sizes the path shows by then.
+    TemporaryAppDataFolder appData;
+    const auto file = getTetraDataFile (appData);
+    const auto shorter = pattern (1000, 5), longer = pattern (3000, 6);
+    ASSERT_TRUE (saveDataToFile (shorter, file));
+
+    std::atomic<bool> saving { true };
+    std::thread otherProcess ([&]
+    {
+        for (int i = 0; i < 2000; ++i)
+            saveDataToFile (i % 2 == 0 ? longer : shorter, file);
+
+        saving = false;
+    });
+
+    int reads = 0, notWhole = 0;
+
+    while (saving.load())
+    {
+        juce::MemoryBlock content;
+        const auto found = readExistingFile (file, content);
+        ++reads;
+
+        if (found != FileReadResult::read || (content != shorter && content != longer))
+            ++notWhole;
+    }
+
+    otherProcess.join();
+    EXPECT_EQ (notWhole, 0) << "of " << reads << " reads";
 }

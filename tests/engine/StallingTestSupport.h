@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 // A processor whose MIDI device keeps a send waiting on request, and what the tests that hold a
 // sender that way read from the traffic.
@@ -89,6 +91,35 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     bool stalling = false, stalled = false;
+};
+
+/** A job on a thread of its own whose first send the device keeps, with the locks its sender
+    holds (the NRPN lock, for an NRPN), until `letGo` or the end of this object, a failed
+    assertion's way out included. */
+class HeldSend
+{
+public:
+    HeldSend (StallingDevices& d, std::function<void()> job) : devices (d)
+    {
+        devices.stallNextSend();
+        thread = std::thread (std::move (job));
+    }
+
+    ~HeldSend() { letGo(); }
+
+    /** False when the job's send never reached the device. */
+    bool reachedDevice() { return devices.waitUntilStalled(); }
+
+    void letGo()
+    {
+        devices.letGo();
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    StallingDevices& devices;
+    std::thread thread;
 };
 
 /** A processor on the test platform whose MIDI devices stall on request, its output and input on
