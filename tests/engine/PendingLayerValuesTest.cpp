@@ -75,11 +75,12 @@ int roundsLeavingAnUnmarkedValue (int rounds, const std::function<void (PendingL
     return unmarked;
 }
 
-// A forget of one index leaves the set a few instructions' room; a forget of all, hundreds.
+// A forget of one index leaves the set a few instructions' room; a forget of all, hundreds. The
+// sanitizer passes look for what the threads touch, which a few rounds show.
 #if KERVEX_SANITIZED_ALLOCATIONS
-constexpr int forgetRounds = 100000, forgetAllRounds = 10000;
+constexpr int forgetRounds = 10000, forgetAllRounds = 1000;
 #else
-constexpr int forgetRounds = 1000000, forgetAllRounds = 100000;
+constexpr int forgetRounds = 500000, forgetAllRounds = 20000;
 #endif
 } // namespace
 

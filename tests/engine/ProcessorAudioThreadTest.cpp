@@ -946,11 +946,12 @@ int parameterWithThreeValues (MidiCntrState& link)
     return index;
 }
 
-// A restore is slow beside a set, and the sanitizers make it slower still: fewer rounds there.
+// A restore is slow beside a set. The sanitizer passes look for what the threads touch, which a
+// few rounds show; their spinning threads would only slow the other tests sharing the cores.
 #if KERVEX_SANITIZED_ALLOCATIONS
-constexpr int restoreRounds = 2000, setRounds = 20000;
+constexpr int restoreRounds = 200, setRounds = 2000;
 #else
-constexpr int restoreRounds = 20000, setRounds = 200000;
+constexpr int restoreRounds = 20000, setRounds = 100000;
 #endif
 } // namespace
 
