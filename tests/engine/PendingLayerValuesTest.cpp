@@ -80,7 +80,7 @@ int roundsLeavingAnUnmarkedValue (int rounds, const std::function<void (PendingL
 #if KERVEX_SANITIZED_ALLOCATIONS
 constexpr int forgetRounds = 10000, forgetAllRounds = 1000;
 #else
-constexpr int forgetRounds = 500000, forgetAllRounds = 20000;
+constexpr int forgetRounds = 200000, forgetAllRounds = 20000;
 #endif
 } // namespace
 

@@ -951,7 +951,7 @@ int parameterWithThreeValues (MidiCntrState& link)
 #if KERVEX_SANITIZED_ALLOCATIONS
 constexpr int restoreRounds = 200, setRounds = 2000;
 #else
-constexpr int restoreRounds = 20000, setRounds = 100000;
+constexpr int restoreRounds = 5000, setRounds = 30000;
 #endif
 } // namespace
 

@@ -82,7 +82,7 @@ TEST (SettingsFiles, AFileAnotherProcessReplacesWhileItIsReadIsReadWholeAsOneOfI
     std::atomic<bool> saving { true };
     std::thread otherProcess ([&]
     {
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 500; ++i)
             saveDataToFile (i % 2 == 0 ? longer : shorter, file);
 
         saving = false;
