@@ -23,7 +23,8 @@
 
     Threads: `enter`, `tryEnter` and `exit` as a CriticalSection's (re-entrant); `published` and
     `names` on any thread. `seen` is used under the lock alone. The release compares the first
-    `link::numLayerHostParameters` bytes of the edit buffer and the 640 names: a few microseconds. */
+    `link::numLayerHostParameters` bytes of the edit buffer, and the names of a bank only once it
+    was written: a few hundred nanoseconds as a rule. */
 class EditDataLock final
 {
 public:

@@ -40,15 +40,14 @@ PublishedNames::Bytes PublishedNames::current (size_t n) const noexcept
 
 void PublishedNames::publish() const noexcept
 {
-    for (size_t b = 0; b < seenBanks.size(); ++b)
+    for (size_t b = 0; b < seenBankRevisions.size(); ++b)
     {
-        const auto* bank = programBanks[b];
-        const auto revision = bank != nullptr ? bank->getRevision() : 0;
+        // A bank made after a release (at set-up) counts its first load as a write.
+        const auto revision = programBanks[b] != nullptr ? programBanks[b]->getRevision() : 0;
 
-        if (comparedOnce && bank == seenBanks[b] && revision == seenBankRevisions[b])
+        if (comparedOnce && revision == seenBankRevisions[b])
             continue;
 
-        seenBanks[b] = bank;
         seenBankRevisions[b] = revision;
         publishChanged (b * (size_t) slotsPerBank, (size_t) slotsPerBank);
     }

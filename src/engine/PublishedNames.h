@@ -60,8 +60,7 @@ private:
     const VirBank& presetBank;
     Bank_Program* const (&programBanks)[kervex::model::numProgramBanks];
     mutable std::array<Bytes, count> seen {};
-    /** Each program bank and its write count, then the preset slots' count, as last compared. */
-    mutable std::array<const Bank_Program*, (size_t) kervex::model::numProgramBanks> seenBanks {};
+    /** Each program bank's write count, then the preset slots', as last compared. */
     mutable std::array<juce::uint32, (size_t) kervex::model::numProgramBanks> seenBankRevisions {};
     mutable juce::uint32 seenSlotsRevision = 0;
     mutable bool comparedOnce = false;
