@@ -49,8 +49,8 @@ FileReadResult readExistingFile (const juce::File& path, juce::MemoryBlock& cont
 
     // What the opened file holds, to its end. Another process saves a shared file by renaming a
     // new one over it, and may do so between the open and the look at the size, which is the
-    // path's: the size is only where the reading starts (a block allocated once, as a rule), and
-    // the file opened, old or new, is read whole. Only a read error makes it unreadable.
+    // path's: the size only sets the room made first, and the file opened, old or new, is read
+    // whole. Only a read error makes it unreadable.
     juce::FileInputStream in (path);
 
     // Removed between the look and the open (another process emptied it): as if never there.
@@ -58,42 +58,16 @@ FileReadResult readExistingFile (const juce::File& path, juce::MemoryBlock& cont
         return path.existsAsFile() ? FileReadResult::unreadable : FileReadResult::missing;
 
     const auto size = in.getTotalLength();
-    constexpr auto largest = (size_t) std::numeric_limits<int>::max();
 
-    if (size < 0 || (juce::uint64) size > largest)
+    if (size < 0 || size > std::numeric_limits<int>::max())
         return FileReadResult::unreadable;
 
-    content.setSize ((size_t) size);
-    size_t done = 0;
-
-    for (;;)
     {
-        if (done == content.getSize())
-        {
-            // The opened file may be longer than the path's size said: a small read tells.
-            char more[4096];
-            const int got = in.read (more, (int) sizeof (more));
-
-            if (got <= 0)
-                break;
-
-            if (done + (size_t) got > largest)
-            {
-                content.reset();
-                return FileReadResult::unreadable;
-            }
-
-            content.append (more, (size_t) got);
-            done += (size_t) got;
-            continue;
-        }
-
-        const int got = in.read (static_cast<char*> (content.getData()) + done, (int) (content.getSize() - done));
-
-        if (got <= 0)
-            break;
-
-        done += (size_t) got;
+        // OutputStream's own copy reads to the stream's end; MemoryOutputStream's stops at the
+        // path's size. The block is trimmed to what was read as the stream ends.
+        juce::MemoryOutputStream out (content, false);
+        out.preallocate ((size_t) size);
+        out.OutputStream::writeFromInputStream (in, -1);
     }
 
     if (in.getStatus().failed())
@@ -102,8 +76,6 @@ FileReadResult readExistingFile (const juce::File& path, juce::MemoryBlock& cont
         return FileReadResult::unreadable;
     }
 
-    // Shorter than the path's size said: the file opened was the shorter one.
-    content.setSize (done);
     return FileReadResult::read;
 }
 
